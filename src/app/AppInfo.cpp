@@ -1,0 +1,6 @@
+#include "app/AppInfo.h"
+
+QString AppVersionText()
+{
+    return QStringLiteral("Ver.") + QStringLiteral(PELMO_VERSION);
+}

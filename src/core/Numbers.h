@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The number at the start of a text. Blanks (space, tab, CR, LF) are skipped wherever they stand; an
+// optional sign, digits with at most one "." and an optional exponent are read; the first other character
+// (a comma too) ends the number. A text without a number, or one too large for a double, gives 0.
+double LeadingNumber(const QString &text);
+
+// The shortest decimal text of a value with at most 15 significant digits (rounded): no grouping, "." as
+// decimal mark, "-" for negatives, integers without a point, exponent form ("1E+15") from 1E+15 on.
+QString PlainNumberText(double value);
+
+// The first day of the two-rate regime, as a date key.
+constexpr std::int32_t ReducedRateStart = 20191001;
+
+// The slip date with every "/" removed, read as a 32-bit integer; none when it is not an integer.
+std::optional<std::int32_t> DateKey(const QString &slipDate);
+
+// A slip dated on or after the reduced-rate start has two tax rates.
+bool TwoRateRegime(const QString &slipDate);
+
+// Rounds to the nearest integer, an exact half to the even integer.
+double RoundHalfEven(double value);

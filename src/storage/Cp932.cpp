@@ -1,0 +1,114 @@
+#include "storage/Cp932.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+constexpr const char *CodecName = "windows-31j";
+
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Decodes one character unit at a time, so that one bad sequence costs one replacement character and
+// never swallows the bytes after it.
+QString decodeByUnits(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        qsizetype len = 1;
+        if (isLeadByte(b)) {
+            if (i + 1 < n) {
+                const auto t = static_cast<unsigned char>(bytes[i + 1]);
+                if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC))
+                    len = 2;
+            }
+        }
+        QStringDecoder decoder(CodecName, QStringConverter::Flag::Stateless);
+        const QString unit = decoder(QByteArrayView(bytes.constData() + i, len));
+        if (decoder.hasError() || unit.isEmpty() || (isLeadByte(b) && len == 1))
+            out.append(QChar::ReplacementCharacter);
+        else
+            out.append(unit);
+        i += len;
+    }
+    return out;
+}
+
+QChar lookalikeTwin(char16_t c)
+{
+    switch (c) {
+    case 0x301C: return QChar(0xFF5E); // 〜 → ～
+    case 0x2212: return QChar(0xFF0D); // − → －
+    case 0x2016: return QChar(0x2225); // ‖ → ∥
+    case 0x00A2: return QChar(0xFFE0); // ¢ → ￠
+    case 0x00A3: return QChar(0xFFE1); // £ → ￡
+    case 0x00AC: return QChar(0xFFE2); // ¬ → ￢
+    default: return QChar(c);
+    }
+}
+
+} // namespace
+
+DecodedText DecodeCp932(const QByteArray &bytes)
+{
+    QStringDecoder decoder(CodecName, QStringConverter::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (!decoder.hasError())
+        return {std::move(text), true};
+    return {decodeByUnits(bytes), false};
+}
+
+QString MapLookalikes(QString text)
+{
+    for (QChar &c : text)
+        c = lookalikeTwin(c.unicode());
+    return text;
+}
+
+QByteArray EncodeCp932(const QString &text, bool *ok)
+{
+    const QString mapped = MapLookalikes(text);
+    QStringEncoder encoder(CodecName, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder(mapped);
+    if (!encoder.hasError()) {
+        if (ok)
+            *ok = true;
+        return bytes;
+    }
+    // Encode character by character so that each one CP932 cannot hold becomes a single "?".
+    if (ok)
+        *ok = false;
+    bytes.clear();
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        qsizetype len = (mapped.at(i).isHighSurrogate() && i + 1 < mapped.size()) ? 2 : 1;
+        QStringEncoder one(CodecName, QStringConverter::Flag::Stateless);
+        const QByteArray unit = one(QStringView(mapped).mid(i, len));
+        bytes.append(one.hasError() ? QByteArray("?") : unit);
+        i += len - 1;
+    }
+    return bytes;
+}
+
+QString FirstUnencodable(const QString &text)
+{
+    const QString mapped = MapLookalikes(text);
+    QStringEncoder encoder(CodecName, QStringConverter::Flag::Stateless);
+    (void)encoder(mapped);
+    if (!encoder.hasError())
+        return {};
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        qsizetype len = (mapped.at(i).isHighSurrogate() && i + 1 < mapped.size()) ? 2 : 1;
+        QStringEncoder one(CodecName, QStringConverter::Flag::Stateless);
+        (void)one(QStringView(mapped).mid(i, len));
+        if (one.hasError())
+            return mapped.mid(i, len);
+        i += len - 1;
+    }
+    return {};
+}

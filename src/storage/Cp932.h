@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text in the Japanese ANSI code page (CP932), the encoding of every file the program reads and writes.
+
+struct DecodedText
+{
+    QString text;
+    bool clean = true; // false when some bytes were not valid CP932 and became U+FFFD
+};
+
+// Decodes any bytes; invalid or truncated sequences become U+FFFD and mark the result unclean.
+DecodedText DecodeCp932(const QByteArray &bytes);
+
+// Replaces the characters that Linux input methods type for CP932's own: 〜 − ‖ ¢ £ ¬ become ～ － ∥ ￠ ￡ ￢.
+QString MapLookalikes(QString text);
+
+// Encodes after mapping the lookalikes. A character CP932 cannot hold becomes "?" and clears *ok.
+QByteArray EncodeCp932(const QString &text, bool *ok = nullptr);
+
+// The first character (after mapping lookalikes) that CP932 cannot hold, or an empty string when all can.
+QString FirstUnencodable(const QString &text);

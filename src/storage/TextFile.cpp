@@ -1,0 +1,64 @@
+#include "storage/TextFile.h"
+
+#include "storage/Cp932.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+TextFileContent ReadTextLines(const QString &path)
+{
+    TextFileContent content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    const QByteArray bytes = file.readAll();
+    content.opened = true;
+    DecodedText decoded = DecodeCp932(bytes);
+    content.clean = decoded.clean;
+    content.lines = SplitCrLf(decoded.text);
+    return content;
+}
+
+QStringList SplitCrLf(const QString &text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool WriteTextLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QString joined;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    joined.reserve(size);
+    for (const QString &line : lines) {
+        joined += line;
+        joined += QStringLiteral("\r\n");
+    }
+    return WriteFileSafely(path, EncodeCp932(joined), error);
+}
+
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

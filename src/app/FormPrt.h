@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The print dialog "印刷": pick one of the installed printers, open its properties, then start or cancel.
+// It prints nothing itself: it makes the chosen printer the current printer and reports the decision in
+// LabelBool ("0" started, "1" cancelled). It is loaded once and only hidden afterwards, so the list and
+// the selection persist between showings.
+class FormPrt : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // appDataDir is the folder of the saved printer choice.
+    explicit FormPrt(const QString &appDataDir, QWidget *parent = nullptr);
+
+    // The four steps every printout takes: disable the copies box, show the dialog modally, and read
+    // the result. True when the user started the printout.
+    bool Run();
+
+    // Ends the dialog with 0 (start) or 1 (cancel): records the result, makes the printer of the list
+    // current and hides the dialog.
+    void FinishPrintDialog(int result);
+
+    QComboBox *ComboPrt = nullptr;
+    QLineEdit *TextPrt = nullptr;
+    std::array<QPushButton *, 2> CommandC{};
+    QLabel *LabelBool = nullptr;
+    std::array<QPushButton *, 2> CommandPrt{};
+    QPushButton *Command2 = nullptr;
+    std::array<QLabel *, 2> LabelPrt{};
+    QLabel *LabelF1 = nullptr;
+
+signals:
+    // Emitted when the properties of a printer are asked for; tests watch it.
+    void propertiesShown(const QString &deviceName);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void loadPrinterList();
+    void followCopiesBox();
+    void choosePrinter(int index);
+
+    QString m_appDataDir;
+    bool m_loaded = false;
+};

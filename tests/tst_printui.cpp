@@ -1,0 +1,328 @@
+#include "TestHome.h"
+
+#include "app/FormCol.h"
+#include "app/FormPrt.h"
+#include "core/Prompt.h"
+#include "platform/Printers.h"
+#include "storage/TextFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+const QStringList FakePrinters = {QStringLiteral("Office"), QStringLiteral("PDF"),
+                                  QStringLiteral("Laser_2F"), Printers::PdfPrinterName()};
+
+// Runs the action once the next modal dialog is showing.
+void whenModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPrintUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_appData = QDir::home().filePath(QStringLiteral("appdata"));
+        QDir(m_appData).removeRecursively();
+        Printers::SetInstalledNamesForTesting(FakePrinters, QStringLiteral("Laser_2F"));
+    }
+    void cleanup() { Printers::SetInstalledNamesForTesting(std::nullopt); }
+
+    void savedChoiceFileHasFiveCp932Lines()
+    {
+        QVERIFY(Printers::WriteSavedChoice(m_appData, Printers::PdfPrinterName()));
+        const QString path = Printers::SavedChoicePath(m_appData);
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("qvprttst_printui"));
+        QCOMPARE(fileBytes(path), QByteArray("PDF\x83t\x83@\x83" "C\x83\x8B\x82\xC9\x95\xDB\x91\xB6\r\n\r\n\r\n\r\n\r\n"));
+        QCOMPARE(Printers::ReadSavedChoice(m_appData), Printers::PdfPrinterName());
+    }
+
+    void realListEndsWithPdfPrinter()
+    {
+        Printers::SetInstalledNamesForTesting(std::nullopt);
+        const QStringList names = Printers::InstalledNames();
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(names.last(), Printers::PdfPrinterName());
+        QCOMPARE(names.count(Printers::PdfPrinterName()), 1);
+        QVERIFY(names.contains(Printers::SystemDefaultName()));
+    }
+
+    void listSelectsSavedOrCurrentPrinter_data()
+    {
+        QTest::addColumn<QString>("saved"); // "-" for no saved file
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("first start") << QStringLiteral("-") << QStringLiteral("Laser_2F");
+        QTest::newRow("saved printer") << QStringLiteral("Office") << QStringLiteral("Office");
+        QTest::newRow("saved PDF printer") << Printers::PdfPrinterName() << Printers::PdfPrinterName();
+        QTest::newRow("uninstalled") << QStringLiteral("Gone") << QStringLiteral("Laser_2F");
+        QTest::newRow("case differs") << QStringLiteral("office") << QStringLiteral("Laser_2F");
+        QTest::newRow("empty first line") << QString() << QStringLiteral("Laser_2F");
+    }
+    void listSelectsSavedOrCurrentPrinter()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, selected);
+        if (saved != QStringLiteral("-"))
+            QVERIFY(Printers::WriteSavedChoice(m_appData, saved));
+        const QByteArray before = fileBytes(Printers::SavedChoicePath(m_appData));
+
+        FormPrt form(m_appData);
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        QVERIFY(form.Run());
+        QCOMPARE(form.ComboPrt->count(), FakePrinters.size());
+        QCOMPARE(form.ComboPrt->currentText(), selected);
+        QCOMPARE(form.LabelBool->text(), QStringLiteral("0"));
+        QCOMPARE(Printers::CurrentName(), selected);
+        // Loading and starting write nothing; only the user's selection does.
+        QCOMPARE(fileBytes(Printers::SavedChoicePath(m_appData)), before);
+    }
+
+    void cancelKeepsChosenPrinterAndSavesIt()
+    {
+        FormPrt form(m_appData);
+        QCOMPARE(form.LabelBool->text(), QStringLiteral("*"));
+        whenModal([](QWidget *w) {
+            auto *f = static_cast<FormPrt *>(w);
+            // The copies box and its arrows are greyed and read "1".
+            QVERIFY(!f->TextPrt->isEnabled());
+            QVERIFY(!f->CommandC[0]->isEnabled() && !f->CommandC[1]->isEnabled());
+            QCOMPARE(f->TextPrt->text(), QStringLiteral("1"));
+            f->ComboPrt->setFocus();
+            QTest::keyClick(f->ComboPrt, Qt::Key_Up); // Laser_2F -> PDF
+            f->CommandPrt[1]->click();
+        });
+        QVERIFY(!form.Run());
+        QCOMPARE(form.LabelBool->text(), QStringLiteral("1"));
+        QCOMPARE(Printers::CurrentName(), QStringLiteral("PDF"));
+        QCOMPARE(Printers::ReadSavedChoice(m_appData), QStringLiteral("PDF"));
+
+        // The next showing keeps list and selection; the close box cancels like "キャンセル".
+        whenModal([](QWidget *w) {
+            QCOMPARE(static_cast<FormPrt *>(w)->ComboPrt->currentText(), QStringLiteral("PDF"));
+            w->close();
+        });
+        QVERIFY(!form.Run());
+        QCOMPARE(form.ComboPrt->count(), FakePrinters.size());
+        whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        QVERIFY(!form.Run());
+        whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+        QVERIFY(form.Run());
+
+        // A new dialog (the next program start) offers the saved printer.
+        Printers::SetInstalledNamesForTesting(FakePrinters, QStringLiteral("Laser_2F"));
+        FormPrt next(m_appData);
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[1]->click(); });
+        next.Run();
+        QCOMPARE(next.ComboPrt->currentText(), QStringLiteral("PDF"));
+    }
+
+    void noPrinterShowsMessage()
+    {
+        Printers::SetInstalledNamesForTesting(QStringList(), QString());
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        FormPrt form(m_appData);
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        QVERIFY(form.Run());
+        QCOMPARE(form.ComboPrt->count(), 0);
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages[0].title, QStringLiteral("印刷"));
+        QCOMPARE(prompt.messages[0].icon, PromptIcon::Critical);
+        QCOMPARE(prompt.messages[0].text,
+                 QStringLiteral("プリンタが接続されていないか、プリンタドライバがインストールされていません"));
+    }
+
+    void propertiesOfPdfPrinterExplainIt()
+    {
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        FormPrt form(m_appData);
+        QStringList shown;
+        connect(&form, &FormPrt::propertiesShown, this, [&](const QString &name) { shown << name; });
+        whenModal([](QWidget *w) {
+            auto *f = static_cast<FormPrt *>(w);
+            f->ComboPrt->setCurrentIndex(3);
+            f->Command2->click();
+            f->CommandPrt[1]->click();
+        });
+        form.Run();
+        QCOMPARE(shown, QStringList{Printers::PdfPrinterName()});
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages[0].title, Printers::PdfPrinterName());
+        QVERIFY(prompt.messages[0].text.contains(QStringLiteral("デスクトップ")));
+    }
+
+    void pdfPrinterWritesToDesktopAndOpens()
+    {
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        QDir(desktop).removeRecursively(); // created when missing
+        const QString path = QDir(desktop).filePath(QStringLiteral("261213_000001_山田商店.pdf"));
+        QStringList opened;
+        Printers::SetFileOpener([&](const QString &p) { opened << p; return true; });
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+
+        auto print = [&]() -> PrintOutput::Status {
+            PrintOutput::Status status;
+            auto out = PrintOutput::open(Printers::PdfPrinterName(), QStringLiteral("261213_000001_山田商店"),
+                                         &status);
+            if (!out)
+                return status;
+            QPainter painter(out->device());
+            painter.drawText(100, 100, QStringLiteral("納品書"));
+            painter.end();
+            if (!out->finish())
+                return PrintOutput::Status::Failed;
+            return status;
+        };
+
+        QCOMPARE(print(), PrintOutput::Status::Ready);
+        QVERIFY(fileBytes(path).startsWith("%PDF"));
+        QCOMPARE(opened, QStringList{path});
+        QVERIFY(prompt.messages.isEmpty());
+
+        // An existing file is only overwritten after Yes.
+        QFile::resize(path, 10);
+        prompt.answers = {PromptAnswer::No, PromptAnswer::Yes};
+        QCOMPARE(print(), PrintOutput::Status::Declined);
+        QCOMPARE(QFileInfo(path).size(), 10);
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNo);
+        QVERIFY(prompt.messages[0].text.contains(
+            QStringLiteral("すでに 261213_000001_山田商店.pdf は出力されています。上書きしますか？")));
+        QCOMPARE(print(), PrintOutput::Status::Ready);
+        QVERIFY(QFileInfo(path).size() > 10);
+        QCOMPARE(opened.size(), 2);
+        Printers::SetFileOpener({});
+    }
+
+    void pdfWithNothingDrawnWritesNothing()
+    {
+        const QString path = QDir::home().filePath(QStringLiteral("empty.pdf"));
+        auto out = PrintOutput::openPdfFile(path);
+        QVERIFY(out);
+        QVERIFY(out->finish());
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!PrintOutput::openPdfFile(QStringLiteral("/nonexistent/dir/x.pdf")));
+    }
+
+    void colourPaletteAndBoxes()
+    {
+        const QImage palette = FormCol::PaletteImage();
+        QCOMPARE(palette.size(), QSize(289, 224));
+        FormCol form(RuleColours{});
+        QVERIFY(!form.CheckEco->isChecked());
+        QCOMPARE(form.PreviewColour(), QColor(Qt::white));
+
+        form.PickAt(QPoint(32 * 5 + 10, 32 * 1 + 10)); // FF0000
+        QCOMPARE(form.PreviewColour(), QColor(255, 0, 0));
+        QCOMPARE(form.Text1[0]->text(), QStringLiteral("255"));
+        QCOMPARE(form.Text1[1]->text(), QStringLiteral("0"));
+        form.PickAt(QPoint(64, 40)); // an outline is black
+        QCOMPARE(form.PreviewColour(), QColor(Qt::black));
+        form.PickAt(QPoint(32 * 3 + 5, 32 * 5 + 31)); // 0000C0
+        QCOMPARE(form.PreviewColour(), QColor(0, 0, 0xC0));
+        QCOMPARE(form.Text1[2]->text(), QStringLiteral("192"));
+
+        form.Text1[0]->setText(QStringLiteral("300"));
+        QCOMPARE(form.Text1[0]->text(), QStringLiteral("255"));
+        form.Text1[1]->setText(QStringLiteral("-1"));
+        QCOMPARE(form.Text1[1]->text(), QStringLiteral("0"));
+        form.Text1[1]->setText(QStringLiteral("127.6"));
+        QCOMPARE(form.PreviewColour(), QColor(255, 128, 192));
+        QVERIFY(!form.CheckEco->isChecked());
+
+        form.PickAt(QPoint(32 * 8 + 10, 10)); // white: eco, preview in the stand-in colour
+        QVERIFY(form.CheckEco->isChecked());
+        QCOMPARE(form.PreviewColour(), QColor(0x60, 0x60, 0x60));
+        QCOMPARE(form.Text1[0]->text() + form.Text1[1]->text() + form.Text1[2]->text(),
+                 QStringLiteral("255255255"));
+    }
+
+    void chosenColourRules_data()
+    {
+        QTest::addColumn<quint32>("rule");
+        QTest::addColumn<quint32>("chosen");
+        QTest::addColumn<bool>("eco");
+        QTest::addColumn<quint32>("newRule");
+        QTest::addColumn<quint32>("newWhiteText");
+        QTest::newRow("plain colour") << 0xC00000u << 0x0000FFu << false << 0x0000FFu << 0x606060u;
+        QTest::newRow("white, no eco") << 0xC00000u << 0xFFFFFFu << false << 0xFFFFFFu << 0x606060u;
+        QTest::newRow("eco with red") << 0xC00000u << 0x0000FFu << true << 0xFFFFFFu << 0x0000FFu;
+        QTest::newRow("eco with white") << 0xFFFFFFu << 0xFFFFFFu << true << 0xFFFFFFu << 0x606060u;
+    }
+    void chosenColourRules()
+    {
+        QFETCH(quint32, rule);
+        QFETCH(quint32, chosen);
+        QFETCH(bool, eco);
+        QFETCH(quint32, newRule);
+        QFETCH(quint32, newWhiteText);
+        const RuleColours result = ApplyChosenColour({rule, 0x606060}, chosen, eco);
+        QCOMPARE(result.rule, newRule);
+        QCOMPARE(result.whiteRuleText, newWhiteText);
+    }
+
+    void colourDialogOkCancelAndClose()
+    {
+        const RuleColours current{0xC00000, 0x123456};
+        whenModal([](QWidget *w) { static_cast<FormCol *>(w)->Command1[1]->click(); });
+        QVERIFY(!ChooseRuleColour(current, nullptr));
+        whenModal([](QWidget *w) { w->close(); });
+        QVERIFY(!ChooseRuleColour(current, nullptr));
+
+        // Eco ticked, red picked: white rules, red stand-in.
+        whenModal([](QWidget *w) {
+            auto *f = static_cast<FormCol *>(w);
+            QTest::mouseClick(f->Picture1, Qt::LeftButton, {}, QPoint(32 * 5 + 16, 32 + 16));
+            f->CheckEco->setChecked(true);
+            f->Command1[0]->click();
+        });
+        auto eco = ChooseRuleColour(current, nullptr);
+        QVERIFY(eco);
+        QCOMPARE(eco->rule, 0xFFFFFFu);
+        QCOMPARE(eco->whiteRuleText, 0x0000FFu);
+
+        // Opening with white rules ticks eco; OK untouched keeps the stand-in colour... made from white.
+        whenModal([](QWidget *w) {
+            auto *f = static_cast<FormCol *>(w);
+            QVERIFY(f->CheckEco->isChecked());
+            QCOMPARE(f->Text1[0]->text(), QStringLiteral("255"));
+            f->Command1[0]->click();
+        });
+        auto again = ChooseRuleColour(*eco, nullptr);
+        QVERIFY(again);
+        QCOMPARE(again->rule, 0xFFFFFFu);
+        QCOMPARE(again->whiteRuleText, 0x606060u);
+    }
+
+private:
+    QString m_appData;
+};
+
+PELMO_TEST_MAIN(TestPrintUi)
+#include "tst_printui.moc"

@@ -1,0 +1,388 @@
+#include "storage/SettingsFile.h"
+
+#include "core/Numbers.h"
+#include "core/Prompt.h"
+#include "storage/Cp932.h"
+#include "storage/TextFile.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString kComma = QStringLiteral(",");
+const QString kFieldSeparator = QStringLiteral("#$%&");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfMark = QStringLiteral("<CRLF>");
+const QString kBrMark = QStringLiteral("<BR>");
+const QString kProductFiller = QStringLiteral("xxxxxxxxxxxxxxxxxxxx");
+
+// --- Writing ---
+
+// Every line break (CR LF, or a lone CR or LF) of a text replaced by mark. A break written as such would
+// shift every later line of the positional file.
+QString ReplaceLineBreaks(QString text, const QString &mark)
+{
+    text.replace(kCrLf, QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\n"), mark);
+    return text;
+}
+
+QString TextValue(const QString &text)
+{
+    QString value = text;
+    value.replace(kComma, kFieldSeparator);
+    // A single-line value has no way to keep a line break; a blank keeps the words apart.
+    return QStringLiteral(">") + ReplaceLineBreaks(value, QStringLiteral(" "));
+}
+
+QString MultiLineValue(const QString &text)
+{
+    QString value = text;
+    value.replace(kComma, kFieldSeparator);
+    return QStringLiteral(">") + ReplaceLineBreaks(value, kCrLfMark);
+}
+
+QString Number(int value)
+{
+    return QString::number(value);
+}
+
+// The numeric print form of the layout line: a blank in place of the sign of a non-negative value.
+QString SignedNumber(int value)
+{
+    return value < 0 ? QString::number(value) : QStringLiteral(" ") + QString::number(value);
+}
+
+// --- Reading ---
+
+QString ReadTextValue(const QString &line)
+{
+    QString value = line.mid(1);
+    value.replace(kFieldSeparator, kComma);
+    return value;
+}
+
+QString ReadMultiLineValue(const QString &line)
+{
+    QString value = ReadTextValue(line);
+    value.replace(kCrLfMark, kCrLf);
+    return value;
+}
+
+// The integer value of a line's leading number, when it lies in [low, high] (what the control accepts).
+std::optional<int> IntegerIn(const QString &line, long long low, long long high)
+{
+    const double rounded = RoundHalfEven(LeadingNumber(line));
+    if (!std::isfinite(rounded) || rounded < static_cast<double>(low) || rounded > static_cast<double>(high))
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::optional<int> Flag(const QString &line)
+{
+    return IntegerIn(line, 0, 2);
+}
+
+// Splits the file's bytes into lines at CR LF; a final CR LF adds no empty line. CP932 trail bytes are
+// never CR or LF, so splitting the bytes splits the text.
+QList<QByteArray> SplitLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", start);
+        if (end < 0) {
+            lines.append(bytes.mid(start));
+            break;
+        }
+        lines.append(bytes.mid(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// Hands out the file's lines one by one; running past the end is the failure that stops a read.
+class LineReader
+{
+public:
+    explicit LineReader(QList<QByteArray> lines) : m_lines(std::move(lines)) {}
+
+    bool next(QString &line)
+    {
+        QByteArray raw;
+        if (!nextRaw(raw))
+            return false;
+        line = DecodeCp932(raw).text;
+        return true;
+    }
+    bool nextRaw(QByteArray &raw)
+    {
+        if (m_position >= m_lines.size())
+            return false;
+        raw = m_lines.at(m_position++);
+        return true;
+    }
+    bool skip()
+    {
+        QByteArray raw;
+        return nextRaw(raw);
+    }
+    bool atEnd() const { return m_position >= m_lines.size(); }
+    int position() const { return static_cast<int>(m_position); }
+
+private:
+    QList<QByteArray> m_lines;
+    qsizetype m_position = 0;
+};
+
+// The stages of a read. Each returns false at the first line that is missing or refused; the values taken
+// before it stay in the settings.
+struct SettingsReader
+{
+    LineReader &in;
+    SettingsFile &s;
+    SettingsReadResult &result;
+
+    bool text(QString &target)
+    {
+        QString line;
+        if (!in.next(line))
+            return false;
+        target = ReadTextValue(line);
+        return true;
+    }
+    bool multiLine(QString &target)
+    {
+        QString line;
+        if (!in.next(line))
+            return false;
+        target = ReadMultiLineValue(line);
+        return true;
+    }
+    bool flag(int &target)
+    {
+        QString line;
+        if (!in.next(line))
+            return false;
+        const std::optional<int> value = Flag(line);
+        if (!value)
+            return false;
+        target = *value;
+        return true;
+    }
+
+    bool stage1()
+    {
+        for (int i = 0; i < PartyLineCount; ++i)
+            if (!text(s.Party[i]))
+                return false;
+        return true;
+    }
+
+    bool stage2()
+    {
+        QString line;
+        if (!in.next(line))
+            return false;
+        // Older files stored the list index of the slip kind.
+        if (line == QStringLiteral(" 0") || line == QStringLiteral("0"))
+            s.SlipKind = FixedSlipKinds().at(0);
+        else if (line == QStringLiteral(" 1") || line == QStringLiteral("1"))
+            s.SlipKind = FixedSlipKinds().at(1);
+        else
+            s.SlipKind = ReadTextValue(line);
+        if (!in.skip())
+            return false;
+        return text(s.PrintPosition[0]) && text(s.PrintPosition[1]);
+    }
+
+    bool stage3()
+    {
+        QList<LegacyProduct> products;
+        for (int k = 0; k < 40; ++k) {
+            QString name, line;
+            if (!in.next(name) || !in.next(line))
+                return false;
+            if (name != kProductFiller)
+                products.append({k, name, line});
+        }
+        s.LegacyProducts = products;
+        return true;
+    }
+
+    bool stage4()
+    {
+        QString line;
+        if (!in.skip() || !in.nextRaw(s.SpareSettingsLine) || !in.skip() || !flag(s.CheckOld) || !in.skip())
+            return false;
+        if (!in.next(line))
+            return false;
+        const std::optional<int> tax = IntegerIn(line, 0, 1);
+        if (!tax)
+            return false;
+        s.TaxOption = static_cast<::TaxMode>(*tax);
+        return flag(s.CheckHikae[0]) && multiLine(s.Message) && flag(s.Check1);
+    }
+
+    bool stage5()
+    {
+        if (!multiLine(s.InvoiceMessage))
+            return false;
+        QString line;
+        if (!in.next(line))
+            return false;
+        // An empty title was once written as ">" and means the plain title.
+        s.InvoiceTitle = line == QStringLiteral(">") ? QStringLiteral("請求書") : ReadTextValue(line);
+        return text(s.TextHikae[0]) && flag(s.CheckDnoL);
+    }
+
+    bool stage6() { return flag(s.CheckSendData) && flag(s.Check45[0]) && flag(s.Check45[1]); }
+
+    bool stage7()
+    {
+        if (!flag(s.CheckGNo))
+            return false;
+        QString line;
+        if (!in.next(line))
+            return false;
+        const std::optional<int> state = IntegerIn(line, 0, 2);
+        if (!state)
+            return false;
+        s.WindowState = *state == 1 ? 0 : *state; // the window never opens minimised
+        if (!in.next(line))
+            return false;
+        if (!line.isEmpty()) {
+            const std::optional<int> colour = IntegerIn(line, 0, 0xFFFFFF);
+            if (!colour)
+                return false;
+            s.RuleColour = *colour;
+        }
+        result.ruleColourRead = true;
+        return flag(s.CheckHikae[1]) && text(s.TextHikae[1]);
+    }
+
+    bool stage8()
+    {
+        if (in.atEnd()) {
+            s.Layout = RowLayout::HalfSheet7;
+            result.endedAfter115 = true;
+            return true;
+        }
+        QString line;
+        if (!in.next(line))
+            return false;
+        const std::optional<int> layout = IntegerIn(line, -2, 2);
+        if (!layout)
+            return false;
+        s.Layout = static_cast<RowLayout>(std::abs(*layout));
+        if (!in.next(line))
+            return false;
+        const std::optional<int> white =
+            IntegerIn(line, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!white)
+            return false;
+        s.WhiteRuleTextColor = *white;
+        if (!in.next(line))
+            return false;
+        const std::optional<int> proviso = IntegerIn(line, -1, 3);
+        if (!proviso)
+            return false;
+        s.ComboTadashi = *proviso;
+        if (!in.next(line))
+            return false;
+        if (line.isEmpty()) {
+            s.TextDenName.clear();
+        } else {
+            s.TextDenName = line;
+            s.TextDenName.replace(kBrMark, kCrLf);
+            result.rebuildSlipKinds = true;
+        }
+        return flag(s.CheckSTELNO) && flag(s.CheckHikae[2]) && text(s.TextHikae[2]);
+    }
+};
+
+} // namespace
+
+SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings)
+{
+    SettingsReadResult result;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        LineReader in(SplitLines(file.readAll()));
+        file.close();
+        SettingsReader reader{in, settings, result};
+        bool (SettingsReader::*const stages[])() = {
+            &SettingsReader::stage1, &SettingsReader::stage2, &SettingsReader::stage3,
+            &SettingsReader::stage4, &SettingsReader::stage5, &SettingsReader::stage6,
+            &SettingsReader::stage7, &SettingsReader::stage8,
+        };
+        result.stage = 1;
+        bool ok = true;
+        for (auto stage : stages) {
+            if (!(reader.*stage)()) {
+                ok = false;
+                break;
+            }
+            ++result.stage;
+        }
+        result.linesRead = in.position();
+        result.complete = ok;
+        if (ok)
+            return result;
+    }
+    prompts().notify(QStringLiteral("設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -")
+                         + QString::number(result.stage),
+                     PromptIcon::Exclamation);
+    return result;
+}
+
+QList<QByteArray> SettingsLines(const SettingsFile &s)
+{
+    QStringList lines;
+    lines.reserve(SettingsLineCount);
+    for (int i = 0; i < PartyLineCount; ++i)
+        lines << TextValue(s.Party[i]);                                  // 1-10
+    lines << TextValue(s.SlipKind) << QStringLiteral(">");               // 11, 12
+    lines << TextValue(s.PrintPosition[0]) << TextValue(s.PrintPosition[1]); // 13, 14
+    for (int i = 0; i < 80; ++i)
+        lines << kProductFiller;                                         // 15-94
+    lines << QString();                                                  // 95
+    const qsizetype spare = lines.size();
+    lines << QString();                                                  // 96, replaced by the raw bytes
+    lines << QString() << Number(s.CheckOld) << QString();               // 97-99
+    lines << Number(static_cast<int>(s.TaxOption)) << Number(s.CheckHikae[0]); // 100, 101
+    lines << MultiLineValue(s.Message) << Number(s.Check1);              // 102, 103
+    lines << MultiLineValue(s.InvoiceMessage) << TextValue(s.InvoiceTitle); // 104, 105
+    lines << TextValue(s.TextHikae[0]) << Number(s.CheckDnoL);           // 106, 107
+    lines << Number(s.CheckSendData) << Number(s.Check45[0]) << Number(s.Check45[1]); // 108-110
+    lines << Number(s.CheckGNo) << Number(s.WindowState) << Number(s.RuleColour); // 111-113
+    lines << Number(s.CheckHikae[1]) << TextValue(s.TextHikae[1]);       // 114, 115
+    lines << SignedNumber(-static_cast<int>(s.Layout));                  // 116
+    lines << Number(s.WhiteRuleTextColor) << Number(s.ComboTadashi);     // 117, 118
+    lines << ReplaceLineBreaks(s.TextDenName, kBrMark);                  // 119
+    lines << Number(s.CheckSTELNO) << Number(s.CheckHikae[2]) << TextValue(s.TextHikae[2]); // 120-122
+    while (lines.size() < SettingsLineCount)
+        lines << QString();                                              // 123-137
+
+    QList<QByteArray> bytes;
+    bytes.reserve(lines.size());
+    for (const QString &line : std::as_const(lines))
+        bytes << EncodeCp932(line);
+    bytes[spare] = s.SpareSettingsLine;
+    return bytes;
+}
+
+bool WriteSettings(const QString &path, const SettingsFile &settings)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : SettingsLines(settings)) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return WriteFileSafely(path, bytes);
+}

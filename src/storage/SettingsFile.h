@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/SlipDocument.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The settings file "pelm7.ini": 137 positional lines, CP932, CR LF, no keys. It keeps the last slip's
+// party block and slip kind, the print settings, the messages, the options of the settings panel, the
+// window state and the ruled-line colour from one run to the next.
+//
+// SettingsFile holds every value of the file. Its initial values are what the window shows when no settings
+// file exists. Texts keep their line breaks as CR LF, as the file means them; a QPlainTextEdit shows "\n",
+// so the window converts when it fills and reads its boxes.
+//
+// How the window applies a read file (in this order, which is the order of the file):
+//   Party           Text1(0..9) of the main window.
+//   SlipKind        the text of ComboDenpyou (need not be one of the listed kinds).
+//   PrintPosition   TextIchi(0), TextIchi(1).
+//   CheckOld        the hidden check box.
+//   TaxOption       select OptionZ(index); its click handling runs (recalculation is held by the gate
+//                   during start-up).
+//   CheckHikae[0]   set through the box's own handling (KeepCopiesConsistent: mirrors to CheckOHikae and
+//                   keeps 控2/控3 consistent). Apply [0], [1], [2] in that order, each after the values
+//                   read before it, so that e.g. a stored 控2 ticks 控1 again as it did when the file was
+//                   read line by line.
+//   Message         TextMss of the main window.
+//   Check1, InvoiceMessage (Form2 TextMss), InvoiceTitle (Form2 TextDenpyou), TextHikae[0..2], CheckDnoL,
+//   CheckSendData, Check45[0..1] (their click handling runs), CheckGNo: plain values.
+//   WindowState     0 normal, 2 maximised (a stored "minimised" is already read as normal).
+//   RuleColour      the background of CommandCol; then ApplyRuleColour() when result.ruleColourRead.
+//   Layout          select OptionEx(int(Layout)); its click handling switches the rows.
+//   WhiteRuleTextColor  the application-wide value.
+//   ComboTadashi    the list index (-1 = nothing selected).
+//   TextDenName     the slip-name box; then RebuildSlipKinds() when result.rebuildSlipKinds.
+//   CheckSTELNO     plain value.
+// After a complete read (result.complete): ApplyRuleColour(), then SelectIssuerSeal(). After a failed read
+// the seal is not selected in that run.
+//
+// At shutdown the window fills a SettingsFile from its controls (keeping SpareSettingsLine as read) and
+// calls WriteSettings, then writes the seal back ("!.bmp", when the seal picture shows that file).
+
+// A product name kept in the settings file by an older version (lines 15 to 94, forty pairs). The
+// catalogue turns each into a product file named Slot in two digits followed by Name without "#$%&",
+// holding Line and four empty lines.
+struct LegacyProduct
+{
+    int Slot = 0;    // 0 to 39
+    QString Name;    // the first line of the pair, as read
+    QString Line;    // the second line of the pair, as read
+
+    bool operator==(const LegacyProduct &) const = default;
+};
+
+struct SettingsFile
+{
+    PartyBlock Party;                                   // lines 1-10: Text1(0..9)
+    QString SlipKind = FixedSlipKinds().constFirst();   // line 11: ComboDenpyou text
+    std::array<QString, 2> PrintPosition{QStringLiteral("0"), QStringLiteral("0")}; // 13, 14: TextIchi(0..1)
+    QList<LegacyProduct> LegacyProducts;                // 15-94: only pairs that are not the filler; read only
+    QByteArray SpareSettingsLine;                       // 96: the raw bytes, written back exactly as read
+    int CheckOld = 0;                                   // 98: "カラフル印刷しない" (hidden)
+    ::TaxMode TaxOption = ::TaxMode::Inclusive;         // 100: OptionZ index
+    std::array<int, 3> CheckHikae{1, 0, 0};             // 101, 114, 121: 控１..控３ (0, 1, 2 greyed)
+    QString Message;                                    // 102: TextMss
+    int Check1 = 0;                                     // 103: "商品Noを商品名欄に転記しない"
+    QString InvoiceMessage;                             // 104: Form2 TextMss
+    QString InvoiceTitle = QStringLiteral("ご請求書");   // 105: Form2 TextDenpyou
+    std::array<QString, 3> TextHikae;                   // 106, 115, 122: copy names
+    int CheckDnoL = 0;                                  // 107: "対象伝票Noのリストも印刷する" (hidden)
+    int CheckSendData = 0;                              // 108
+    std::array<int, 2> Check45{0, 0};                   // 109, 110: rounding options
+    int CheckGNo = 0;                                   // 111: "行番号を印刷する"
+    int WindowState = 0;                                // 112: 0 normal, 2 maximised
+    int RuleColour = 0xC00000;                          // 113: CommandCol background, &H00BBGGRR
+    RowLayout Layout = RowLayout::HalfSheet7;           // 116: OptionEx index
+    int WhiteRuleTextColor = 0x606060;                  // 117
+    int ComboTadashi = 0;                               // 118: receipt proviso source, -1..3
+    QString TextDenName;                                // 119: slip-name box, lines joined by CR LF
+    int CheckSTELNO = 0;                                // 120: "納品先情報最下行(電話番号)を印刷しない"
+
+    bool operator==(const SettingsFile &) const = default;
+};
+
+constexpr int SettingsLineCount = 137;
+
+// What a read got to.
+struct SettingsReadResult
+{
+    int stage = 0;                 // 9 after a complete read; else the stage that failed (0: not opened)
+    bool complete = false;         // stage 9 reached: ApplyRuleColour() and SelectIssuerSeal() follow
+    int linesRead = 0;             // lines taken from the file before the read stopped
+    bool ruleColourRead = false;   // line 113 was reached: ApplyRuleColour() right after applying it
+    bool rebuildSlipKinds = false; // line 119 held names: RebuildSlipKinds() after TextDenName is set
+    bool endedAfter115 = false;    // an older file without lines 116 on (layout set to HalfSheet7)
+};
+
+// Reads path into settings, line by line in stages 1 to 9. Each value read overwrites its member; the
+// others keep what the caller put there (the form defaults), so a read that stops early keeps everything
+// read before it. A file cut short, or a value that its control would refuse (a flag other than 0-2, an
+// option index out of range), stops the read: the warning "設定ファイル読込みで、一部の旧バージョンの設定
+// 項目がリセットされます -" followed by the stage number is given through prompts(), and the stage is
+// returned. A file that ends exactly after line 115 is an older file, not a failure.
+SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings);
+
+// Writes all 137 lines (CP932, CR LF, through a temporary file renamed over the old one). The forty legacy
+// product pairs are written as the filler: this version keeps products in the catalogue. Returns false when
+// nothing could be written (the old file is then untouched); the caller does not report it.
+bool WriteSettings(const QString &path, const SettingsFile &settings);
+
+// The 137 lines as bytes, without line ends, as WriteSettings writes them.
+QList<QByteArray> SettingsLines(const SettingsFile &settings);

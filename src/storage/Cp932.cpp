@@ -99,13 +99,13 @@ QString FirstUnencodable(const QString &text)
 {
     const QString mapped = MapLookalikes(text);
     QStringEncoder encoder(CodecName, QStringConverter::Flag::Stateless);
-    (void)encoder(mapped);
+    const QByteArray whole = encoder(mapped); // the encoder runs only when its result is taken
     if (!encoder.hasError())
         return {};
     for (qsizetype i = 0; i < mapped.size(); ++i) {
         qsizetype len = (mapped.at(i).isHighSurrogate() && i + 1 < mapped.size()) ? 2 : 1;
         QStringEncoder one(CodecName, QStringConverter::Flag::Stateless);
-        (void)one(QStringView(mapped).mid(i, len));
+        const QByteArray unit = one(QStringView(mapped).mid(i, len));
         if (one.hasError())
             return mapped.mid(i, len);
         i += len - 1;

@@ -1,0 +1,187 @@
+#include "storage/SlipFileReader.h"
+
+#include "core/Numbers.h"
+#include "core/SlipDocument.h"
+#include "storage/SlipFileFormat.h"
+#include "storage/TextFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Stops the reading with an error; the lines read so far have already gone into the document.
+struct ReadStop
+{
+    int errorNumber;
+};
+
+class LineCursor
+{
+public:
+    explicit LineCursor(const QStringList &lines) : m_lines(lines) {}
+    const QString &next()
+    {
+        if (m_pos >= m_lines.size())
+            throw ReadStop{SlipReadResult::ReadPastEnd};
+        return m_lines.at(m_pos++);
+    }
+    QString field() { return DecodeFieldLine(next()); }
+    void skip(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            (void)next();
+    }
+
+private:
+    const QStringList &m_lines;
+    qsizetype m_pos = 0;
+};
+
+// A whole number in the given range, or a read failure.
+int checkedNumber(double value, int low, int high, int errorNumber)
+{
+    if (value < low || value > high || value != static_cast<int>(value))
+        throw ReadStop{errorNumber};
+    return static_cast<int>(value);
+}
+
+::TaxMode readTaxMode(const QString &line)
+{
+    return static_cast<::TaxMode>(checkedNumber(LeadingNumber(line), 0, 1, SlipReadResult::BadOptionIndex));
+}
+
+RowLayout layoutFromCode(double code)
+{
+    return static_cast<RowLayout>(checkedNumber(code < 0 ? -code : code, 0, 2, SlipReadResult::BadOptionIndex));
+}
+
+void readRowTexts(LineCursor &in, SlipRow &row)
+{
+    row.ProductName = in.field();
+    row.Quantity = in.field();
+    row.UnitPrice = in.field();
+    row.Amount = in.field();
+    row.Remarks = in.field();
+}
+
+QString honorificFrom(const QString &line)
+{
+    return line.isEmpty() ? Honorifics().constFirst() : DecodeFieldLine(line);
+}
+
+void readCurrent(LineCursor &in, SlipDocument &doc, int &stage)
+{
+    in.skip(); // the version line
+    for (int i = 0; i < PartyLineCount; ++i)
+        doc.Party[i] = in.field();
+    stage = 12;
+    for (int i = 0; i < SlipRowCount; ++i) {
+        SlipRow &row = doc.row(i);
+        readRowTexts(in, row);
+        row.ReducedRate = checkedNumber(LeadingNumber(in.next().mid(1)), 0, 1, SlipReadResult::BadMark);
+        in.skip(3);
+    }
+    stage = 13;
+    doc.TaxMode = readTaxMode(in.next());
+    stage = 14;
+    doc.SlipDate = in.field();
+    in.skip();
+    doc.SlipKind = in.field();
+    doc.SlipNumber = in.field();
+    for (int k = 0; k < TotalsRowCount; ++k) {
+        TotalsRow &t = doc.totals(k);
+        t.Tax = in.field();
+        t.Base = in.field();
+        t.Gross = in.field();
+    }
+    doc.Message = DecodeMessageLine(in.next());
+    doc.Honorific = honorificFrom(in.next());
+    const double code = LeadingNumber(in.next());
+    in.skip();
+    stage = 15;
+    doc.Layout = layoutFromCode(code);
+    stage = 16;
+}
+
+void readOlder(LineCursor &in, SlipDocument &doc, int &stage)
+{
+    // What the older format does not hold is emptied, so nothing of the slip shown before stays behind.
+    doc.totals(0) = TotalsRow();
+    for (int i = 0; i < SlipRowCount; ++i)
+        doc.row(i).ReducedRate = 0;
+    for (int i = 7; i < SlipRowCount; ++i)
+        doc.row(i) = SlipRow();
+
+    for (int i = 0; i < PartyLineCount; ++i)
+        doc.Party[i] = in.field();
+    stage = 2;
+    for (int i = 0; i < 7; ++i)
+        readRowTexts(in, doc.row(i));
+    stage = 3;
+    doc.TaxMode = readTaxMode(in.next());
+    stage = 4;
+    doc.SlipDate = in.field();
+    in.skip();
+    doc.SlipKind = in.field();
+    doc.SlipNumber = in.field();
+    TotalsRow one;
+    one.Tax = in.field();
+    one.Base = in.field();
+    one.Gross = in.field();
+    doc.totals(1) = one;
+    doc.totals(2) = one;
+    doc.Message = DecodeMessageLine(in.next());
+    doc.Honorific = honorificFrom(in.next());
+    const double code = LeadingNumber(in.next());
+    in.skip();
+    stage = 5;
+    if (in.next() == ExtensionMarker()) {
+        doc.Layout = RowLayout::FullSheet28;
+        for (int i = 7; i < SlipRowCount; ++i)
+            readRowTexts(in, doc.row(i));
+    } else {
+        doc.Layout = layoutFromCode(code);
+    }
+    stage = 6;
+}
+
+} // namespace
+
+QString SlipReadResult::message() const
+{
+    return QStringLiteral("ファイル読込エラー") + QString::number(errorNumber) + u'-'
+           + (stage > 0 ? QString::number(stage) : QString());
+}
+
+SlipReadResult ReadSlipLines(const QStringList &lines, SlipDocument &doc)
+{
+    SlipReadResult result;
+    result.stage = 1;
+    LineCursor in(lines);
+    try {
+        result.current = !lines.isEmpty() && lines.constFirst() == VersionLine();
+        if (lines.isEmpty())
+            (void)in.next();
+        if (result.current)
+            readCurrent(in, doc, result.stage);
+        else
+            readOlder(in, doc, result.stage);
+        result.ok = true;
+    } catch (const ReadStop &stop) {
+        result.errorNumber = stop.errorNumber;
+    }
+    return result;
+}
+
+SlipReadResult ReadSlipFile(const QString &path, SlipDocument &doc)
+{
+    const TextFileContent content = ReadTextLines(path);
+    if (!content.opened) {
+        SlipReadResult result;
+        result.errorNumber = QFileInfo::exists(path) ? SlipReadResult::PathAccess : SlipReadResult::FileNotFound;
+        return result;
+    }
+    SlipReadResult result = ReadSlipLines(content.lines, doc);
+    result.clean = content.clean;
+    return result;
+}

@@ -1,0 +1,288 @@
+#include "TestHome.h"
+
+#include "core/Prompt.h"
+#include "core/SlipDocument.h"
+#include "storage/SlipFile.h"
+#include "storage/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// Slip file names, the slip file format, saving and reading.
+class TestSlipFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    static SlipDocument sampleSlip()
+    {
+        SlipDocument doc;
+        doc.SlipKind = QStringLiteral("納品書");
+        doc.SlipNumber = QStringLiteral("000012");
+        doc.SlipDate = QStringLiteral("2019/10/01");
+        doc.Honorific = QStringLiteral("御中");
+        for (int i = 0; i < PartyLineCount; ++i)
+            doc.Party[i] = QStringLiteral("行") + QString::number(i);
+        doc.Party[PartyBlock::CustomerName] = QStringLiteral("山田商店");
+        doc.row(0) = {QStringLiteral("りんご"), QStringLiteral("1,500"), QStringLiteral("120"),
+                      QStringLiteral("180000"), QStringLiteral("箱入り,特選"), 1};
+        doc.row(6) = {QStringLiteral("みかん"), QStringLiteral("2"), QStringLiteral("300"), QStringLiteral("600"),
+                      QString(), 0};
+        doc.totals(0) = {QStringLiteral("600"), QStringLiteral("60"), QStringLiteral("660")};
+        doc.totals(1) = {QStringLiteral("180000"), QStringLiteral("14400"), QStringLiteral("194400")};
+        doc.totals(2) = {QStringLiteral("180600"), QStringLiteral("14460"), QStringLiteral("195060")};
+        doc.Message = QStringLiteral("いつもありがとうございます。\r\n次回もよろしく,お願いします");
+        doc.Layout = RowLayout::ThirdSheet7;
+        doc.TaxMode = TaxMode::Exclusive;
+        return doc;
+    }
+
+private slots:
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "2019/10/01" << "12" << "山田商店" << "191001_000012_山田商店";
+        QTest::newRow("empty customer") << "2019/10/01" << "3" << "" << "191001_000003_-";
+        QTest::newRow("slash widens all") << "2024/05/01" << "1" << "A/B Co" << "240501_000001_Ａ／Ｂ　Ｃｏ";
+        QTest::newRow("full-width comma") << "2024/05/01" << "1" << "佐藤，鈴木" << "240501_000001_佐藤、鈴木";
+        QTest::newRow("half-width comma") << "2024/05/01" << "1" << "a,b" << "240501_000001_ａ、ｂ";
+        QTest::newRow("backslash") << "2024/05/01" << "1" << "x\\y" << "240501_000001_ｘ￥ｙ";
+        QTest::newRow("quote") << "2024/05/01" << "1" << "\"Q\"" << "240501_000001_”Ｑ”";
+        QTest::newRow("kana widened") << "2024/05/01" << "1" << "ｶﾞｽ?ﾊﾟﾝ" << "240501_000001_ガス？パン";
+        QTest::newRow("no unsafe, kana kept") << "2024/05/01" << "1" << "ｶﾞｽ" << "240501_000001_ｶﾞｽ";
+        QTest::newRow("dots stay") << "2024/05/01" << "1" << ".." << "240501_000001_..";
+        QTest::newRow("control removed") << "2024/05/01" << "1" << "a\tb\nc" << "240501_000001_abc";
+        QTest::newRow("lone surrogate") << "2024/05/01" << "1" << QString(QChar(0xD800)) + QStringLiteral("x")
+                                        << "240501_000001_x";
+        QTest::newRow("only controls") << "2024/05/01" << "1" << "\t" << "240501_000001_-";
+        QTest::newRow("empty date") << "" << "1" << "A" << "------_000001_A";
+        QTest::newRow("not a date") << "abc" << "1" << "A" << "abc---_000001_A";
+        QTest::newRow("long non-date cut") << "abcdefgh" << "1" << "A" << "abcdef_000001_A";
+        QTest::newRow("unsafe in date removed") << "ab/cd" << "1" << "A" << "abcd-_000001_A";
+        QTest::newRow("unpadded date") << "2019/1/5" << "1" << "A" << "190105_000001_A";
+        QTest::newRow("no number") << "2019/10/01" << "abc" << "A" << "191001_000000_A";
+        QTest::newRow("rounded number") << "2019/10/01" << "12.5" << "A" << "191001_000013_A";
+        QTest::newRow("large number") << "2019/10/01" << "1234567" << "A" << "191001_1234567_A";
+    }
+
+    void fileName()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, number);
+        QFETCH(QString, customer);
+        QFETCH(QString, expected);
+        QCOMPARE(SlipFileName(date, number, customer), expected);
+    }
+
+    // Whatever the customer types, the file lands in the slip folder itself.
+    void anyCustomerStaysInFolder_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::newRow("parent") << "../../etc/passwd";
+        QTest::newRow("absolute") << "/tmp/x";
+        QTest::newRow("backslashes") << "..\\..\\x";
+        QTest::newRow("nul") << QString(QChar(0)) + QStringLiteral("x");
+        QTest::newRow("very long") << QString(400, QChar(u'長'));
+    }
+
+    void anyCustomerStaysInFolder()
+    {
+        QFETCH(QString, customer);
+        QTemporaryDir dir;
+        SlipDocument doc = sampleSlip();
+        doc.Party[PartyBlock::CustomerName] = customer;
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        const SlipSaveResult result = SaveSlip(doc, dir.path(), false);
+        QVERIFY2(result.saved, qPrintable(result.error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{result.fileName});
+        QVERIFY(!result.fileName.contains(u'/'));
+    }
+
+    void customerCommaRewritten()
+    {
+        SlipDocument doc = sampleSlip();
+        doc.Party[PartyBlock::CustomerName] = QStringLiteral("佐藤，鈴木");
+        QCOMPARE(SlipFileName(doc), QStringLiteral("191001_000012_佐藤、鈴木"));
+        QCOMPARE(doc.Party[PartyBlock::CustomerName], QStringLiteral("佐藤,鈴木"));
+    }
+
+    void fieldLines()
+    {
+        QCOMPARE(EncodeFieldLine(QStringLiteral("1,500")), QStringLiteral(">1#$%&500"));
+        QCOMPARE(DecodeFieldLine(QStringLiteral(">1#$%&500")), QStringLiteral("1,500"));
+        QCOMPARE(EncodeFieldLine(QString()), QStringLiteral(">"));
+        QCOMPARE(EncodeMessageLine(QStringLiteral("a,b\r\nc\nd")), QStringLiteral(">a#$%&b<CRLF>c<CRLF>d"));
+        QCOMPARE(DecodeMessageLine(QStringLiteral(">a#$%&b<CRLF>c")), QStringLiteral("a,b\r\nc"));
+    }
+
+    void roundTrip()
+    {
+        const SlipDocument doc = sampleSlip();
+        const QStringList lines = SlipFileLines(doc);
+        QCOMPARE(lines.size(), CurrentFormatLines);
+        SlipDocument back;
+        const SlipReadResult result = ReadSlipLines(lines, back);
+        QVERIFY(result.ok);
+        QCOMPARE(result.stage, 16);
+        QCOMPARE(back, doc);
+    }
+
+    // A file cut anywhere stops at the stage it reached and keeps what was read.
+    void cutFile_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << 0 << "ファイル読込エラー62-1";
+        QTest::newRow("version only") << 1 << "ファイル読込エラー62-1";
+        QTest::newRow("in the rows") << 100 << "ファイル読込エラー62-12";
+        QTest::newRow("after the rows") << 263 << "ファイル読込エラー62-13";
+        QTest::newRow("after tax mode") << 264 << "ファイル読込エラー62-14";
+        QTest::newRow("before last line") << 280 << "ファイル読込エラー62-14";
+    }
+
+    void cutFile()
+    {
+        QFETCH(int, keep);
+        QFETCH(QString, message);
+        const QStringList lines = SlipFileLines(sampleSlip()).mid(0, keep);
+        SlipDocument back;
+        const SlipReadResult result = ReadSlipLines(lines, back);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message(), message);
+        if (keep >= 100)
+            QCOMPARE(back.Party, sampleSlip().Party);
+    }
+
+    void badNumbers_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tax mode 2") << 264 << " 2" << "ファイル読込エラー340-13";
+        QTest::newRow("tax mode -1") << 264 << "-1" << "ファイル読込エラー340-13";
+        QTest::newRow("layout -3") << 280 << "-3" << "ファイル読込エラー340-15";
+        QTest::newRow("layout 1.5") << 280 << " 1.5" << "ファイル読込エラー340-15";
+        QTest::newRow("mark 2") << 17 << ">2" << "ファイル読込エラー380-12";
+    }
+
+    void badNumbers()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QStringList lines = SlipFileLines(sampleSlip());
+        lines[line - 1] = text;
+        SlipDocument back;
+        QCOMPARE(ReadSlipLines(lines, back).message(), message);
+    }
+
+    void emptyLayoutAndHonorific()
+    {
+        QStringList lines = SlipFileLines(sampleSlip());
+        lines[279 - 1] = QString();
+        lines[280 - 1] = QString();
+        SlipDocument back;
+        QVERIFY(ReadSlipLines(lines, back).ok);
+        QCOMPARE(back.Honorific, QStringLiteral("様"));
+        QCOMPARE(back.Layout, RowLayout::HalfSheet7);
+    }
+
+    void missingFile()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        SlipDocument doc = sampleSlip();
+        const SlipReadResult result = OpenSlipFile(dir.filePath(QStringLiteral("nothing")), doc);
+        QVERIFY(!result.ok);
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages[0].text, QStringLiteral("ファイル読込エラー53-"));
+        QCOMPARE(prompt.messages[0].icon, PromptIcon::None);
+        QCOMPARE(doc, sampleSlip());
+    }
+
+    void saveAsksForNameAndOverwrite()
+    {
+        QTemporaryDir dir;
+        SlipDocument doc = sampleSlip();
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        prompt.answers = {PromptAnswer::Yes};
+        SlipSaveResult result = SaveSlip(doc, dir.path(), true);
+        QVERIFY(result.saved);
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages[0].text, QStringLiteral("ファイル名 191001_000012_山田商店\n          として保存します"));
+        QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNo);
+        QCOMPARE(prompt.messages[0].icon, PromptIcon::None);
+
+        // The second save asks before overwriting; No leaves the old file.
+        const QString path = SlipFilePath(dir.path(), result.fileName);
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        doc.row(0).ProductName = QStringLiteral("なし");
+        prompt.messages.clear();
+        prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
+        result = SaveSlip(doc, dir.path(), true);
+        QVERIFY(!result.saved);
+        QVERIFY(result.declined);
+        QCOMPARE(prompt.messages.size(), 2);
+        QCOMPARE(prompt.messages[1].text, QStringLiteral("ファイルは一度作成されています。上書き保存しますか？"));
+        QCOMPARE(prompt.messages[1].icon, PromptIcon::Exclamation);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+
+        // Saving before printing asks only about the overwrite.
+        prompt.messages.clear();
+        prompt.answers = {PromptAnswer::Yes};
+        QVERIFY(SaveSlip(doc, dir.path(), false).saved);
+        QCOMPARE(prompt.messages.size(), 1);
+    }
+
+    // A save that did not happen is told, and the old file (here a folder in the way) stays.
+    void saveFailureIsTold_data()
+    {
+        QTest::addColumn<bool>("folderMissing");
+        QTest::newRow("folder missing") << true;
+        QTest::newRow("cannot be written") << false;
+    }
+
+    void saveFailureIsTold()
+    {
+        QFETCH(bool, folderMissing);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("slips"));
+        SlipDocument doc = sampleSlip();
+        const QString path = SlipFilePath(folder, SlipFileName(doc));
+        if (!folderMissing)
+            QVERIFY(QDir().mkpath(path)); // a folder of the slip's name cannot be replaced by the file
+        ScriptedPrompt prompt;
+        prompt.defaultAnswer = PromptAnswer::Yes;
+        PromptGuard guard(&prompt);
+        const SlipSaveResult result = SaveSlip(doc, folder, false);
+        QVERIFY(!result.saved);
+        QVERIFY(!result.declined);
+        QCOMPARE(prompt.messages.constLast().buttons, PromptButtons::Ok);
+        QVERIFY(prompt.messages.constLast().text.startsWith(QStringLiteral("伝票は保存されませんでした。\n")));
+        QCOMPARE(QFileInfo(path).isDir(), !folderMissing);
+    }
+
+    void unencodableCharacterRefused()
+    {
+        QTemporaryDir dir;
+        SlipDocument doc = sampleSlip();
+        doc.row(3).Remarks = QStringLiteral("😀");
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        QVERIFY(!SaveSlip(doc, dir.path(), false).saved);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(prompt.messages[0].text.contains(QStringLiteral("😀")));
+    }
+};
+
+PELMO_TEST_GUILESS_MAIN(TestSlipFile)
+#include "tst_slipfile.moc"

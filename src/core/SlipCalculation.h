@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/SlipDocument.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The slip's arithmetic, free of any editor state: the row amount and the three totals rows.
+
+// Row amount: leading number of the quantity times that of the unit price, in double precision.
+QString RowAmountText(const QString &quantity, const QString &unitPrice);
+
+// A row amount text longer than this does not fit the printed column.
+constexpr int RowAmountMaxPrinted = 11;
+// A bucket whose decimal text is longer than this does not fit the printed totals.
+constexpr int BucketMaxPrinted = 14;
+
+// "8行目の金額欄が桁数オーバーです" + line break + "正しく印刷できません" for row index 7.
+QString RowAmountWarning(int row);
+// "合計欄が桁数オーバーです" + line break + "正しく印刷できません".
+QString TotalsWarning();
+
+struct TotalsResult
+{
+    std::array<TotalsRow, TotalsRowCount> totals;
+    std::array<std::int64_t, 2> bucket{0, 0};
+    bool overflow = false; // a bucket's text is longer than BucketMaxPrinted
+};
+
+// The three totals rows of a slip. roundHalfUp is the option Check45(0): the exclusive tax rounded half away
+// from zero instead of cut toward zero.
+TotalsResult ComputeTotals(const SlipDocument &doc, const TaxRates &rates, bool roundHalfUp);
+
+// The inclusive base: the quotient's text rounded by its first decimal digit (5 or more rounds the magnitude
+// up, less cuts the fraction), the sign kept.
+double InclusiveBase(double quotient);
+
+// The divisor 1 + rate/100 as the single-precision value the inclusive calculation uses.
+double InclusiveDivisor(int rate);

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/SlipDocument.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The fields of the slip, as named in signals. Row fields carry the row index (0..27), party lines their line
+// (0..9), totals fields their totals row (0..2); the others carry 0.
+enum class SlipField {
+    SlipKind,
+    SlipNumber,
+    SlipDate,
+    Honorific,
+    PartyLine,
+    ProductName,
+    Quantity,
+    UnitPrice,
+    Amount,
+    Remarks,
+    ReducedRate,
+    Base,
+    Tax,
+    Gross,
+    Message,
+    TaxMode,
+    Layout,
+};
+
+// Most characters the user may type into each field (the program itself may set longer texts).
+namespace FieldLimit {
+constexpr int SlipNumber = 6;
+constexpr int Quantity = 7;
+constexpr int UnitPrice = 9;
+constexpr int Amount = 14;
+constexpr int FirstRowAmount = 16;
+constexpr int Base = 14;
+constexpr int Tax = 9;
+constexpr int Gross = 14;
+} // namespace FieldLimit
+
+// RecalcGate values: start-up, running, and a slip being filled in bulk (no automatic recalculation and no
+// emptying of rows while it is 9).
+namespace Gate {
+constexpr std::uint8_t StartingUp = 0;
+constexpr std::uint8_t Running = 1;
+constexpr std::uint8_t Loading = 9;
+} // namespace Gate
+
+// The one place where the slip's events happen. Every setter is what a user's change of that field does: it
+// runs the field's change rule, then the rules that follow from it (row amount, tax regime, row layout,
+// recalculation), and emits fieldChanged for every field whose text it changed (the field set by the caller
+// included, when its rule altered the text). Setting a field to the text it already holds does nothing, as a
+// change event fires only on a change.
+//
+// Numeric setters return true when commas were removed: the caller then puts the caret after the last
+// character.
+class SlipEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SlipEditor(QObject *parent = nullptr);
+
+    const SlipDocument &document() const { return m_doc; }
+
+    // Automatic recalculation runs only while the gate is below 9.
+    std::uint8_t RecalcGate() const { return m_gate; }
+    void setRecalcGate(std::uint8_t gate) { m_gate = gate; }
+
+    const TaxRates &taxRates() const { return m_rates; }
+    void setTaxRates(const TaxRates &rates);
+
+    // The tax-rounding options: Check45(0) rounds the exclusive tax half away from zero (else the fraction is
+    // cut off); Check45(1) is only kept and saved. A change of either recalculates, whatever the gate.
+    bool Check45(int k) const { return m_check45[static_cast<std::size_t>(k)]; }
+    void setCheck45(int k, bool checked);
+
+    // --- the fields -----------------------------------------------------------------------------------
+    void setSlipKind(const QString &text);
+    void setSlipNumber(const QString &text);
+    // Applies the tax regime and the row layout for the new date, then recalculates (gate below 9).
+    void setSlipDate(const QString &text);
+    void setHonorific(const QString &text);
+    // Line breaks removed.
+    void setPartyLine(int line, const QString &text);
+    void setMessage(const QString &text);
+
+    // The product name keeps what was typed; leaving the field removes its line breaks.
+    void setProductName(int row, const QString &text);
+    void productNameLeft(int row);
+    // Line breaks and commas removed, then the row amount, its length warning and the recalculation.
+    bool setQuantity(int row, const QString &text);
+    bool setUnitPrice(int row, const QString &text);
+    // Line breaks and commas removed; no recalculation (a key released in the field recalculates).
+    bool setAmount(int row, const QString &text);
+    void amountKeyReleased(int row);
+    void setRemarks(int row, const QString &text);
+    // A click on the reduced-rate mark (0 or 1); recalculates (gate below 9).
+    void setReducedRate(int row, int mark);
+
+    // The totals texts may be edited by hand; line breaks and commas removed, no recalculation.
+    bool setBase(int k, const QString &text);
+    bool setTax(int k, const QString &text);
+    bool setGross(int k, const QString &text);
+
+    // A click on a tax-mode button; recalculates (gate below 9).
+    void setTaxMode(::TaxMode mode);
+    // A click on a row-layout button: SwitchRowLayout.
+    void setLayout(RowLayout layout) { SwitchRowLayout(layout); }
+
+    // --- operations -----------------------------------------------------------------------------------
+    void Recalculate();
+    // Empties the customer, the number and the rows; keeps kind, date, message, issuer, tax mode, layout.
+    void NewSlip();
+    // Marks, per-rate totals rows and the reduced-rate note follow the date; then the layout; then the
+    // recalculation (gate below 9).
+    void ApplyDateRegime();
+    // Shows the rows of the layout and moves the totals block; a 7-row layout empties rows 7..27 unless the
+    // gate is 9.
+    void SwitchRowLayout(RowLayout layout);
+
+    // Fills the whole slip at once as a file load does: gate 9 for the duration (no recalculation, no rows
+    // emptied), every field through its change rule, the regime and layout applied, then the gate back to 1.
+    // The totals stay as given.
+    void loadDocument(const SlipDocument &doc);
+
+    // --- state the window shows -----------------------------------------------------------------------
+    // The regime last applied by ApplyDateRegime: marks and totals rows 0 and 1 shown.
+    bool twoRatesShown() const { return m_twoRates; }
+    bool totalsRowShown(int k) const { return k == 2 || m_twoRates; }
+    bool rowShown(int row) const { return row < LiveRows(m_doc.Layout); }
+    bool reducedRateMarkShown(int row) const { return m_twoRates && rowShown(row); }
+    // "10%対象", "8%対象" for totals rows 0 and 1.
+    QString totalsCaption(int k) const;
+    // "※軽減税率(8%)適用商品", shown with the two rates.
+    QString reducedRateNote() const;
+
+signals:
+    void fieldChanged(SlipField field, int index);
+    // Visibility of the marks, the per-rate totals rows, their captions and the note.
+    void regimeApplied(bool twoRates);
+    // Rows shown and totals block position follow the layout.
+    void layoutApplied(RowLayout layout);
+    void check45Changed(int k, bool checked);
+    void taxRatesChanged();
+
+private:
+    bool numericChange(QString &field, const QString &text, SlipField kind, int index);
+    void textChange(QString &field, const QString &text, SlipField kind, int index);
+    void rowAmount(int row);
+    void recalculateIfOpen();
+    void emptyRow(int row, bool *changed);
+
+    SlipDocument m_doc;
+    TaxRates m_rates;
+    std::array<bool, 2> m_check45{false, false};
+    std::uint8_t m_gate = Gate::StartingUp;
+    bool m_twoRates = false;
+};

@@ -1,0 +1,147 @@
+#include "storage/SlipHistory.h"
+
+#include "core/Prompt.h"
+#include "storage/SlipFileName.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QStringList ListSlipFileNames(const QString &folder)
+{
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        names.append(it.fileName());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+SlipHistory::SlipHistory(QObject *parent) : QObject(parent) {}
+
+void SlipHistory::setFolder(const QString &folder)
+{
+    m_folder = folder;
+    m_names = ListSlipFileNames(folder);
+    m_selected = -1;
+    emit listReset();
+    emit selectionChanged(m_selected);
+}
+
+void SlipHistory::refresh()
+{
+    const QString keep = selectedName();
+    m_names = ListSlipFileNames(m_folder);
+    m_selected = keep.isEmpty() ? -1 : indexOf(keep);
+    emit listReset();
+    emit selectionChanged(m_selected);
+}
+
+QString SlipHistory::selectedName() const
+{
+    return m_selected >= 0 && m_selected < m_names.size() ? m_names.at(m_selected) : QString();
+}
+
+QString SlipHistory::pathOf(const QString &name) const
+{
+    return SlipFilePath(m_folder, name);
+}
+
+void SlipHistory::select(int index)
+{
+    setSelected(index >= 0 && index < m_names.size() ? index : -1);
+}
+
+bool SlipHistory::selectName(const QString &name)
+{
+    const int index = indexOf(name);
+    if (index < 0)
+        return false;
+    setSelected(index);
+    return true;
+}
+
+void SlipHistory::selectLast()
+{
+    if (!m_names.isEmpty())
+        setSelected(count() - 1);
+}
+
+int SlipHistory::indexOf(const QString &name) const
+{
+    const auto it = std::lower_bound(m_names.cbegin(), m_names.cend(), name);
+    return it != m_names.cend() && *it == name ? static_cast<int>(it - m_names.cbegin()) : -1;
+}
+
+void SlipHistory::recordSaved(const QString &fileName)
+{
+    const auto it = std::lower_bound(m_names.begin(), m_names.end(), fileName);
+    const int index = static_cast<int>(it - m_names.begin());
+    if (it == m_names.end() || *it != fileName) {
+        m_names.insert(index, fileName);
+        if (m_selected >= index)
+            ++m_selected;
+        emit entryInserted(index);
+    }
+    setSelected(index);
+}
+
+bool SlipHistory::findNextSlip(const QString &text)
+{
+    const int n = count();
+    if (n == 0)
+        return false;
+    if (m_selected < 0)
+        setSelected(n - 1);
+    const int start = m_selected + 1 < n ? m_selected + 1 : 0;
+    for (int i = start;; i = i + 1 < n ? i + 1 : 0) {
+        const int next = i + 1 < n ? i + 1 : 0;
+        if (next == start)
+            break;
+        if (m_names.at(i).contains(text)) {
+            setSelected(i);
+            return true;
+        }
+    }
+    prompts().ask(QStringLiteral("検索"), QStringLiteral("検索しましたが、見つかりませんでした"), PromptIcon::Information,
+                  PromptButtons::Ok);
+    return false;
+}
+
+bool SlipHistory::deleteSelectedSlip()
+{
+    const QString title = QStringLiteral("ファイル削除");
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        prompts().ask(title, QStringLiteral("削除するファイルを選択してください"), PromptIcon::Exclamation,
+                      PromptButtons::Ok);
+        return false;
+    }
+    const QString question = QStringLiteral("ファイル ") + name + QStringLiteral(" を削除しますか？");
+    if (prompts().ask(title, question, PromptIcon::Exclamation, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return false;
+    const QString path = pathOf(name);
+    const bool removed = QFile::remove(path);
+    if (removed || !QFileInfo::exists(path)) {
+        const int index = indexOf(name);
+        m_names.removeAt(index);
+        m_selected = -1;
+        emit entryRemoved(index);
+        emit selectionChanged(m_selected);
+    }
+    return removed;
+}
+
+void SlipHistory::setSelected(int index)
+{
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    emit selectionChanged(m_selected);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The history list: the slip files of the slip folder by name in ascending order, so that the list is a
+// journal by date. One entry or none is selected. The names are kept in memory: a save or a delete updates
+// them in place, and only setFolder and refresh read the folder again.
+class SlipHistory : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SlipHistory(QObject *parent = nullptr);
+
+    // Points the list at a folder and reads it; nothing selected.
+    void setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
+
+    // Reads the folder again; the selected name stays selected when it is still there.
+    void refresh();
+
+    const QStringList &names() const { return m_names; }
+    int count() const { return static_cast<int>(m_names.size()); }
+    bool isEmpty() const { return m_names.isEmpty(); }
+    int selectedIndex() const { return m_selected; }
+    QString selectedName() const;
+    QString pathOf(const QString &name) const;
+
+    // Selects an entry (-1 selects nothing).
+    void select(int index);
+    bool selectName(const QString &name);
+    // The start-up rule: the last entry (the newest date) is selected when there is one.
+    void selectLast();
+    // Index of a name, or -1.
+    int indexOf(const QString &name) const;
+
+    // After a save: the saved name joins the list in its place and is selected.
+    void recordSaved(const QString &fileName);
+
+    // Selects the next entry after the selected one whose name contains text (exact characters),
+    // wrapping from the end to the start; the selected entry itself is never tested. With no selection
+    // the last entry is selected first. Without a match the user is told "検索しましたが、見つかりませんでした"
+    // (titled "検索"). Nothing happens on an empty list. Returns whether an entry matched.
+    bool findNextSlip(const QString &text);
+
+    // Deletes the selected slip file after asking. Without a selection the user is told to select one.
+    // Returns whether a file was deleted.
+    bool deleteSelectedSlip();
+
+signals:
+    void listReset();
+    void entryInserted(int index);
+    void entryRemoved(int index);
+    void selectionChanged(int index);
+
+private:
+    void setSelected(int index);
+
+    QString m_folder;
+    QStringList m_names;
+    int m_selected = -1;
+};
+
+// The names of the files in a folder (not hidden ones), sorted by name.
+QStringList ListSlipFileNames(const QString &folder);

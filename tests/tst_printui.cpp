@@ -2,10 +2,12 @@
 
 #include "app/FormCol.h"
 #include "app/FormPrt.h"
+#include "app/SealMenu.h"
 #include "core/Prompt.h"
 #include "platform/Printers.h"
 #include "storage/TextFile.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -318,6 +320,74 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->rule, 0xFFFFFFu);
         QCOMPARE(again->whiteRuleText, 0x606060u);
+    }
+
+    void sealMenuDropsOrDeletes()
+    {
+        const QString dataRoot = QDir::home().path() + QStringLiteral("/");
+        QDir(dataRoot).mkpath(QStringLiteral("Pelmo_Data"));
+        const QString seal = dataRoot + QStringLiteral("Pelmo_Data/印.bmp");
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(seal, "BMP"));
+
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        SealMenu menu;
+        QCOMPARE(menu.hankoOp[0]->text(), QStringLiteral("今回はこの判子を印刷しない"));
+        QCOMPARE(menu.hankoOp[1]->text(), QStringLiteral("この判子を削除する"));
+        menu.setSealPath(seal);
+        int drops = 0;
+        connect(&menu, &SealMenu::dropSeal, this, [&] { ++drops; });
+
+        menu.hankoOp[0]->trigger(); // drop for now: no question, the file stays
+        QCOMPARE(drops, 1);
+        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(QFileInfo::exists(seal));
+
+        prompt.answers = {PromptAnswer::No, PromptAnswer::Yes, PromptAnswer::Yes};
+        menu.hankoOp[1]->trigger();
+        QCOMPARE(drops, 1);
+        QVERIFY(QFileInfo::exists(seal));
+        QCOMPARE(prompt.messages[0].title, AppTitle());
+        QCOMPARE(prompt.messages[0].text, seal + QStringLiteral("\nこの判子を本当に削除しますか？"));
+        QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNo);
+        menu.hankoOp[1]->trigger();
+        QCOMPARE(drops, 2);
+        QVERIFY(!QFileInfo::exists(seal));
+        menu.hankoOp[1]->trigger(); // already gone: dropped all the same
+        QCOMPARE(drops, 3);
+    }
+
+    void sealWriteBack_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("tagName");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("default seal shown") << true << QStringLiteral("Pelmo_Data/!.bmp") << true;
+        QTest::newRow("hidden") << false << QStringLiteral("Pelmo_Data/!.bmp") << false;
+        QTest::newRow("other default") << true << QStringLiteral("Pelmo_Data/a.bmp") << false;
+        QTest::newRow("no tag") << true << QString() << false;
+    }
+    void sealWriteBack()
+    {
+        QFETCH(bool, shown);
+        QFETCH(QString, tagName);
+        QFETCH(bool, written);
+        const QString dataRoot = QDir::home().path() + QStringLiteral("/wb/");
+        QDir(dataRoot).removeRecursively();
+        QDir(dataRoot).mkpath(QStringLiteral("Pelmo_Data"));
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString tag = tagName.isEmpty() ? QString() : dataRoot + tagName;
+        QCOMPARE(WriteBackSeal(shown, tag, picture, dataRoot), written);
+        const QImage back(WriteBackSealPath(dataRoot));
+        QCOMPARE(!back.isNull(), written);
+        if (written) {
+            QCOMPARE(back.size(), QSize(20, 10));
+            QCOMPARE(back.pixelColor(5, 5), QColor(Qt::blue));
+            QVERIFY(fileBytes(WriteBackSealPath(dataRoot)).startsWith("BM"));
+        }
     }
 
 private:

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(SettingsFile)
+using LineMapAlias = QMap<int, QByteArray>;
+Q_DECLARE_METATYPE(LineMapAlias)
+
 namespace {
 
 void writeBytes(const QString &path, const QByteArray &bytes)
@@ -58,6 +62,52 @@ SettingsFile changedSettings()
     return s;
 }
 
+// Copies the value of one line from one struct to another.
+struct LineField
+{
+    int line;
+    void (*copy)(const SettingsFile &from, SettingsFile &to);
+};
+
+#define FIELD(line, member) LineField{line, [](const SettingsFile &f, SettingsFile &t) { t.member = f.member; }}
+
+const QList<LineField> &lineFields()
+{
+    static const QList<LineField> fields = {
+        FIELD(1, Party[0]), FIELD(2, Party[1]), FIELD(3, Party[2]), FIELD(4, Party[3]), FIELD(5, Party[4]),
+        FIELD(6, Party[5]), FIELD(7, Party[6]), FIELD(8, Party[7]), FIELD(9, Party[8]), FIELD(10, Party[9]),
+        FIELD(11, SlipKind), FIELD(13, PrintPosition[0]), FIELD(14, PrintPosition[1]),
+        FIELD(94, LegacyProducts), FIELD(96, SpareSettingsLine), FIELD(98, CheckOld), FIELD(100, TaxOption),
+        FIELD(101, CheckHikae[0]), FIELD(102, Message), FIELD(103, Check1), FIELD(104, InvoiceMessage),
+        FIELD(105, InvoiceTitle), FIELD(106, TextHikae[0]), FIELD(107, CheckDnoL), FIELD(108, CheckSendData),
+        FIELD(109, Check45[0]), FIELD(110, Check45[1]), FIELD(111, CheckGNo), FIELD(112, WindowState),
+        FIELD(113, RuleColour), FIELD(114, CheckHikae[1]), FIELD(115, TextHikae[1]), FIELD(116, Layout),
+        FIELD(117, WhiteRuleTextColor), FIELD(118, ComboTadashi), FIELD(119, TextDenName),
+        FIELD(120, CheckSTELNO), FIELD(121, CheckHikae[2]), FIELD(122, TextHikae[2]),
+    };
+    return fields;
+}
+
+// The form defaults with the values of `from` on every line up to lastLine.
+SettingsFile readUpTo(const SettingsFile &from, int lastLine)
+{
+    SettingsFile expected;
+    for (const LineField &field : lineFields())
+        if (field.line <= lastLine)
+            field.copy(from, expected);
+    return expected;
+}
+
+QByteArray joinLines(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+using LineMap = QMap<int, QByteArray>;
+
 } // namespace
 
 class TestSettings : public QObject
@@ -73,6 +123,12 @@ private slots:
     void settingsPathPrefersProgramFolder();
 
     void writtenAndReadBack();
+    void goldenFile();
+    void olderForms_data();
+    void olderForms();
+    void stoppedRead_data();
+    void stoppedRead();
+    void unreadableFile();
 
 private:
     QString m_home;
@@ -175,6 +231,169 @@ void TestSettings::writtenAndReadBack()
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(read, written);
     }
+}
+
+void TestSettings::goldenFile()
+{
+    const QByteArray golden = testData(QStringLiteral("settings/changed/pelm7.ini"));
+    QVERIFY(!golden.isEmpty());
+    const QString path = ResolveAppDataDir() + QStringLiteral("/pelm7.ini");
+    QVERIFY(WriteSettings(path, changedSettings()));
+    QCOMPARE(readBytes(path), golden);
+
+    writeBytes(path, golden);
+    SettingsFile read;
+    QVERIFY(ReadSettings(path, read).complete);
+    QCOMPARE(read, changedSettings());
+}
+
+// Files of older versions, each made from the changed settings with some lines replaced.
+void TestSettings::olderForms_data()
+{
+    QTest::addColumn<LineMap>("replaced");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<SettingsFile>("expected");
+
+    const SettingsFile changed = changedSettings();
+    SettingsFile e = changed;
+    e.SlipKind = QStringLiteral("納品・請求書");
+    QTest::newRow("kind as index \" 1\"") << LineMap{{11, " 1"}} << 137 << e;
+    e.SlipKind = QStringLiteral("納品・領収証");
+    QTest::newRow("kind as index \"0\"") << LineMap{{11, "0"}} << 137 << e;
+    e.SlipKind = QStringLiteral(" 2");
+    QTest::newRow("text \"> 2\" is a kind") << LineMap{{11, "> 2"}} << 137 << e;
+
+    e = readUpTo(changed, 115);
+    e.Layout = RowLayout::HalfSheet7;
+    QTest::newRow("ends after line 115") << LineMap{{116, "-1"}} << 115 << e;
+
+    e = changed;
+    e.InvoiceTitle = QStringLiteral("請求書");
+    QTest::newRow("title \">\"") << LineMap{{105, ">"}} << 137 << e;
+
+    e = changed;
+    e.RuleColour = SettingsFile{}.RuleColour;
+    QTest::newRow("empty colour line") << LineMap{{113, ""}} << 137 << e;
+
+    e = changed;
+    e.TextDenName.clear();
+    QTest::newRow("empty slip names") << LineMap{{119, ""}} << 137 << e;
+
+    e = changed;
+    e.WindowState = 0;
+    QTest::newRow("minimised opens normal") << LineMap{{112, "1"}} << 137 << e;
+
+    e = changed;
+    e.Layout = RowLayout::FullSheet28;
+    QTest::newRow("layout -1 with blanks") << LineMap{{116, " -1 "}} << 137 << e;
+
+    e = changed;
+    e.LegacyProducts = {{0, QStringLiteral("旧商品, 赤"), QStringLiteral("1200")},
+                        {39, QStringLiteral("最後"), QString()}};
+    QTest::newRow("legacy products")
+        << LineMap{{15, EncodeCp932(QStringLiteral("旧商品, 赤"))}, {16, "1200"},
+                   {93, EncodeCp932(QStringLiteral("最後"))}, {94, ""}}
+        << 137 << e;
+
+    QTest::newRow("file ends after line 122") << LineMap{} << 122 << changed;
+}
+
+void TestSettings::olderForms()
+{
+    QFETCH(LineMap, replaced);
+    QFETCH(int, lineCount);
+    QFETCH(SettingsFile, expected);
+
+    QList<QByteArray> lines = SettingsLines(changedSettings());
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
+        lines[it.key() - 1] = it.value();
+    lines.resize(lineCount);
+    const QString path = ResolveAppDataDir() + QStringLiteral("/pelm7.ini");
+    writeBytes(path, joinLines(lines));
+
+    ScriptedPrompt prompt;
+    PromptGuard guard(&prompt);
+    SettingsFile read;
+    read.TextDenName = QStringLiteral("from before");
+    const SettingsReadResult result = ReadSettings(path, read);
+    QVERIFY(prompt.messages.isEmpty());
+    QVERIFY(result.complete);
+    QCOMPARE(result.stage, 9);
+    QCOMPARE(result.endedAfter115, lineCount == 115);
+    QCOMPARE(result.rebuildSlipKinds, lineCount > 115 && !expected.TextDenName.isEmpty());
+    if (lineCount == 115)
+        expected.TextDenName = QStringLiteral("from before"); // never reached: the box keeps its text
+    QCOMPARE(read, expected);
+}
+
+// A file cut short, or a value its control refuses: the warning names the stage, and everything read before
+// stays.
+void TestSettings::stoppedRead_data()
+{
+    QTest::addColumn<LineMap>("replaced");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("lastApplied");
+
+    QTest::newRow("empty file") << LineMap{} << 0 << 1 << 0;
+    QTest::newRow("cut in the party block") << LineMap{} << 7 << 1 << 7;
+    QTest::newRow("cut after line 12") << LineMap{} << 12 << 2 << 11;
+    QTest::newRow("cut at line 50") << LineMap{} << 49 << 3 << 14;
+    QTest::newRow("cut at line 96") << LineMap{} << 95 << 4 << 94;
+    QTest::newRow("cut at line 105") << LineMap{} << 104 << 5 << 104;
+    QTest::newRow("cut at line 110") << LineMap{} << 109 << 6 << 109;
+    QTest::newRow("cut at line 114") << LineMap{} << 113 << 7 << 113;
+    QTest::newRow("cut at line 117") << LineMap{} << 116 << 8 << 116;
+    QTest::newRow("cut at line 122") << LineMap{} << 121 << 8 << 121;
+    QTest::newRow("flag 3 refused") << LineMap{{101, "3"}} << 137 << 4 << 100;
+    QTest::newRow("tax option 2 refused") << LineMap{{100, "2"}} << 137 << 4 << 99;
+    QTest::newRow("window state 3 refused") << LineMap{{112, "3"}} << 137 << 7 << 111;
+    QTest::newRow("colour out of range") << LineMap{{113, "16777216"}} << 137 << 7 << 112;
+    QTest::newRow("layout -3 refused") << LineMap{{116, "-3"}} << 137 << 8 << 115;
+    QTest::newRow("proviso 4 refused") << LineMap{{118, "4"}} << 137 << 8 << 117;
+}
+
+void TestSettings::stoppedRead()
+{
+    QFETCH(LineMap, replaced);
+    QFETCH(int, lineCount);
+    QFETCH(int, stage);
+    QFETCH(int, lastApplied);
+
+    const SettingsFile changed = changedSettings();
+    QList<QByteArray> lines = SettingsLines(changed);
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
+        lines[it.key() - 1] = it.value();
+    lines.resize(lineCount);
+    const QString path = ResolveAppDataDir() + QStringLiteral("/pelm7.ini");
+    writeBytes(path, joinLines(lines));
+
+    ScriptedPrompt prompt;
+    PromptGuard guard(&prompt);
+    SettingsFile read;
+    const SettingsReadResult result = ReadSettings(path, read);
+    QVERIFY(!result.complete);
+    QCOMPARE(result.stage, stage);
+    QCOMPARE(result.ruleColourRead, lastApplied >= 113);
+    QCOMPARE(prompt.messages.size(), 1);
+    QCOMPARE(prompt.messages.at(0).title, AppTitle());
+    QCOMPARE(prompt.messages.at(0).text,
+             QStringLiteral("設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -")
+                 + QString::number(stage));
+    QCOMPARE(prompt.messages.at(0).icon, PromptIcon::Exclamation);
+    QCOMPARE(read, readUpTo(changed, lastApplied));
+}
+
+void TestSettings::unreadableFile()
+{
+    ScriptedPrompt prompt;
+    PromptGuard guard(&prompt);
+    SettingsFile read;
+    const SettingsReadResult result = ReadSettings(ResolveAppDataDir() + QStringLiteral("/none.ini"), read);
+    QCOMPARE(result.stage, 0);
+    QCOMPARE(prompt.messages.size(), 1);
+    QVERIFY(prompt.messages.at(0).text.endsWith(QStringLiteral(" -0")));
+    QCOMPARE(read, SettingsFile{});
 }
 
 PELMO_TEST_GUILESS_MAIN(TestSettings)

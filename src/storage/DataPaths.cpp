@@ -11,22 +11,6 @@ namespace {
 
 DataPaths g_paths;
 
-// The first line of a hand-made file. Such files are often written on Linux with LF line ends, so a lone
-// LF (or CR) ends the line as well as CR LF does.
-QString FirstLine(const QStringList &lines)
-{
-    if (lines.isEmpty())
-        return {};
-    QString line = lines.constFirst();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i) == QLatin1Char('\r') || line.at(i) == QLatin1Char('\n')) {
-            line.truncate(i);
-            break;
-        }
-    }
-    return line;
-}
-
 } // namespace
 
 DataPaths &dataPaths()
@@ -99,10 +83,10 @@ QString ResolveDataRoot(const QString &programDriveRoot)
     const QString pointer = programDriveRoot + QStringLiteral("qvpath.txt");
     if (!QFileInfo::exists(pointer))
         return programDriveRoot;
-    const TextFileContent content = ReadTextLines(pointer);
+    const HandMadeFile content = ReadHandMadeLines(pointer);
     if (!content.opened)
         return programDriveRoot;
-    const QString line = FirstLine(content.lines);
+    const QString line = content.lines.value(0);
     if (line.isEmpty() || !QFileInfo(line).isDir())
         return programDriveRoot;
     return line;
@@ -125,6 +109,26 @@ const DataPaths &ResolveDataPaths()
         g_paths.ProgramFolder = DefaultProgramFolder();
     g_paths.SettingsPath = ResolveSettingsPath(g_paths.ProgramFolder, g_paths.AppDataDir);
     return g_paths;
+}
+
+HandMadeFile ReadHandMadeLines(const QString &path)
+{
+    HandMadeFile file;
+    const TextFileContent content = ReadTextLines(path);
+    if (!content.opened)
+        return file;
+    file.opened = true;
+    if (content.lines.isEmpty())
+        return file;
+    QString text = content.lines.join(QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    file.lines = text.split(QLatin1Char('\n'));
+    // A final line end adds no empty line (ReadTextLines already dropped a final CR LF).
+    if (file.lines.constLast().isEmpty()
+        && (content.lines.constLast().endsWith(QLatin1Char('\n'))
+            || content.lines.constLast().endsWith(QLatin1Char('\r'))))
+        file.lines.removeLast();
+    return file;
 }
 
 QString DataFolderName()

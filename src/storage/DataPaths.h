@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's base folders, fixed once at start-up and alive for the whole run.
 //
@@ -58,6 +59,16 @@ QString ResolveSettingsPath(const QString &programFolder, const QString &appData
 // Steps 3, 9 and 15 of start-up together: AppDataDir (created), ProgramDriveRoot, DataRoot, ProgramFolder
 // (kept when already set, e.g. by a test) and SettingsPath, stored as the application-wide values.
 const DataPaths &ResolveDataPaths();
+
+// The lines of a hand-made file (pointer, label and slip-name files). Such files are often written on Linux,
+// so a lone LF or CR ends a line as well as CR LF does. Text is CP932. opened is false for a missing or
+// unreadable file.
+struct HandMadeFile
+{
+    bool opened = false;
+    QStringList lines;
+};
+HandMadeFile ReadHandMadeLines(const QString &path);
 
 // --- The data tree ---
 

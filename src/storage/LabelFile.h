@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The label file "pelmlbl.txt" in ProgramDriveRoot: caption overrides, one per line. Line numbers from 1;
+// a line past the end of the file counts as empty, and an empty line changes nothing.
+//
+//   1-5     LabelQ(0..4) of the main window (item-table headers)
+//   6       never applied (the hidden LabelQ(5) keeps its caption)
+//   7-12    LabelQ(6..11) of the main window
+//   13      never applied
+//   14, 15  OptionZ(0), OptionZ(1) (tax added, tax included)
+//   16      CurrencyMark
+//   17      the text of ComboKeisyou (the default honorific)
+//   18, 19  never applied
+//   20-23   LabelQ(0..3) of the invoice window
+// Lines after 23 are not read.
+
+enum class LabelTarget {
+    MainLabelQ,    // LabelQ(index) of Form1
+    TaxOption,     // OptionZ(index) of Form1
+    CurrencyMark,  // the application-wide CurrencyMark (index 0)
+    Honorific,     // the text of ComboKeisyou of Form1 (index 0)
+    InvoiceLabelQ, // LabelQ(index) of Form2
+};
+
+struct LabelOverride
+{
+    int line = 0; // 1 to 23
+    LabelTarget target = LabelTarget::MainLabelQ;
+    int index = 0;
+    QString text;
+
+    bool operator==(const LabelOverride &) const = default;
+};
+
+constexpr int LabelFileLineCount = 23;
+
+struct LabelFile
+{
+    bool present = false;                                // the file exists and was read
+    std::array<QString, LabelFileLineCount> lines;       // lines 1 to 23, empty past the end
+    QList<LabelOverride> overrides;                      // what to apply, in line order
+    QString currencyMark;                                // line 16 (empty when the line is empty)
+};
+
+QString LabelFileName(); // "pelmlbl.txt"
+
+// Reads the label file at path. A missing file gives present == false and no overrides.
+LabelFile ReadLabelFile(const QString &path);
+
+// The application-wide CurrencyMark: empty unless line 16 of the label file gives one. Printouts print it in
+// front of totals in place of the yen sign.
+QString CurrencyMark();
+void SetCurrencyMark(const QString &mark);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Small pieces of the start-up sequence that the main window calls in its order.
+
+// The command-line tokens by which companions start the program. The comparison is exact and
+// case-sensitive, and the token must be the whole command line: "qapp5 " or "QAPP5" or a second argument
+// make it ordinary, and an ordinary command line is ignored.
+enum class StartToken {
+    None,   // anything else
+    Qapp5,  // "qapp5": take over the address companion's data
+    Parvex, // "Parvex": the parcel import
+};
+
+// arguments: the command line without the program name (QCoreApplication::arguments().mid(1)).
+StartToken CommandLineToken(const QStringList &arguments);
+
+// The version caption LabelVVer(0): "Ver. ", the major number, ".", the minor number in two digits and five
+// blanks, e.g. "Ver. 1.05     ".
+QString VersionCaption(int major, int minor);
+
+// The rate captions LabelQ(14)/LabelQ(15) of every window: the rate in decimal followed by "%対象".
+QString RateCaption(int rate);
+
+// "pelmfont.txt" in ProgramDriveRoot: its presence alone switches the typefaces (its content is never read).
+QString TypefaceMarkerFileName();
+bool TypefaceMarkerPresent(const QString &programDriveRoot);

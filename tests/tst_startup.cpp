@@ -1,0 +1,354 @@
+#include "TestHome.h"
+
+#include "core/SlipDocument.h"
+#include "platform/Shell.h"
+#include "platform/SingleInstance.h"
+#include "storage/Cp932.h"
+#include "storage/DataPaths.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsStartup.h"
+#include "storage/SlipNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray crLfFile(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += EncodeCp932(line) + "\r\n";
+    return bytes;
+}
+
+const char *const kHoldLock = "--hold-lock";
+
+// The helper mode of this executable: takes the lock named on the command line, says "held" or "refused",
+// then keeps it until its standard input closes. A refused copy ends at once with status 0, as the program
+// does.
+int holdLock(const QString &path)
+{
+    SingleInstance instance(path);
+    if (!instance.tryAcquire()) {
+        std::fputs("refused\n", stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StartToken)
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void labelFile_data();
+    void labelFile();
+    void labelFileMissing();
+
+    void slipNameFileMoved();
+    void slipNameFileKeptWhenProgramFolderRefuses();
+    void slipKindList_data();
+    void slipKindList();
+    void blankSlipNameLines();
+
+    void commandLine_data();
+    void commandLine();
+    void captions();
+    void typefaceMarker();
+
+    void secondAcquirerRefused();
+    void lockHeldByAnotherProcess();
+    void lockOfACrashedCopyIsTakenOver();
+
+    void shellRefusesNonWebAddresses();
+
+private:
+    QProcess *startHolder(const QString &lockPath);
+};
+
+// Lines of a full label file: every line its own distinct text.
+static QStringList fullLabelLines()
+{
+    QStringList lines;
+    for (int n = 1; n <= 25; ++n)
+        lines << QStringLiteral("見出し%1").arg(n);
+    lines[15] = QStringLiteral("＄");
+    return lines;
+}
+
+void TestStartup::labelFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("appliedLines");
+
+    const QList<int> applied23 = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 20, 21, 22, 23};
+    QTest::newRow("23 lines and more") << crLfFile(fullLabelLines()) << applied23;
+    QTest::newRow("17 lines") << crLfFile(fullLabelLines().mid(0, 17))
+                              << QList<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
+    QStringList gaps = fullLabelLines().mid(0, 23);
+    for (int n : {2, 14, 16, 21})
+        gaps[n - 1].clear();
+    QTest::newRow("empty lines change nothing")
+        << crLfFile(gaps) << QList<int>{1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 15, 17, 20, 22, 23};
+    QByteArray lf = crLfFile(fullLabelLines().mid(0, 5));
+    lf.replace("\r\n", "\n");
+    QTest::newRow("LF line ends") << lf << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("empty file") << QByteArray() << QList<int>{};
+}
+
+void TestStartup::labelFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, appliedLines);
+
+    const QString path = ProgramDriveRoot() + LabelFileName();
+    writeBytes(path, bytes);
+    const LabelFile label = ReadLabelFile(path);
+    QVERIFY(label.present);
+
+    struct Target
+    {
+        LabelTarget target;
+        int index;
+    };
+    const auto expectedTarget = [](int n) -> Target {
+        if (n <= 12)
+            return {LabelTarget::MainLabelQ, n - 1};
+        if (n <= 15)
+            return {LabelTarget::TaxOption, n - 14};
+        if (n == 16)
+            return {LabelTarget::CurrencyMark, 0};
+        if (n == 17)
+            return {LabelTarget::Honorific, 0};
+        return {LabelTarget::InvoiceLabelQ, n - 20};
+    };
+    QList<LabelOverride> expected;
+    for (int n : appliedLines)
+        expected.append({n, expectedTarget(n).target, expectedTarget(n).index, fullLabelLines().at(n - 1)});
+    QCOMPARE(label.overrides, expected);
+    QCOMPARE(label.currencyMark, appliedLines.contains(16) ? QStringLiteral("＄") : QString());
+    // Lines 6, 13, 18, 19 are read but never applied; line 24 is not read at all.
+    for (const LabelOverride &o : label.overrides)
+        QVERIFY(o.line != 6 && o.line != 13 && o.line != 18 && o.line != 19 && o.line <= 23);
+    QFile::remove(path);
+}
+
+void TestStartup::labelFileMissing()
+{
+    const LabelFile label = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    QVERIFY(!label.present);
+    QVERIFY(label.overrides.isEmpty());
+    QVERIFY(label.currencyMark.isEmpty());
+}
+
+void TestStartup::slipNameFileMoved()
+{
+    QTemporaryDir programFolder;
+    const QString atRoot = ProgramDriveRoot() + SlipNameFileName();
+    const QString moved = programFolder.path() + QStringLiteral("/伝票名.txt");
+    QVERIFY(LoadSlipNameFile(ProgramDriveRoot(), programFolder.path()).isEmpty());
+
+    writeBytes(moved, crLfFile({QStringLiteral("古い名前")}));
+    const QByteArray bytes = crLfFile({QStringLiteral("御見積書"), QString(), QStringLiteral("物品受領書")});
+    writeBytes(atRoot, bytes);
+    const QStringList expected = {QStringLiteral("御見積書"), QStringLiteral("物品受領書")};
+    QCOMPARE(LoadSlipNameFile(ProgramDriveRoot(), programFolder.path()), expected);
+    QVERIFY(!QFile::exists(atRoot));
+    QFile file(moved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    file.close();
+
+    // The next start reads the moved copy.
+    QCOMPARE(LoadSlipNameFile(ProgramDriveRoot(), programFolder.path()), expected);
+}
+
+void TestStartup::slipNameFileKeptWhenProgramFolderRefuses()
+{
+    QTemporaryDir parent;
+    const QString programFolder = parent.path() + QStringLiteral("/missing/bin");
+    const QString atRoot = ProgramDriveRoot() + SlipNameFileName();
+    writeBytes(atRoot, crLfFile({QStringLiteral("御見積書")}));
+    QCOMPARE(LoadSlipNameFile(ProgramDriveRoot(), programFolder), QStringList{QStringLiteral("御見積書")});
+    QVERIFY(QFile::exists(atRoot));
+    QFile::remove(atRoot);
+}
+
+void TestStartup::slipKindList_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("extra");
+
+    QTest::newRow("empty box") << QString() << QStringList{};
+    QTest::newRow("two names") << QStringLiteral("御見積書\r\n物品受領書")
+                               << QStringList{QStringLiteral("御見積書"), QStringLiteral("物品受領書")};
+    QTest::newRow("blank lines and trailing break")
+        << QStringLiteral("\r\n御見積書\r\n\r\n物品受領書\r\n")
+        << QStringList{QStringLiteral("御見積書"), QStringLiteral("物品受領書")};
+    QTest::newRow("a blank is a name") << QStringLiteral(" \r\nA") << QStringList{QStringLiteral(" "),
+                                                                                  QStringLiteral("A")};
+}
+
+void TestStartup::slipKindList()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, extra);
+    QCOMPARE(SlipKindList(box), FixedSlipKinds() + extra);
+}
+
+void TestStartup::blankSlipNameLines()
+{
+    QCOMPARE(RemoveBlankSlipNameLines(QStringLiteral("A\r\n\r\n\r\n\r\n\r\nB\r\n\r\n")),
+             QStringLiteral("A\r\nB\r\n"));
+    QCOMPARE(RemoveBlankSlipNameLines(QStringLiteral("\r\nA")), QStringLiteral("\r\nA"));
+}
+
+void TestStartup::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<StartToken>("token");
+
+    QTest::newRow("none") << QStringList{} << StartToken::None;
+    QTest::newRow("qapp5") << QStringList{QStringLiteral("qapp5")} << StartToken::Qapp5;
+    QTest::newRow("Parvex") << QStringList{QStringLiteral("Parvex")} << StartToken::Parvex;
+    QTest::newRow("qapp5 with a blank") << QStringList{QStringLiteral("qapp5 ")} << StartToken::None;
+    QTest::newRow("capitals") << QStringList{QStringLiteral("QAPP5")} << StartToken::None;
+    QTest::newRow("parvex lower case") << QStringList{QStringLiteral("parvex")} << StartToken::None;
+    QTest::newRow("second argument") << QStringList{QStringLiteral("qapp5"), QStringLiteral("x")}
+                                     << StartToken::None;
+    QTest::newRow("other") << QStringList{QStringLiteral("qapp5a")} << StartToken::None;
+}
+
+void TestStartup::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(StartToken, token);
+    QCOMPARE(CommandLineToken(arguments), token);
+}
+
+void TestStartup::captions()
+{
+    QCOMPARE(VersionCaption(1, 5), QStringLiteral("Ver. 1.05     "));
+    QCOMPARE(VersionCaption(0, 10), QStringLiteral("Ver. 0.10     "));
+    QCOMPARE(RateCaption(10), QStringLiteral("10%対象"));
+    QCOMPARE(RateCaption(8), QStringLiteral("8%対象"));
+}
+
+void TestStartup::typefaceMarker()
+{
+    QVERIFY(!TypefaceMarkerPresent(ProgramDriveRoot()));
+    writeBytes(ProgramDriveRoot() + QStringLiteral("pelmfont.txt"), QByteArray());
+    QVERIFY(TypefaceMarkerPresent(ProgramDriveRoot()));
+    QFile::remove(ProgramDriveRoot() + QStringLiteral("pelmfont.txt"));
+}
+
+void TestStartup::secondAcquirerRefused()
+{
+    QCOMPARE(SingleInstance::defaultLockPath(), qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pelmo.lock"));
+    SingleInstance first;
+    SingleInstance second;
+    QVERIFY(first.tryAcquire());
+    QVERIFY(first.tryAcquire()); // asking again keeps it
+    QVERIFY(!second.tryAcquire());
+    QVERIFY(!second.isHeld());
+    first.release();
+    QVERIFY(second.tryAcquire());
+}
+
+QProcess *TestStartup::startHolder(const QString &lockPath)
+{
+    auto *process = new QProcess(this);
+    process->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldLock), lockPath});
+    if (process->waitForStarted(10000))
+        process->waitForReadyRead(10000);
+    return process;
+}
+
+void TestStartup::lockHeldByAnotherProcess()
+{
+    const QString lockPath = SingleInstance::defaultLockPath();
+    QProcess *holder = startHolder(lockPath);
+    QCOMPARE(holder->readLine().trimmed(), QByteArray("held"));
+
+    // This process and a further copy are refused while the holder runs; the further copy ends with 0.
+    SingleInstance here(lockPath);
+    QVERIFY(!here.tryAcquire());
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldLock), lockPath});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardOutput().trimmed(), QByteArray("refused"));
+
+    holder->closeWriteChannel();
+    QVERIFY(holder->waitForFinished(10000));
+    QVERIFY(here.tryAcquire());
+}
+
+void TestStartup::lockOfACrashedCopyIsTakenOver()
+{
+    const QString lockPath = SingleInstance::defaultLockPath();
+    QProcess *holder = startHolder(lockPath);
+    QCOMPARE(holder->readLine().trimmed(), QByteArray("held"));
+    holder->kill();
+    QVERIFY(holder->waitForFinished(10000));
+    QVERIFY(QFile::exists(lockPath)); // left behind
+
+    SingleInstance next(lockPath);
+    QVERIFY(next.tryAcquire());
+}
+
+void TestStartup::shellRefusesNonWebAddresses()
+{
+    Shell *desktop = desktopShell();
+    QVERIFY(!desktop->openUrl(QStringLiteral("file:///etc/passwd")));
+    QVERIFY(!desktop->openUrl(QStringLiteral("javascript:alert(1)")));
+    QVERIFY(!desktop->openFile(ProgramDriveRoot() + QStringLiteral("no-such-file.htm")));
+
+    RecordingShell recording;
+    {
+        ShellGuard guard(&recording);
+        QVERIFY(shell().startProgram(QStringLiteral("/opt/pelmo/corvid"), {QStringLiteral("qapp5")},
+                                     QStringLiteral("/opt/pelmo"), true));
+    }
+    QVERIFY(!shell().openFile(QStringLiteral("x"))); // nothing installed again: nothing is opened
+    QCOMPARE(recording.calls.size(), 1);
+    QCOMPARE(recording.calls.at(0).arguments, QStringList{QStringLiteral("qapp5")});
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], kHoldLock) == 0) {
+        QCoreApplication app(argc, argv);
+        return holdLock(QString::fromLocal8Bit(argv[2]));
+    }
+    TestHome home;
+    QApplication app(argc, argv);
+    TestStartup tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_startup.moc"

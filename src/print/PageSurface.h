@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QList>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -38,7 +40,7 @@ public:
     // Line breaks (CR LF or LF) start new lines. Afterwards CurrentX = 0 and CurrentY is one line further.
     virtual void printText(const QString &text) = 0;
     // Size of a text in the current font, in mm: the widest line, and the number of lines times the line height.
-    virtual double textWidth(const QString &text) = 0;
+    virtual double textWidth(const QString &text) const;
     double textHeight(const QString &text) const;
     // One line of the current font (its em size) in mm.
     double lineHeight() const;
@@ -68,4 +70,12 @@ public:
 protected:
     // Splits a text into lines at CR LF, lone LF or lone CR.
     static QStringList splitLines(const QString &text);
+    // The pieces of one line between its tabs, with the x (mm) where each starts in the current font.
+    struct Segment
+    {
+        double x;
+        QString text;
+    };
+    QList<Segment> tabbedSegments(const QString &line, double startX) const;
+    QFont currentFont() const;
 };

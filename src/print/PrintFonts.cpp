@@ -1,0 +1,87 @@
+#include "print/PrintFonts.h"
+
+#include "print/Millimetres.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <array>
+#include <memory>
+#include <utility>
+
+namespace {
+
+struct FaceName
+{
+    const char16_t *form;
+    const char16_t *family;
+};
+
+// Form names, full-width and ASCII spellings, with the IPA family that draws each.
+constexpr std::array<FaceName, 8> Faces{{
+    {u"ＭＳ 明朝", u"IPAMincho"},
+    {u"ＭＳ ゴシック", u"IPAGothic"},
+    {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
+    {u"ＭＳ Ｐゴシック", u"IPAPGothic"},
+    {u"MS Mincho", u"IPAMincho"},
+    {u"MS Gothic", u"IPAGothic"},
+    {u"MS PMincho", u"IPAPMincho"},
+    {u"MS PGothic", u"IPAPGothic"},
+}};
+
+// Texts are measured on a font of 4096 pixels to the em and scaled to the size asked for, so that widths
+// are not rounded to whole device pixels at small or fractional sizes.
+constexpr int MeasureEm = 4096;
+
+const QFontMetricsF &metricsFor(const QFont &font)
+{
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    QFont big(font);
+    big.setPixelSize(MeasureEm);
+    const QString key = big.key();
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return **it;
+    auto m = std::make_shared<QFontMetricsF>(big);
+    cache.insert(key, m);
+    return *m;
+}
+
+double emMm(const QFont &font) { return PointsToMm(font.pointSizeF() > 0 ? font.pointSizeF() : 9.0); }
+
+} // namespace
+
+void installFontSubstitutions()
+{
+    for (const FaceName &f : Faces)
+        QFont::insertSubstitution(QString::fromUtf16(f.form), QString::fromUtf16(f.family));
+}
+
+QString PrintFontFamily(const QString &formName)
+{
+    for (const FaceName &f : Faces) {
+        if (formName == QString::fromUtf16(f.form))
+            return QString::fromUtf16(f.family);
+    }
+    return formName;
+}
+
+QFont PrintFont(const QString &formName, double pointSize, bool bold)
+{
+    QFont font(PrintFontFamily(formName));
+    font.setPointSizeF(pointSize > 0 ? pointSize : 9.0);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+double TextWidthMm(const QFont &font, const QString &line)
+{
+    return metricsFor(font).horizontalAdvance(line) * emMm(font) / MeasureEm;
+}
+
+double AscentMm(const QFont &font)
+{
+    return metricsFor(font).ascent() * emMm(font) / MeasureEm;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The forms are designed for the typefaces "ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐ明朝" and "ＭＳ Ｐゴシック". Here
+// they are drawn with the metric-compatible IPA fonts (IPAMincho, IPAGothic, IPAPMincho, IPAPGothic).
+
+// Registers the form typeface names (and their ASCII spellings "MS Mincho" ...) as substitutes for the IPA
+// fonts, so that widgets and painters asking for them get the IPA fonts. Safe to call more than once.
+void installFontSubstitutions();
+
+// The installed family that draws a form typeface name; other names are returned unchanged.
+QString PrintFontFamily(const QString &formName);
+
+// The font for a typeface name, size in points (fractional) and weight, without hinting so that widths
+// scale linearly with the size.
+QFont PrintFont(const QString &formName, double pointSize, bool bold);
+
+// Metrics in millimetres, the same for every surface; the font's point size is its em.
+double TextWidthMm(const QFont &font, const QString &line);
+double AscentMm(const QFont &font);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "print/PageSurface.h"
+
+#include <QFont>
+#include <QPainter>
+
+class QPagedPaintDevice;
+
+// PageSurface on any paged paint device: a QPrinter for a printer queue, a QPdfWriter for a PDF file.
+// Millimetres are converted to device units here; the painter itself is never scaled, so fractional font
+// sizes stay exact. Text is drawn with its baseline at the line's top + the font's ascent.
+class QtPageSurface : public PageSurface
+{
+public:
+    explicit QtPageSurface(QPagedPaintDevice *device);
+    ~QtPageSurface() override;
+
+    void setPageA4(Orientation orientation) override;
+    Orientation orientation() const override { return m_orientation; }
+
+    void printText(const QString &text) override;
+    void Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind = LineKind::Line) override;
+    void PaintPicture(const QImage &picture, double x, double y, double width = 0, double height = 0) override;
+    void NewPage() override;
+    void EndDoc() override;
+
+    // Sheets begun so far in the current document (0 before the first drawing).
+    int pagesStarted() const { return m_pages; }
+    // False when the device refused to start the document (an unwritable PDF, a printer that went away).
+    bool ok() const { return !m_failed; }
+
+private:
+    bool beginDrawing();
+    double dev(double mm) const { return mm * m_dotsPerMm; }
+
+    QPagedPaintDevice *m_device;
+    QPainter m_painter;
+    Orientation m_orientation = Orientation::Portrait;
+    double m_dotsPerMm = 1.0;
+    bool m_open = false;
+    bool m_failed = false;
+    bool m_pageDrawn = false;
+    bool m_newPagePending = false;
+    int m_pages = 0;
+};

@@ -1,0 +1,44 @@
+#include "print/SlipPrintOptions.h"
+
+#include "parties/SealPlacement.h"
+#include "print/PageSurface.h"
+
+std::array<QString, SlipLabelCount> DefaultSlipLabelCaptions(const TaxRates &rates)
+{
+    std::array<QString, SlipLabelCount> c;
+    c[0] = QStringLiteral("品　　　　名");
+    c[1] = QStringLiteral("数　量");
+    c[2] = QStringLiteral("単　価");
+    c[3] = QStringLiteral("金　　額");
+    c[4] = QStringLiteral("備　　考");
+    c[6] = QStringLiteral("※軽減税率(") + QString::number(rates[1]) + QStringLiteral("%)適用商品");
+    c[7] = QStringLiteral("消費税額");
+    c[8] = QStringLiteral("本　 体");
+    c[9] = QStringLiteral("税　 込");
+    c[10] = QStringLiteral("〒");
+    c[11] = QStringLiteral("伝票No");
+    c[14] = QString::number(rates[0]) + QStringLiteral("%対象");
+    c[15] = QString::number(rates[1]) + QStringLiteral("%対象");
+    c[16] = QStringLiteral("合　 計");
+    return c;
+}
+
+void SetSlipSeal(SlipPrintOptions &options, const QImage &seal)
+{
+    options.seal = seal;
+    if (seal.isNull()) {
+        options.sealShown = false;
+        return;
+    }
+    IssuerLines lines;
+    for (int i = 0; i < IssuerLineCount; ++i) {
+        const FieldBox box = SlipFormGeometry::Party(PartyBlock::IssuerFirst + i);
+        lines.top[static_cast<std::size_t>(i)] = box.top;
+        lines.height[static_cast<std::size_t>(i)] = box.height;
+    }
+    lines.left = SlipFormGeometry::Party(PartyBlock::IssuerFirst).left;
+    const SealPlacement place = PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
+    options.sealShown = place.shown;
+    options.sealLeft = place.left;
+    options.sealTop = place.top;
+}

@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "core/SlipDocument.h"
+#include "platform/KeyMessage.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "storage/Cp932.h"
@@ -16,6 +17,11 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +89,9 @@ private slots:
     void lockOfACrashedCopyIsTakenOver();
 
     void shellRefusesNonWebAddresses();
+
+    void keyMessageReceived();
+    void staleKeyMessageSocketReplaced();
 
 private:
     QProcess *startHolder(const QString &lockPath);
@@ -336,6 +345,68 @@ void TestStartup::shellRefusesNonWebAddresses()
     QVERIFY(!shell().openFile(QStringLiteral("x"))); // nothing installed again: nothing is opened
     QCOMPARE(recording.calls.size(), 1);
     QCOMPARE(recording.calls.at(0).arguments, QStringList{QStringLiteral("qapp5")});
+}
+
+// Sends key messages through the tool, as a companion in another process would.
+static int sendKey(const QString &title, const QString &text)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-sendkey"), {title, text});
+    if (!tool.waitForStarted(10000))
+        return -1;
+    // The tool waits for the answer, which this process gives from its event loop.
+    QDeadlineTimer deadline(10000);
+    while (tool.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(10);
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+void TestStartup::keyMessageReceived()
+{
+    const QString title = QStringLiteral("Pelmo[Qavo Worksアプリ]");
+    QVERIFY(!KeyMessageWindowExists(title));
+    QCOMPARE(sendKey(title, QStringLiteral("123_1")), 1); // nobody listens
+
+    KeyMessageServer server;
+    QVERIFY(server.listen(title));
+    QCOMPARE(server.socketPath(), KeyMessageSocketPath(title));
+    QVERIFY(server.socketPath().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pelmo-")));
+    QSignalSpy spy(&server, &KeyMessageServer::keyMessage);
+    QCOMPARE(sendKey(title, QStringLiteral("123_1")), 0);
+    QCOMPARE(sendKey(title, QStringLiteral("123_1")), 0); // the same message twice acts twice
+    QCOMPARE(sendKey(title, QStringLiteral("受信")), 0);
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("123_1"));
+    QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("123_1"));
+    QCOMPARE(spy.at(2).at(0).toString(), QStringLiteral("受信"));
+    QCOMPARE(sendKey(QStringLiteral("Ledra[Qavo Worksアプリ]"), QStringLiteral("123_1")), 1);
+
+    // A second window with the same title does not take the socket away.
+    KeyMessageServer second;
+    QVERIFY(!second.listen(title));
+    QVERIFY(server.isListening());
+}
+
+void TestStartup::staleKeyMessageSocketReplaced()
+{
+    const QString title = QStringLiteral("stale window");
+    const QByteArray path = QFile::encodeName(KeyMessageSocketPath(title));
+    // A socket file with nobody behind it, as a crashed copy leaves it.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+    QVERIFY(QFile::exists(QFile::decodeName(path)));
+
+    KeyMessageServer server;
+    QVERIFY(server.listen(title));
+    QSignalSpy spy(&server, &KeyMessageServer::keyMessage);
+    QCOMPARE(sendKey(title, QStringLiteral("121_1")), 0);
+    QCOMPARE(spy.size(), 1);
 }
 
 int main(int argc, char *argv[])

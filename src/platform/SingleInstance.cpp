@@ -30,10 +30,15 @@ void SingleInstance::release()
 
 QString SingleInstance::defaultLockPath()
 {
+    return PerUserRuntimeFolder() + QStringLiteral("/pelmo.lock");
+}
+
+QString PerUserRuntimeFolder()
+{
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return folder + QStringLiteral("/pelmo.lock");
+    return folder;
 }

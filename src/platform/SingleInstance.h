@@ -3,6 +3,10 @@
 #include <QLockFile>
 #include <QString>
 
+// The user's private runtime folder: $XDG_RUNTIME_DIR, or, when that is unset, Qt's per-user fallback
+// (created with mode 0700). Lock files and key-message sockets live here.
+QString PerUserRuntimeFolder();
+
 // At most one running copy of the program per user. The first copy holds a lock file in the user's runtime
 // folder ($XDG_RUNTIME_DIR, private to the user) for its whole run; a second copy fails to take it and ends
 // at once, without a message and without writing anything. A lock left behind by a copy that crashed is
@@ -25,8 +29,7 @@ public:
     void release();
     QString lockPath() const { return m_path; }
 
-    // "pelmo.lock" in $XDG_RUNTIME_DIR, or, when that is unset, in Qt's per-user fallback runtime folder
-    // (created with mode 0700).
+    // "pelmo.lock" in PerUserRuntimeFolder().
     static QString defaultLockPath();
 
 private:

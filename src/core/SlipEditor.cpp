@@ -1,6 +1,7 @@
 #include "core/SlipEditor.h"
 
 #include "core/Clock.h"
+#include "core/EntryRules.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipCalculation.h"
@@ -314,6 +315,27 @@ void SlipEditor::SwitchRowLayout(RowLayout layout)
             recalculateIfOpen();
     }
     emit layoutApplied(layout);
+}
+
+void SlipEditor::stepDate(bool down, bool anyModifier)
+{
+    if (const auto stepped = SteppedSlipDate(m_doc.SlipDate, down, anyModifier))
+        setSlipDate(*stepped);
+}
+
+void SlipEditor::reformatDate()
+{
+    setSlipDate(ReformattedSlipDate(m_doc.SlipDate));
+}
+
+void SlipEditor::setDateToday()
+{
+    setSlipDate(FormatSlipDate(Today()));
+}
+
+void SlipEditor::stepSlipNumber(bool down)
+{
+    setSlipNumber(SlipNumberStep(m_doc.SlipNumber, down));
 }
 
 void SlipEditor::loadDocument(const SlipDocument &doc)

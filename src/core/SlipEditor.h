@@ -123,6 +123,17 @@ public:
     // gate is 9.
     void SwitchRowLayout(RowLayout layout);
 
+    // --- entry behaviour of the date and number fields ----------------------------------------------------
+    // Up (down false) a day back, Down a day forward; with any modifier a month. A text that does not read
+    // as a date stays.
+    void stepDate(bool down, bool anyModifier);
+    // Leaving the date field: the date rewritten yyyy/MM/dd, or today when it does not read as a date.
+    void reformatDate();
+    // Double-click on the date: today.
+    void setDateToday();
+    // Up/Down in the slip number.
+    void stepSlipNumber(bool down);
+
     // Fills the whole slip at once as a file load does: gate 9 for the duration (no recalculation, no rows
     // emptied), every field through its change rule, the regime and layout applied, then the gate back to 1.
     // The totals stay as given.

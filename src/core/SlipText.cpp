@@ -73,6 +73,10 @@ QString NarrowToWide(const QString &text)
             out.append(QChar(0x3000));
         } else if (c == u'\\') {
             out.append(QChar(0xFFE5)); // ￥: CP932's 0x5C is the yen sign
+        } else if (c == u'"') {
+            out.append(QChar(0x201D)); // ”: Japanese text has no full-width straight quotes of its own
+        } else if (c == u'\'') {
+            out.append(QChar(0x2019)); // ’
         } else if (c > 0x20 && c < 0x7F) {
             out.append(QChar(char16_t(c - 0x21 + 0xFF01)));
         } else if (c >= 0xFF61 && c <= 0xFF9F) {

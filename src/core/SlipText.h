@@ -12,7 +12,7 @@ QString WithoutLineBreaks(const QString &text);
 QString NumericFieldText(const QString &text, bool *commaRemoved = nullptr);
 
 // Narrow-to-wide conversion: printable ASCII becomes its full-width form (the backslash becomes "￥", the
-// space the ideographic space), half-width katakana becomes full-width katakana with a following voiced or
+// quotes ” and ’, the space the ideographic space), half-width katakana becomes full-width katakana with a following voiced or
 // semi-voiced mark combined (ｶﾞ → ガ, ﾊﾟ → パ, ｳﾞ → ヴ). Everything else stays.
 QString NarrowToWide(const QString &text);
 

@@ -49,7 +49,9 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile::commit() ignores a failing flush of its buffer (a full disk, the file size limit) and would
+    // rename a cut-off file over the old one: flush first and give up on any short write.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

@@ -122,7 +122,9 @@ private slots:
     void dataRoot();
     void settingsPathPrefersProgramFolder();
 
+    void manualPath();
     void writtenAndReadBack();
+    void writeFailureReported();
     void goldenFile();
     void olderForms_data();
     void olderForms();
@@ -212,6 +214,19 @@ void TestSettings::settingsPathPrefersProgramFolder()
     QCOMPARE(ResolveDataPaths().SettingsPath, local);
 }
 
+void TestSettings::manualPath()
+{
+    QTemporaryDir install;
+    const QString bin = install.path() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(ManualPath(bin).isEmpty());
+    QVERIFY(QDir().mkpath(install.path() + QStringLiteral("/share/pelmo")));
+    writeBytes(install.path() + QStringLiteral("/share/pelmo/pelmo.htm"), "<html/>");
+    QCOMPARE(ManualPath(bin), install.path() + QStringLiteral("/share/pelmo/pelmo.htm"));
+    writeBytes(bin + QStringLiteral("/pelmo.htm"), "<html/>");
+    QCOMPARE(ManualPath(bin), bin + QStringLiteral("/pelmo.htm"));
+}
+
 void TestSettings::writtenAndReadBack()
 {
     const QString path = ResolveAppDataDir() + QStringLiteral("/pelm7.ini");
@@ -231,6 +246,18 @@ void TestSettings::writtenAndReadBack()
         QVERIFY(prompt.messages.isEmpty());
         QCOMPARE(read, written);
     }
+}
+
+void TestSettings::writeFailureReported()
+{
+    QVERIFY(!WriteSettings(m_home + QStringLiteral("/missing/pelm7.ini"), SettingsFile{}));
+    QVERIFY(!QFileInfo::exists(m_home + QStringLiteral("/missing")));
+
+    // A folder in the way of the file: nothing is written and the folder stays as it was.
+    const QString blocked = ResolveAppDataDir() + QStringLiteral("/blocked.ini");
+    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(!WriteSettings(blocked, SettingsFile{}));
+    QVERIFY(QFileInfo(blocked).isDir());
 }
 
 void TestSettings::goldenFile()

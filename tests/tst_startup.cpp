@@ -86,6 +86,7 @@ private slots:
 
     void secondAcquirerRefused();
     void lockHeldByAnotherProcess();
+    void lockWithoutRuntimeFolder();
     void lockOfACrashedCopyIsTakenOver();
 
     void shellRefusesNonWebAddresses();
@@ -314,6 +315,34 @@ void TestStartup::lockHeldByAnotherProcess()
     holder->closeWriteChannel();
     QVERIFY(holder->waitForFinished(10000));
     QVERIFY(here.tryAcquire());
+}
+
+void TestStartup::lockWithoutRuntimeFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    QTemporaryDir temp;
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QRegularExpression unset(QStringLiteral("XDG_RUNTIME_DIR not set"));
+    QTest::ignoreMessage(QtWarningMsg, unset);
+    QTest::ignoreMessage(QtWarningMsg, unset);
+    const QString folder = PerUserRuntimeFolder();
+    const QString lockPath = SingleInstance::defaultLockPath();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+
+    // A per-user folder that only its owner may enter.
+    QVERIFY(folder.startsWith(temp.path() + QLatin1Char('/')));
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
+                                                 | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+             QFile::Permissions());
+    SingleInstance first(lockPath), second(lockPath);
+    QVERIFY(first.tryAcquire());
+    QVERIFY(!second.tryAcquire());
 }
 
 void TestStartup::lockOfACrashedCopyIsTakenOver()

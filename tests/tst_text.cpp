@@ -257,6 +257,7 @@ private slots:
         QTest::newRow("bad trail byte") << QByteArray("\x94\x20x") << R + QStringLiteral(" x");
         QTest::newRow("bad between good") << QByteArray("\x94\x5b\x81\x0d\x0a\x95\x69")
                                           << QStringLiteral("納") + R + QStringLiteral("\r\n品");
+        QTest::newRow("unassigned pair") << QByteArray("a\x85\x40" "b\x82\xa0") << QStringLiteral("a") + R + QStringLiteral("bあ");
         QTest::newRow("lone trail range") << QByteArray("\xfd\xfe\xff") << R + R + R;
     }
     void badBytes()

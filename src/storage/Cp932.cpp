@@ -1,5 +1,6 @@
 #include "storage/Cp932.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -12,31 +13,78 @@ bool isLeadByte(unsigned char b)
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// Decodes one character unit at a time, so that one bad sequence costs one replacement character and
-// never swallows the bytes after it.
-QString decodeByUnits(const QByteArray &bytes)
+// Splits bytes into character units (one byte, or a lead byte with a trail byte in range); a lead byte
+// without a proper trail byte is a unit of its own and always bad.
+struct Unit
 {
-    QString out;
-    out.reserve(bytes.size());
+    qsizetype start;
+    qsizetype length;
+    bool bad;
+};
+
+QList<Unit> splitUnits(const QByteArray &bytes)
+{
+    QList<Unit> units;
+    units.reserve(bytes.size());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        qsizetype len = 1;
         if (isLeadByte(b)) {
             if (i + 1 < n) {
                 const auto t = static_cast<unsigned char>(bytes[i + 1]);
-                if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC))
-                    len = 2;
+                if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) {
+                    units.append({i, 2, false});
+                    i += 2;
+                    continue;
+                }
             }
+            units.append({i, 1, true});
+        } else {
+            units.append({i, 1, false});
         }
-        QStringDecoder decoder(CodecName, QStringConverter::Flag::Stateless);
-        const QString unit = decoder(QByteArrayView(bytes.constData() + i, len));
-        if (decoder.hasError() || unit.isEmpty() || (isLeadByte(b) && len == 1))
-            out.append(QChar::ReplacementCharacter);
-        else
-            out.append(unit);
-        i += len;
+        ++i;
     }
+    return units;
+}
+
+// Decodes the units [first, last): the whole range at once, and halves of it where the codec finds a byte
+// sequence it does not map, down to single units that become U+FFFD.
+void decodeUnits(const QByteArray &bytes, const QList<Unit> &units, qsizetype first, qsizetype last, QString &out)
+{
+    if (first >= last)
+        return;
+    const qsizetype from = units[first].start;
+    const qsizetype to = units[last - 1].start + units[last - 1].length;
+    QStringDecoder decoder(CodecName, QStringConverter::Flag::Stateless);
+    const QString text = decoder(QByteArrayView(bytes.constData() + from, to - from));
+    if (!decoder.hasError() && !text.isEmpty()) {
+        out.append(text);
+        return;
+    }
+    if (last - first == 1) {
+        out.append(QChar::ReplacementCharacter);
+        return;
+    }
+    const qsizetype middle = first + (last - first) / 2;
+    decodeUnits(bytes, units, first, middle, out);
+    decodeUnits(bytes, units, middle, last, out);
+}
+
+// Decodes with one replacement character per bad unit, never swallowing the bytes after it.
+QString decodeByUnits(const QByteArray &bytes)
+{
+    const QList<Unit> units = splitUnits(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype runStart = 0;
+    for (qsizetype u = 0; u < units.size(); ++u) {
+        if (units[u].bad) {
+            decodeUnits(bytes, units, runStart, u, out);
+            out.append(QChar::ReplacementCharacter);
+            runStart = u + 1;
+        }
+    }
+    decodeUnits(bytes, units, runStart, units.size(), out);
     return out;
 }
 

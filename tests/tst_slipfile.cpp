@@ -2,7 +2,10 @@
 
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"
+#include "core/SlipEditor.h"
+#include "storage/SlipHistory.h"
 #include "storage/SlipFile.h"
+#include "storage/Cp932.h"
 #include "storage/TextFile.h"
 
 #include <QDir>
@@ -36,6 +39,56 @@ private:
         doc.Layout = RowLayout::ThirdSheet7;
         doc.TaxMode = TaxMode::Exclusive;
         return doc;
+    }
+
+    static SlipDocument goldenSlip()
+    {
+        SlipDocument doc;
+        const QStringList party{QStringLiteral("100-0001"), QStringLiteral("東京都千代田区1-2-3"),
+                                QStringLiteral("髙橋ビル４Ｆ①"), QStringLiteral("山田商店"), QStringLiteral("03-1234-5678"),
+                                QStringLiteral("〒530-0001"), QStringLiteral("大阪府大阪市北区梅田9-9"), QString(),
+                                QStringLiteral("有限会社ｸｱﾎﾞ商会"), QStringLiteral("TEL 06-0000-0000")};
+        for (int i = 0; i < PartyLineCount; ++i)
+            doc.Party[i] = party[i];
+        doc.row(0) = {QStringLiteral("りんご（ふじ）"), QStringLiteral("1,500"), QStringLiteral("120"),
+                      QStringLiteral("180,000"), QStringLiteral("箱入り,特選"), 1};
+        doc.row(1) = {QStringLiteral("手数料"), QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("1000"),
+                      QString(), 0};
+        doc.row(5) = {QStringLiteral("みかん～"), QStringLiteral("2"), QStringLiteral("300"), QStringLiteral("600"),
+                      QStringLiteral("－"), 1};
+        doc.TaxMode = TaxMode::Exclusive;
+        doc.SlipDate = QStringLiteral("2019/10/01");
+        doc.SlipKind = QStringLiteral("納品書");
+        doc.SlipNumber = QStringLiteral("000012");
+        doc.totals(0) = {QStringLiteral("1000"), QStringLiteral("100"), QStringLiteral("1100")};
+        doc.totals(1) = {QStringLiteral("180600"), QStringLiteral("14448"), QStringLiteral("195048")};
+        doc.totals(2) = {QStringLiteral("181600"), QStringLiteral("14548"), QStringLiteral("196000")};
+        doc.Message = QStringLiteral("いつもありがとうございます。\r\n次回も,よろしくお願いします");
+        doc.Honorific = QStringLiteral("御中");
+        doc.Layout = RowLayout::ThirdSheet7;
+        return doc;
+    }
+
+    static QStringList olderParty()
+    {
+        return {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区"), QStringLiteral("梅田1-1"),
+                QStringLiteral("鈴木,工務店"), QStringLiteral("06-1111-2222"), QString(), QStringLiteral("東京都港区"),
+                QString(), QStringLiteral("発行元株式会社"), QStringLiteral("03-9999-0000")};
+    }
+
+    // A slip with every field in use, opened over by the older files.
+    static SlipDocument busySlip()
+    {
+        SlipDocument doc = sampleSlip();
+        for (int i = 0; i < SlipRowCount; ++i)
+            doc.row(i) = {QStringLiteral("古い"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                          QStringLiteral("古い"), 1};
+        return doc;
+    }
+
+    static QString fixturePath(const char *name)
+    {
+        return QStringLiteral(PELMO_TEST_DATA "/slip/") + QLatin1String(name) + QStringLiteral("/slip.txt");
     }
 
 private slots:
@@ -109,6 +162,214 @@ private slots:
         doc.Party[PartyBlock::CustomerName] = QStringLiteral("佐藤，鈴木");
         QCOMPARE(SlipFileName(doc), QStringLiteral("191001_000012_佐藤、鈴木"));
         QCOMPARE(doc.Party[PartyBlock::CustomerName], QStringLiteral("佐藤,鈴木"));
+    }
+
+    // Saving the known slip writes its fixture byte for byte, and opening the fixture gives the slip back.
+    void goldenCurrent()
+    {
+        QTemporaryDir dir;
+        SlipDocument doc = goldenSlip();
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        const SlipSaveResult result = SaveSlip(doc, dir.path(), false);
+        QVERIFY(result.saved);
+        QCOMPARE(result.fileName, QStringLiteral("191001_000012_山田商店"));
+        QFile written(SlipFilePath(dir.path(), result.fileName));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), testData(QStringLiteral("slip/current/slip.txt")));
+
+        SlipDocument back = busySlip();
+        const SlipReadResult read = ReadSlipFile(fixturePath("current"), back);
+        QVERIFY(read.ok);
+        QVERIFY(read.current);
+        QVERIFY(read.clean);
+        QCOMPARE(back, goldenSlip());
+    }
+
+    void goldenOlder()
+    {
+        SlipDocument doc = busySlip();
+        const SlipReadResult read = ReadSlipFile(fixturePath("older"), doc);
+        QVERIFY(read.ok);
+        QVERIFY(!read.current);
+        QCOMPARE(read.stage, 6);
+        const QStringList party = olderParty();
+        for (int i = 0; i < PartyLineCount; ++i)
+            QCOMPARE(doc.Party[i], party[i]);
+        QCOMPARE(doc.row(0), (SlipRow{QStringLiteral("工事一式"), QStringLiteral("1"), QStringLiteral("50000"),
+                                      QStringLiteral("50000"), QStringLiteral("前払い"), 0}));
+        QCOMPARE(doc.row(1), (SlipRow{QStringLiteral("材料費"), QStringLiteral("3"), QStringLiteral("1,000"),
+                                      QStringLiteral("3000"), QString(), 0}));
+        // Rows 2-6 come empty from the file; rows 8-28, the marks and the standard-rate totals are emptied.
+        for (int i = 2; i < SlipRowCount; ++i)
+            QCOMPARE(doc.row(i), SlipRow());
+        QCOMPARE(doc.totals(0), TotalsRow());
+        const TotalsRow one{QStringLiteral("53000"), QStringLiteral("4000"), QStringLiteral("53000")};
+        QCOMPARE(doc.totals(1), one);
+        QCOMPARE(doc.totals(2), one);
+        QCOMPARE(doc.TaxMode, TaxMode::Inclusive);
+        QCOMPARE(doc.SlipDate, QStringLiteral("2019/09/30"));
+        QCOMPARE(doc.SlipKind, QStringLiteral("請求書"));
+        QCOMPARE(doc.SlipNumber, QStringLiteral("000345"));
+        QCOMPARE(doc.Message, QStringLiteral("前回分を含みます\r\n以上"));
+        QCOMPARE(doc.Honorific, QStringLiteral("様"));
+        QCOMPARE(doc.Layout, RowLayout::HalfSheet7);
+    }
+
+    void goldenOlderExtended()
+    {
+        SlipDocument doc = busySlip();
+        const SlipReadResult read = ReadSlipFile(fixturePath("older-ex"), doc);
+        QVERIFY(read.ok);
+        QCOMPARE(doc.Layout, RowLayout::FullSheet28); // "--ex--" wins over the layout code -2
+        QCOMPARE(doc.row(7), (SlipRow{QStringLiteral("八行目"), QStringLiteral("1"), QStringLiteral("100"),
+                                      QStringLiteral("100"), QStringLiteral("8"), 0}));
+        QCOMPARE(doc.row(27), (SlipRow{QStringLiteral("二十八行目"), QStringLiteral("2"), QStringLiteral("50"),
+                                       QStringLiteral("100"), QStringLiteral("末"), 0}));
+        for (int i = 8; i < 27; ++i)
+            QCOMPARE(doc.row(i), SlipRow());
+        QCOMPARE(doc.TaxMode, TaxMode::Exclusive);
+        QCOMPARE(doc.SlipDate, QStringLiteral("2018/04/01"));
+        QCOMPARE(doc.Message, QString());
+        QCOMPARE(doc.Honorific, QStringLiteral("殿"));
+        const TotalsRow one{QStringLiteral("10000"), QStringLiteral("800"), QStringLiteral("10800")};
+        QCOMPARE(doc.totals(2), one);
+        QCOMPARE(doc.totals(0), TotalsRow());
+    }
+
+    // Every cut of every fixture opens without a crash and stops at a stage or reads whole.
+    void everyCutOpens()
+    {
+        for (const char *name : {"current", "older", "older-ex"}) {
+            const QByteArray bytes = testData(QStringLiteral("slip/") + QLatin1String(name) + QStringLiteral("/slip.txt"));
+            QVERIFY(!bytes.isEmpty());
+            for (qsizetype n = 0; n <= bytes.size(); ++n) {
+                SlipDocument doc = busySlip();
+                const SlipReadResult result = ReadSlipLines(SplitCrLf(DecodeCp932(bytes.left(n)).text), doc);
+                if (!result.ok)
+                    QVERIFY(result.message().startsWith(QStringLiteral("ファイル読込エラー62-")));
+                else // a cut inside the last line, or one that leaves "--ex--" unfinished, reads whole
+                    QVERIFY2(n > bytes.lastIndexOf("\r\n", bytes.size() - 3)
+                                 || (n > bytes.indexOf("--ex--") && n <= bytes.indexOf("--ex--") + 7),
+                             qPrintable(QLatin1String(name) + u' ' + QString::number(n)));
+            }
+        }
+    }
+
+    void garbageOpens()
+    {
+        QTemporaryDir dir;
+        quint32 seed = 12345;
+        for (int k = 0; k < 200; ++k) {
+            QByteArray bytes;
+            const int length = k * 37 % 5000;
+            for (int i = 0; i < length; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const char c = static_cast<char>(seed >> 24);
+                bytes.append(k % 3 == 0 && (seed & 0x700) == 0 ? '\n' : c);
+            }
+            if (k % 2)
+                bytes.prepend("[Ver.20191001]\r\n");
+            const QString path = dir.filePath(QString::number(k));
+            QVERIFY(WriteFileSafely(path, bytes));
+            SlipDocument doc;
+            const SlipReadResult result = ReadSlipFile(path, doc);
+            QVERIFY(result.ok || result.message().startsWith(QStringLiteral("ファイル読込エラー")));
+        }
+    }
+
+    // Bytes that are not CP932 read as replacement characters; the rest of the slip loads.
+    void badBytesLoadWhatDecodes()
+    {
+        QByteArray bytes = testData(QStringLiteral("slip/current/slip.txt"));
+        const QByteArray name = EncodeCp932(QStringLiteral(">山田商店"));
+        const qsizetype at = bytes.indexOf(name);
+        QVERIFY(at > 0);
+        bytes.replace(at + 1, 2, QByteArray("\xFF\xFF"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad"));
+        QVERIFY(WriteFileSafely(path, bytes));
+        SlipDocument doc;
+        const SlipReadResult result = ReadSlipFile(path, doc);
+        QVERIFY(result.ok);
+        QVERIFY(!result.clean);
+        QVERIFY(doc.Party[3].endsWith(QStringLiteral("田商店")));
+        QCOMPARE(doc.row(0), goldenSlip().row(0));
+        QCOMPARE(doc.Totals, goldenSlip().Totals);
+    }
+
+    void folderIsNotASlip()
+    {
+        QTemporaryDir dir;
+        SlipDocument doc;
+        const SlipReadResult result = ReadSlipFile(dir.path(), doc);
+        QVERIFY(!result.ok);
+        QVERIFY(result.message().startsWith(QStringLiteral("ファイル読込エラー")));
+    }
+
+    // Opening through the editor is one bulk load: the totals edited by hand stay, nothing recalculates.
+    void openIntoEditor()
+    {
+        SlipEditor editor;
+        editor.setRecalcGate(Gate::Running);
+        editor.setSlipDate(QStringLiteral("2024/01/01"));
+        editor.setLayout(RowLayout::FullSheet28);
+        editor.setProductName(20, QStringLiteral("古い行"));
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        QVERIFY(OpenSlip(editor, fixturePath("current")).ok);
+        QVERIFY(prompt.messages.isEmpty());
+        QCOMPARE(editor.RecalcGate(), Gate::Running);
+        QCOMPARE(editor.document().Totals, goldenSlip().Totals);
+        QCOMPARE(editor.document().Layout, RowLayout::ThirdSheet7);
+        QVERIFY(!editor.rowShown(7));
+        // The numeric fields lose their commas as they are filled, as typing would; texts keep them.
+        QCOMPARE(editor.document().row(0), (SlipRow{QStringLiteral("りんご（ふじ）"), QStringLiteral("1500"),
+                                                    QStringLiteral("120"), QStringLiteral("180000"),
+                                                    QStringLiteral("箱入り,特選"), 1}));
+        QCOMPARE(editor.document().row(5).ReducedRate, 1);
+        QCOMPARE(editor.document().row(20), SlipRow());
+        QCOMPARE(editor.document().Message, goldenSlip().Message);
+    }
+
+    void failedOpenKeepsWhatWasRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut"));
+        const QByteArray bytes = testData(QStringLiteral("slip/current/slip.txt"));
+        QVERIFY(WriteFileSafely(path, bytes.left(bytes.indexOf("\r\n 0\r\n") + 2)));
+        SlipEditor editor;
+        editor.setRecalcGate(Gate::Running);
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        QVERIFY(!OpenSlip(editor, path).ok);
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages[0].text, QStringLiteral("ファイル読込エラー62-13"));
+        QCOMPARE(prompt.messages[0].title, AppTitle());
+        QCOMPARE(editor.RecalcGate(), Gate::Running);
+        QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("山田商店"));
+        QCOMPARE(editor.document().row(0).ProductName, goldenSlip().row(0).ProductName);
+    }
+
+    void saveFromEditorUpdatesHistory()
+    {
+        QTemporaryDir dir;
+        SlipHistory history;
+        history.setFolder(dir.path());
+        SlipEditor editor;
+        editor.setRecalcGate(Gate::Running);
+        editor.setSlipDate(QStringLiteral("2024/05/01"));
+        editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("佐藤，鈴木"));
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        AssignSlipNumber(editor, history, 0);
+        QCOMPARE(editor.document().SlipNumber, QStringLiteral("000001"));
+        QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("佐藤,鈴木"));
+        const SlipSaveResult result = SaveSlip(editor, history, false);
+        QVERIFY(result.saved);
+        QCOMPARE(history.selectedName(), QStringLiteral("240501_000001_佐藤、鈴木"));
+        AssignSlipNumber(editor, history, 0);
+        QCOMPARE(editor.document().SlipNumber, QStringLiteral("000002"));
     }
 
     void fieldLines()

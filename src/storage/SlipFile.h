@@ -8,7 +8,9 @@
 //   OpenSlipFile(path, doc)         reads a file into a document and reports a read error to the user
 //   SaveSlip(doc, folder, confirm)  writes the slip, asking first; tells the user when nothing was written
 //   AssignSlipNumber(doc, names, shift)   the next number per customer, or over all slips
+//   OpenSlip / SaveSlip / AssignSlipNumber on a SlipEditor and the history list (SlipFileCommands.h)
 
+#include "storage/SlipFileCommands.h"
 #include "storage/SlipFileFormat.h"
 #include "storage/SlipFileName.h"
 #include "storage/SlipFileReader.h"

@@ -1,9 +1,8 @@
 #include "storage/SlipFileName.h"
 
 #include "core/Numbers.h"
+#include "core/SlipDates.h"
 #include "core/SlipDocument.h"
-
-#include <QDate>
 
 #include <cmath>
 
@@ -103,13 +102,7 @@ QString CustomerCommaRewritten(const QString &customerName)
 
 QString SlipDatePart(const QString &slipDate)
 {
-    const QString trimmed = slipDate.trimmed();
-    for (const QString &form : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy年M月d日")}) {
-        const QDate date = QDate::fromString(trimmed, form);
-        if (date.isValid())
-            return date.toString(QStringLiteral("yyMMdd"));
-    }
-    QString part = slipDate.left(6);
+    QString part = FormatYymmdd(slipDate).left(6);
     while (part.size() < 6)
         part.append(u'-');
     return part;

@@ -1,0 +1,44 @@
+#include "storage/SlipFileCommands.h"
+
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/SlipHistory.h"
+#include "storage/SlipNumbering.h"
+
+namespace {
+
+// The rewritten customer name goes back into the editor so that the window shows it.
+void takeCustomerBack(SlipEditor &editor, const SlipDocument &doc)
+{
+    editor.setPartyLine(PartyBlock::CustomerName, doc.Party[PartyBlock::CustomerName]);
+}
+
+} // namespace
+
+SlipReadResult OpenSlip(SlipEditor &editor, const QString &path)
+{
+    SlipDocument doc = editor.document();
+    const SlipReadResult result = ReadSlipFile(path, doc);
+    editor.loadDocument(doc);
+    if (!result.ok)
+        prompts().ask(AppTitle(), result.message(), PromptIcon::None, PromptButtons::Ok);
+    return result;
+}
+
+SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmName)
+{
+    SlipDocument doc = editor.document();
+    const SlipSaveResult result = SaveSlip(doc, history.folder(), confirmName);
+    takeCustomerBack(editor, doc);
+    if (result.saved)
+        history.recordSaved(result.fileName);
+    return result;
+}
+
+void AssignSlipNumber(SlipEditor &editor, const SlipHistory &history, int shift)
+{
+    SlipDocument doc = editor.document();
+    AssignSlipNumber(doc, history.names(), shift);
+    takeCustomerBack(editor, doc);
+    editor.setSlipNumber(doc.SlipNumber);
+}

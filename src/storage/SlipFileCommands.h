@@ -1,0 +1,24 @@
+#pragma once
+
+#include "storage/SlipFileReader.h"
+#include "storage/SlipSave.h"
+
+#include <QString>
+#include <QStringList>
+
+class SlipEditor;
+class SlipHistory;
+
+// The slip file commands on the slip being edited.
+
+// Reads the slip file at path into the editor as one bulk load (no recalculation: the totals are those of
+// the file). On a read failure what was read stays and the user sees "ファイル読込エラー" with the error
+// number and the stage.
+SlipReadResult OpenSlip(SlipEditor &editor, const QString &path);
+
+// Saves the editor's slip into the history's folder (SaveSlip), then the history takes the saved name and
+// selects it. The customer field's "，" become ",".
+SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmName);
+
+// The next slip number from the history's names (per customer, or over all slips with shift 1).
+void AssignSlipNumber(SlipEditor &editor, const SlipHistory &history, int shift);

@@ -1,0 +1,137 @@
+// Slip folder at scale: the history listing at start-up, numbering, the search and a save with the list
+// update, over folders of 1,000 and 100,000 slip files.
+#include "core/SlipDocument.h"
+#include "storage/SlipFile.h"
+#include "storage/SlipHistory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int CustomerCount = 500;
+
+QString customerName(int k)
+{
+    return QStringLiteral("得意先") + QString::number(k) + QStringLiteral("商店");
+}
+
+// A folder of n empty slip files: dates over several years, numbers per customer, 500 customers.
+const QString &slipFolder(int n)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    auto &dir = folders[n];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        QDate date(2015, 1, 1);
+        for (int i = 0; i < n; ++i) {
+            if (i % 40 == 39)
+                date = date.addDays(1);
+            const QString name = SlipFileName(date.toString(QStringLiteral("yyyy/MM/dd")), QString::number(i / CustomerCount + 1),
+                                              customerName(i % CustomerCount));
+            QFile f(dir->filePath(name));
+            if (!f.open(QIODevice::WriteOnly))
+                std::abort();
+        }
+    }
+    static QString path;
+    path = dir->path();
+    return path;
+}
+
+void BM_StartupListing(benchmark::State &state)
+{
+    const QString folder = slipFolder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        SlipHistory history;
+        history.setFolder(folder);
+        history.selectLast();
+        benchmark::DoNotOptimize(history.selectedIndex());
+    }
+}
+
+// The customer's last slip lies near the start of the list, so the walk from the end is long.
+void BM_AssignSlipNumberCustomer(benchmark::State &state)
+{
+    SlipHistory history;
+    history.setFolder(slipFolder(static_cast<int>(state.range(0))));
+    SlipDocument doc;
+    doc.Party[PartyBlock::CustomerName] = QStringLiteral("まだない得意先");
+    for (auto _ : state) {
+        AssignSlipNumber(doc, history.names(), 0);
+        benchmark::DoNotOptimize(doc.SlipNumber);
+    }
+}
+
+void BM_AssignSlipNumberAll(benchmark::State &state)
+{
+    SlipHistory history;
+    history.setFolder(slipFolder(static_cast<int>(state.range(0))));
+    SlipDocument doc;
+    doc.Party[PartyBlock::CustomerName] = customerName(7);
+    for (auto _ : state) {
+        AssignSlipNumber(doc, history.names(), 1);
+        benchmark::DoNotOptimize(doc.SlipNumber);
+    }
+}
+
+// No entry matches: the walk visits the whole list (and the notice goes to the silent prompt).
+void BM_FindNextSlipNoMatch(benchmark::State &state)
+{
+    SlipHistory history;
+    history.setFolder(slipFolder(static_cast<int>(state.range(0))));
+    history.selectLast();
+    const QString text = QStringLiteral("見つからない名前");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history.findNextSlip(text));
+}
+
+// Each save writes a new file into the folder and puts its name in place in the list.
+void BM_SaveWithListUpdate(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    SlipHistory history;
+    history.setFolder(slipFolder(n));
+    SlipDocument doc;
+    doc.SlipDate = QStringLiteral("2016/06/15");
+    doc.Party[PartyBlock::CustomerName] = customerName(3);
+    for (int i = 0; i < 7; ++i)
+        doc.row(i) = {QStringLiteral("品名"), QStringLiteral("2"), QStringLiteral("1,000"), QStringLiteral("2000"),
+                      QString(), i % 2};
+    int number = 900000;
+    QStringList written;
+    for (auto _ : state) {
+        doc.SlipNumber = QString::number(++number);
+        const SlipSaveResult result = SaveSlip(doc, history.folder(), false);
+        if (!result.saved)
+            std::abort();
+        history.recordSaved(result.fileName);
+        written << result.fileName;
+    }
+    for (const QString &name : written) // after the timed loop: the folder goes back to n files
+        QFile::remove(history.pathOf(name));
+}
+
+} // namespace
+
+BENCHMARK(BM_StartupListing)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignSlipNumberCustomer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignSlipNumberAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextSlipNoMatch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithListUpdate)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QWidget>
+
+#include <cmath>
+
+// The windows are laid out in millimetres, as the printed forms are. On screen one millimetre is
+// 96 / 25.4 pixels (the logical resolution Qt gives a desktop), so a twip is one fifteenth of a pixel.
+constexpr double PxPerMm = 96.0 / 25.4;
+constexpr double TwipsPerPx = 15.0;
+
+inline int Mm(double mm)
+{
+    return static_cast<int>(std::lround(mm * PxPerMm));
+}
+
+inline double PxToMm(int px)
+{
+    return px / PxPerMm;
+}
+
+inline int TwipsToPx(double twips)
+{
+    return static_cast<int>(std::lround(twips / TwipsPerPx));
+}
+
+inline QRect MmRect(double left, double top, double width, double height)
+{
+    const int x = Mm(left);
+    const int y = Mm(top);
+    return QRect(x, y, Mm(left + width) - x, Mm(top + height) - y);
+}
+
+inline void PlaceMm(QWidget *widget, double left, double top, double width, double height)
+{
+    widget->setGeometry(MmRect(left, top, width, height));
+}
+
+// Colours are stored as &H00BBGGRR integers (red in the low byte), as the settings file keeps them.
+inline QColor BgrColor(quint32 bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+inline quint32 ColorBgr(const QColor &color)
+{
+    return static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8)
+         | (static_cast<quint32>(color.blue()) << 16);
+}
+
+// Fills a widget's background with a plain colour.
+inline void PaintBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}

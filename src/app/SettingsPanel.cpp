@@ -1,0 +1,176 @@
+#include "app/SettingsPanel.h"
+
+#include "app/ImageButton.h"
+#include "app/ScreenUnits.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr double BodyWidthMm = 186.0;
+constexpr double BodyHeightMm = 112.0;
+constexpr double CaptionHeightMm = 8.0;
+
+QLabel *note(const QString &text, QWidget *parent, double left, double top, double width)
+{
+    auto *label = new QLabel(text, parent);
+    PlaceMm(label, left, top, width, 4.2);
+    return label;
+}
+
+QCheckBox *box(const QString &text, const QString &name, QWidget *parent, double left, double top, double width)
+{
+    auto *check = new QCheckBox(text, parent);
+    check->setObjectName(name);
+    PlaceMm(check, left, top, width, 4.6);
+    return check;
+}
+
+} // namespace
+
+SettingsPanel::SettingsPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PictureOption"));
+    PaintBackground(this, BgrColor(0x00E0F0E0));
+
+    PictureV2 = new QWidget(this);
+    PictureV2->setObjectName(QStringLiteral("PictureV_2"));
+    PaintBackground(PictureV2, BgrColor(0x00405020));
+    auto *caption = new QLabel(QStringLiteral("　設　定"), PictureV2);
+    caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    PlaceMm(caption, 2.0, 1.0, 60.0, CaptionHeightMm - 2.0);
+
+    PictureV1 = new QWidget(this);
+    PictureV1->setObjectName(QStringLiteral("PictureV_1"));
+    PaintBackground(PictureV1, BgrColor(0x00405020));
+    PictureV1->resize(Mm(20.0), Mm(CaptionHeightMm));
+    image5 = new ImageButton(5, QStringLiteral("閉じる"), PictureV1);
+    image5->setToolTip(QStringLiteral("閉じる"));
+    image5->setStyleSheet(QStringLiteral("color: white;"));
+    PlaceMm(image5, 1.0, 0.3, 18.0, CaptionHeightMm - 0.6);
+
+    PictureV5 = new QWidget(this);
+    PictureV5->setObjectName(QStringLiteral("PictureV_5"));
+    PictureV5->resize(Mm(BodyWidthMm), Mm(BodyHeightMm));
+
+    const QString titles[4] = {QStringLiteral("印刷設定"), QStringLiteral("伝票名登録"),
+                               QStringLiteral("登録商品設定"), QStringLiteral("その他の設定")};
+    for (std::size_t i = 0; i < 4; ++i) {
+        Frame1[i] = new QGroupBox(titles[i], PictureV5);
+        Frame1[i]->setObjectName(QStringLiteral("Frame1_%1").arg(i));
+    }
+    PlaceMm(Frame1[0], 1.0, 1.0, 90.0, 60.0);
+    PlaceMm(Frame1[1], 1.0, 63.0, 90.0, 48.0);
+    PlaceMm(Frame1[2], 94.0, 1.0, 91.0, 70.0);
+    PlaceMm(Frame1[3], 94.0, 73.0, 91.0, 38.0);
+
+    buildPrintFrame();
+    buildSlipNameFrame();
+    buildCatalogueFrame();
+    buildOtherFrame();
+    hide();
+}
+
+void SettingsPanel::buildPrintFrame()
+{
+    QWidget *f = Frame1[0];
+    note(QStringLiteral("印刷位置調節(mm)"), f, 3.0, 6.0, 40.0);
+    const QString sides[2] = {QStringLiteral("上(-)下(+)"), QStringLiteral("左(-)右(+)")};
+    for (std::size_t i = 0; i < 2; ++i) {
+        note(sides[i], f, 5.0 + 40.0 * i, 11.0, 20.0);
+        TextIchi[i] = new QLineEdit(QStringLiteral("0"), f);
+        TextIchi[i]->setObjectName(QStringLiteral("TextIchi_%1").arg(i));
+        PlaceMm(TextIchi[i], 25.0 + 40.0 * i, 10.6, 14.0, 5.0);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double top = 18.0 + 7.0 * i;
+        CheckHikae[i] = box(QStringLiteral("控%1を印刷する").arg(QChar(u'１' + static_cast<char16_t>(i))),
+                            QStringLiteral("CheckHikae_%1").arg(i), f, 3.0, top, 34.0);
+        note(QStringLiteral("伝票名"), f, 38.0, top, 12.0);
+        TextHikae[i] = new QLineEdit(f);
+        TextHikae[i]->setObjectName(QStringLiteral("TextHikae_%1").arg(i));
+        PlaceMm(TextHikae[i], 50.0, top - 0.2, 37.0, 5.0);
+    }
+    CheckHikae[0]->setChecked(true);
+    note(QStringLiteral("※空白の場合は　　○○○（控）"), f, 38.0, 38.5, 50.0);
+    CheckGNo = box(QStringLiteral("行番号を印刷する"), QStringLiteral("CheckGNo"), f, 3.0, 45.0, 80.0);
+    CheckSTELNO = box(QStringLiteral("納品先情報最下行(電話番号)を印刷しない"), QStringLiteral("CheckSTELNO"), f,
+                      3.0, 51.5, 85.0);
+}
+
+void SettingsPanel::buildSlipNameFrame()
+{
+    QWidget *f = Frame1[1];
+    TextDenName = new QPlainTextEdit(f);
+    TextDenName->setObjectName(QStringLiteral("TextDenName"));
+    TextDenName->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PlaceMm(TextDenName, 3.0, 6.0, 84.0, 34.0);
+    note(QStringLiteral("※改行で複数登録可能"), f, 3.0, 41.5, 80.0);
+}
+
+void SettingsPanel::buildCatalogueFrame()
+{
+    QWidget *f = Frame1[2];
+    catalogueArea = new QWidget(f);
+    catalogueArea->setObjectName(QStringLiteral("catalogueArea"));
+    PlaceMm(catalogueArea, 2.0, 5.5, 87.0, 57.0);
+    Check1 = box(QStringLiteral("商品Noを商品名欄に転記しない"), QStringLiteral("Check1"), f, 3.0, 63.5, 85.0);
+}
+
+void SettingsPanel::buildOtherFrame()
+{
+    QWidget *f = Frame1[3];
+    CommandCol = new QPushButton(f);
+    CommandCol->setObjectName(QStringLiteral("CommandCol"));
+    CommandCol->setToolTip(QStringLiteral("罫線の色"));
+    PlaceMm(CommandCol, 3.0, 6.0, 10.0, 5.5);
+    note(QStringLiteral("罫線の色"), f, 15.0, 6.6, 25.0);
+
+    note(QStringLiteral("領収証の但し書き"), f, 42.0, 6.6, 28.0);
+    ComboTadashi = new QComboBox(f);
+    ComboTadashi->setObjectName(QStringLiteral("ComboTadashi"));
+    PlaceMm(ComboTadashi, 42.0, 11.0, 46.0, 5.5);
+
+    Check45[0] = box(QStringLiteral("消費税額の小数点以下を四捨五入(外税伝票時)"), QStringLiteral("Check45_0"), f,
+                     3.0, 18.5, 86.0);
+    Check45[1] = box(QStringLiteral("税抜金額の小数点以下をを四捨五入"), QStringLiteral("Check45_1"), f, 3.0,
+                     18.5, 86.0);
+    Check45[1]->hide();
+    CheckSendData = box(QStringLiteral("Corvidなどへのデータ送信で伝票データも送る"), QStringLiteral("CheckSendData"),
+                        f, 3.0, 25.0, 86.0);
+    CheckOld = box(QStringLiteral("カラフル印刷しない"), QStringLiteral("CheckOld"), f, 3.0, 31.0, 86.0);
+    CheckOld->hide();
+    setRuleColour(m_ruleColour);
+}
+
+void SettingsPanel::setRuleColour(quint32 bgr)
+{
+    m_ruleColour = bgr & 0xFFFFFF;
+    const QColor c = BgrColor(m_ruleColour);
+    CommandCol->setStyleSheet(QStringLiteral("QPushButton#CommandCol { background-color: %1; border: 1px solid #606060; }")
+                                  .arg(c.name()));
+}
+
+void SettingsPanel::layOut(const QSize &inner)
+{
+    setGeometry(0, 0, inner.width(), inner.height());
+}
+
+void SettingsPanel::resizeEvent(QResizeEvent *event)
+{
+    const int w = event->size().width();
+    const int h = event->size().height();
+    PictureV2->setGeometry(0, 0, w, Mm(CaptionHeightMm));
+    PictureV1->move(w - PictureV1->width(), 0);
+    PictureV1->raise();
+    const int bandHeight = PictureV2->height();
+    PictureV5->move((w - PictureV5->width()) / 2, (h - bandHeight - PictureV5->height()) / 2 + bandHeight);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class ImageButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The settings panel PictureOption, which covers the whole main window: a dark caption band PictureV(2),
+// the close band PictureV(1) with image 5, and the body PictureV(5) with the four frames Frame1(0..3).
+class SettingsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsPanel(QWidget *parent);
+
+    // Settings panel layout: the panel takes the given size, the caption band its width, the close band
+    // sits at the right, the body is centred below the caption band.
+    void layOut(const QSize &inner);
+
+    QWidget *PictureV2 = nullptr; // caption band
+    QWidget *PictureV1 = nullptr; // close band
+    QWidget *PictureV5 = nullptr; // body
+    std::array<QGroupBox *, 4> Frame1{};
+    ImageButton *image5 = nullptr;
+
+    // Frame1(0) "印刷設定"
+    std::array<QLineEdit *, 2> TextIchi{};
+    std::array<QCheckBox *, 3> CheckHikae{};
+    std::array<QLineEdit *, 3> TextHikae{};
+    QCheckBox *CheckGNo = nullptr;
+    QCheckBox *CheckSTELNO = nullptr;
+    // Frame1(1) "伝票名登録"
+    QPlainTextEdit *TextDenName = nullptr;
+    // Frame1(2) "登録商品設定": the catalogue's own controls are added by the catalogue.
+    QCheckBox *Check1 = nullptr;
+    QWidget *catalogueArea = nullptr;
+    // Frame1(3) "その他の設定"
+    QPushButton *CommandCol = nullptr;
+    QComboBox *ComboTadashi = nullptr;
+    std::array<QCheckBox *, 2> Check45{}; // Check45(1) is never shown
+    QCheckBox *CheckSendData = nullptr;
+    QCheckBox *CheckOld = nullptr;        // hidden option, only kept in the settings file
+
+    // The colour of the ruled lines is the background colour of CommandCol.
+    quint32 ruleColour() const { return m_ruleColour; }
+    void setRuleColour(quint32 bgr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildPrintFrame();
+    void buildSlipNameFrame();
+    void buildCatalogueFrame();
+    void buildOtherFrame();
+
+    quint32 m_ruleColour = 0x00C00000;
+};

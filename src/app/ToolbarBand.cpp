@@ -1,0 +1,102 @@
+#include "app/ToolbarBand.h"
+
+#include "app/ImageButton.h"
+#include "app/ScreenUnits.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+struct ToolbarImage
+{
+    int index;
+    const char16_t *caption;
+    const char16_t *tooltip;
+};
+
+// The order of the images from left to right.
+constexpr ToolbarImage ToolbarImages[] = {
+    {0, u"新規", u"新規"},
+    {8, u"開く", u"開く"},
+    {20, u"保存", u"保存"},
+    {11, u"印刷", u"印刷"},
+    {7, u"テキスト", u"メモ帳：テキストファイル出力"},
+    {17, u"CSV", u"エクセル：CSV出力"},
+    {1, u"振替", u"郵便振替払込取扱票　印刷"},
+    {2, u"記帳", u"記帳"},
+    {3, u"取引先", u"取引先の保存、呼び出し"},
+    {4, u"設定", u"設定"},
+    {15, u"説明書", u"説明書"},
+    {16, u"HP", u"Qavo Worksホームページへアクセスします"},
+};
+
+} // namespace
+
+ToolbarBand::ToolbarBand(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PictureV_0"));
+    PaintBackground(this, BgrColor(0x0080FF80));
+
+    const double imageWidth = 11.0;
+    double left = 1.5;
+    for (const ToolbarImage &entry : ToolbarImages) {
+        auto *image = new ImageButton(entry.index, QString::fromUtf16(entry.caption), this);
+        image->setToolTip(QString::fromUtf16(entry.tooltip));
+        PlaceMm(image, left, 1.0, imageWidth, 13.0);
+        m_images[entry.index] = image;
+        left += imageWidth + 0.5;
+    }
+
+    const double copiesLeft = left + 1.0;
+    const QString copyCaptions[3] = {QStringLiteral("控１"), QStringLiteral("控２"), QStringLiteral("控３")};
+    for (int i = 0; i < 3; ++i) {
+        CheckOHikae[static_cast<std::size_t>(i)] = new QCheckBox(copyCaptions[i], this);
+        CheckOHikae[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("CheckOHikae_%1").arg(i));
+        PlaceMm(CheckOHikae[static_cast<std::size_t>(i)], copiesLeft, 1.0 + 4.4 * i, 13.0, 4.4);
+    }
+
+    const double optionsLeft = copiesLeft + 13.5;
+    const QString layoutCaptions[3] = {QStringLiteral("7行（A4紙半面）"), QStringLiteral("28行（A4紙全面）"),
+                                       QStringLiteral("7行（A4紙1/3）")};
+    auto *group = new QButtonGroup(this);
+    for (int k = 0; k < 3; ++k) {
+        auto *option = new QRadioButton(layoutCaptions[k], this);
+        option->setObjectName(QStringLiteral("OptionEx_%1").arg(k));
+        PlaceMm(option, optionsLeft, 1.0 + 4.4 * k, 36.0, 4.4);
+        group->addButton(option, k);
+        OptionEx[static_cast<std::size_t>(k)] = option;
+    }
+
+    LabelVVer = new QLabel(this);
+    LabelVVer->setObjectName(QStringLiteral("LabelVVer_0"));
+    LabelVVer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelVVer->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+
+    LabelComR = new QLabel(this);
+    LabelComR->setObjectName(QStringLiteral("LabelComR_0"));
+    LabelComR->hide();
+
+    QFont small = font();
+    small.setPointSizeF(8.0);
+    for (QWidget *w : {static_cast<QWidget *>(LabelVVer), static_cast<QWidget *>(LabelComR)})
+        w->setFont(small);
+    for (QCheckBox *box : CheckOHikae)
+        box->setFont(small);
+    for (QRadioButton *option : OptionEx)
+        option->setFont(small);
+
+    setInnerWidth(Mm(193.2));
+}
+
+void ToolbarBand::setInnerWidth(int width)
+{
+    resize(width, Mm(HeightMm));
+    const QRect line(0, Mm(14.817), width, Mm(HeightMm - 14.817));
+    LabelVVer->setGeometry(line);
+    LabelComR->setGeometry(line);
+    LabelVVer->lower();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <map>
+
+class ImageButton;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+// The toolbar band PictureV(0) across the top of the main window: the command images, the copy boxes
+// CheckOHikae(0..2), the row layout options OptionEx(0..2) and the version caption LabelVVer(0).
+class ToolbarBand : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ToolbarBand(QWidget *parent);
+
+    static constexpr double HeightMm = 19.0;
+
+    // The images of the band, by their index in Image1.
+    const std::map<int, ImageButton *> &images() const { return m_images; }
+
+    std::array<QCheckBox *, 3> CheckOHikae{};
+    std::array<QRadioButton *, 3> OptionEx{};
+    QLabel *LabelVVer = nullptr;
+    QLabel *LabelComR = nullptr; // caption of the continuous-print mode, hidden until that mode
+
+    // Width follows the window; the version caption and LabelComR take the whole width.
+    void setInnerWidth(int width);
+
+private:
+    std::map<int, ImageButton *> m_images;
+};

@@ -1,0 +1,81 @@
+#include "app/TotalsPanel.h"
+
+#include "app/FormFonts.h"
+#include "app/ImageButton.h"
+#include "app/PanelCaption.h"
+#include "app/ScreenUnits.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+TotalsPanel::TotalsPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PictureGD_0"));
+    PaintBackground(this, BgrColor(0x00F0FFF0));
+    resize(Mm(WidthMm), Mm(HeightMm));
+    MakePanelCaption(QStringLiteral("　合計　計算"), this, Mm(7.0));
+
+    LabelGD[0] = new QLabel(QStringLiteral("***"), this);
+    LabelGD[0]->setObjectName(QStringLiteral("LabelGD_0"));
+    PlaceMm(LabelGD[0], 3.0, 9.0, 80.0, 5.0);
+
+    ListGD = new QListWidget(this);
+    ListGD->setObjectName(QStringLiteral("ListGD"));
+    ListGD->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    PlaceMm(ListGD, 3.0, 15.0, 62.0, 80.0);
+
+    const QFont totalsFont = FormFont(FormMincho(), 9);
+    const QString columns[3] = {QStringLiteral("本　 体"), QStringLiteral("消費税額"), QStringLiteral("税　 込")};
+    for (int c = 0; c < 3; ++c) {
+        auto *label = new QLabel(columns[c], this);
+        label->setAlignment(Qt::AlignCenter);
+        PlaceMm(label, 84.0 + 21.0 * c, 15.0, 20.0, 4.5);
+    }
+    const QString rowCaptions[3] = {QStringLiteral("10%□□"), QStringLiteral("8%□□"), QStringLiteral("合　 計")};
+    for (std::size_t r = 0; r < 3; ++r) {
+        auto *caption = new QLabel(rowCaptions[r], this);
+        PlaceMm(caption, 68.0, 20.0 + 6.0 * r, 15.0, 5.3);
+        if (r < 2)
+            LabelGD[14 + r] = caption;
+        std::array<QLineEdit *, 3> *targets[3] = {&LabelShoukeiGD, &LabelZeikinGD, &LabelGoukeiGD};
+        const QString names[3] = {QStringLiteral("LabelShoukeiGD"), QStringLiteral("LabelZeikinGD"),
+                                  QStringLiteral("LabelGoukeiGD")};
+        const int limits[3] = {14, 9, 14};
+        for (int c = 0; c < 3; ++c) {
+            auto *field = new QLineEdit(QStringLiteral("0"), this);
+            field->setObjectName(QStringLiteral("%1_%2").arg(names[c]).arg(r));
+            field->setFont(totalsFont);
+            field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            field->setMaxLength(limits[c]);
+            PlaceMm(field, 84.0 + 21.0 * c, 20.0 + 6.0 * r, 20.0, 5.3);
+            (*targets[c])[r] = field;
+        }
+    }
+
+    auto *owed = new QLabel(QStringLiteral("未収金（前回ご請求額）"), this);
+    owed->setObjectName(QStringLiteral("LabelF_9"));
+    PlaceMm(owed, 68.0, 42.0, 50.0, 4.5);
+    for (std::size_t k = 0; k < 4; ++k) {
+        TextGD[k] = new QLineEdit(QStringLiteral("0"), this);
+        TextGD[k]->setObjectName(QStringLiteral("TextGD_%1").arg(k));
+        TextGD[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    TextGD[0]->hide();
+    TextGD[1]->hide();
+    PlaceMm(TextGD[3], 105.0, 47.0, 41.0, 5.5);
+    PlaceMm(TextGD[2], 126.0, 53.5, 20.0, 4.5);
+
+    struct Entry { int index; const char16_t *caption; const char16_t *tooltip; };
+    const Entry entries[] = {{24, u"全選択", u""}, {25, u"0に戻す", u""}, {22, u"戻る", u"戻る"}, {23, u"次へ", u"次へ"}};
+    const double lefts[] = {3.0, 90.0, 110.0, 126.0};
+    const double tops[] = {96.0, 46.5, 95.0, 95.0};
+    for (std::size_t k = 0; k < 4; ++k) {
+        auto *image = new ImageButton(entries[k].index, QString::fromUtf16(entries[k].caption), this);
+        image->setToolTip(QString::fromUtf16(entries[k].tooltip));
+        PlaceMm(image, lefts[k], tops[k], k == 1 ? 13.0 : 14.0, k == 1 ? 11.0 : 13.0);
+        m_images[entries[k].index] = image;
+    }
+    hide();
+}

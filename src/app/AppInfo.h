@@ -4,3 +4,6 @@
 
 // The program's version text, shown in the version caption.
 QString AppVersionText();
+// The version caption of the toolbar: "Ver. ", the major number, ".", the minor number in two digits and
+// five spaces ("Ver. 0.01     ").
+QString AppVersionCaption();

@@ -1,5 +1,7 @@
 #include "app/FormFonts.h"
 
+#include "print/SlipFormGeometry.h"
+
 #include <QStringList>
 
 namespace {
@@ -19,10 +21,10 @@ QString IpaFaceFor(const QString &family)
 
 } // namespace
 
-QString FormMincho() { return QStringLiteral("ＭＳ 明朝"); }
-QString FormGothic() { return QStringLiteral("ＭＳ ゴシック"); }
-QString FormPMincho() { return QStringLiteral("ＭＳ Ｐ明朝"); }
-QString FormPGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
+QString FormMincho() { return MinchoFontName(); }
+QString FormGothic() { return GothicFontName(); }
+QString FormPMincho() { return PMinchoFontName(); }
+QString FormPGothic() { return PGothicFontName(); }
 
 QFont WithFamily(const QFont &font, const QString &family)
 {
@@ -42,4 +44,9 @@ QFont FormFont(const QString &family, double points, bool bold)
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return WithFamily(font, family);
+}
+
+QFont FormFont(const FieldFont &font)
+{
+    return FormFont(font.name, font.size, font.bold);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/SlipFormGeometry.h"
+
 #include <QColor>
 #include <QRect>
 #include <QWidget>
@@ -36,6 +38,12 @@ inline QRect MmRect(double left, double top, double width, double height)
 inline void PlaceMm(QWidget *widget, double left, double top, double width, double height)
 {
     widget->setGeometry(MmRect(left, top, width, height));
+}
+
+// Places a widget on a field's box of the slip form.
+inline void PlaceBox(QWidget *widget, const FieldBox &box)
+{
+    PlaceMm(widget, box.left, box.top, box.width, box.height);
 }
 
 // Colours are stored as &H00BBGGRR integers (red in the low byte), as the settings file keeps them.

@@ -3,6 +3,7 @@
 #include "app/FormFonts.h"
 #include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
+#include "print/SlipFormGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+namespace G = SlipFormGeometry;
+namespace F = SlipFrameGeometry;
 
 namespace {
 
@@ -36,7 +40,7 @@ SlipSheet::SlipSheet(QWidget *parent)
     setStyleSheet(QStringLiteral(
         "QLineEdit { border: none; background: transparent; padding: 0px; }"
         "QLineEdit:focus { background: #fff6cc; }"
-        "QLineEdit#Party { border-bottom: 1px dotted #b8c4b8; }"
+        "QLineEdit[party=\"true\"] { border-bottom: 1px dotted #b8c4b8; }"
         "QPlainTextEdit { border: none; border-bottom: 1px dotted #b8c4b8; background: transparent; }"
         "QPlainTextEdit:focus { background: #fff6cc; }"
         "QComboBox { border: none; border-bottom: 1px dotted #b8c4b8; background: transparent; }"));
@@ -45,114 +49,103 @@ SlipSheet::SlipSheet(QWidget *parent)
     buildParty();
     buildRows();
     buildTotals();
-    resize(Mm(WidthMm), Mm(HeightMm(m_layout)));
     applyLayout(m_layout, m_twoRate);
     applyRuleColour(m_ruleColour, m_whiteRuleTextColor);
 }
 
 void SlipSheet::buildHeader()
 {
-    const QFont labelFont = FormFont(FormGothic(), 9);
-    const QFont minchoFont = FormFont(FormMincho(), 9);
-
+    const SlipFormFonts fonts = SlipFormFonts::designed();
     for (std::size_t i = 0; i < LabelQ.size(); ++i) {
-        if (i == 12)
+        if (!G::LabelQ(static_cast<int>(i), m_layout).valid)
             continue; // the form has no label with index 12
         LabelQ[i] = new QLabel(this);
         LabelQ[i]->setObjectName(QStringLiteral("LabelQ_%1").arg(i));
-        LabelQ[i]->setFont(labelFont);
+        LabelQ[i]->setFont(FormFont(fonts.label));
+        if (G::LabelQ(static_cast<int>(i), m_layout).align == FieldAlign::Center)
+            LabelQ[i]->setAlignment(Qt::AlignCenter);
     }
     LabelQ[11]->setText(QStringLiteral("伝票No"));
-    PlaceMm(LabelQ[11], 12.700, 2.117, 10.0, 5.0);
-    LabelQ[11]->hide(); // printed, but on screen the number image stands in its place
+    PlaceBox(LabelQ[11], G::LabelQ(11, m_layout));
+    LabelQ[11]->hide(); // printed, but on screen the slip-number image stands in its place
 
     m_image13 = new ImageButton(13, QString(), this);
     m_image13->setToolTip(QStringLiteral("伝票No取得"));
-    PlaceMm(m_image13, 12.700, 1.600, 10.0, 5.8);
+    PlaceMm(m_image13, 12.700, 1.300, 10.0, 5.8);
 
-    TextUserNo = makeField(this, QStringLiteral("TextUserNo"), minchoFont);
+    TextUserNo = makeField(this, QStringLiteral("TextUserNo"), FormFont(fonts.slipNumber));
     TextUserNo->setMaxLength(6);
-    PlaceMm(TextUserNo, 23.283, 2.117, 15.0, 5.292);
+    PlaceBox(TextUserNo, G::SlipNumber());
 
     ComboDenpyou = new QComboBox(this);
     ComboDenpyou->setObjectName(QStringLiteral("ComboDenpyou"));
     ComboDenpyou->setEditable(true);
     ComboDenpyou->setInsertPolicy(QComboBox::NoInsert);
-    ComboDenpyou->setFont(FormFont(FormGothic(), 14.25));
-    PlaceMm(ComboDenpyou, 55.033, 1.000, 55.0, 7.4);
+    ComboDenpyou->setFont(FormFont(fonts.slipKind));
+    FieldBox kind = G::SlipKind();
+    PlaceMm(ComboDenpyou, kind.left, kind.top - 0.8, kind.width, kind.height + 1.2);
 
     m_image14 = new ImageButton(14, QString(), this);
     m_image14->setToolTip(QStringLiteral("伝票No取得"));
-    PlaceMm(m_image14, 118.800, 1.600, 5.8, 5.8);
+    PlaceMm(m_image14, 119.200, 1.400, 5.4, 5.4);
 
-    TextDay = makeField(this, QStringLiteral("TextDay"), minchoFont);
-    PlaceMm(TextDay, 124.883, 2.117, 24.0, 5.292);
+    TextDay = makeField(this, QStringLiteral("TextDay"), FormFont(fonts.slipDate));
+    PlaceBox(TextDay, G::SlipDate());
 
     // Header band Label5 behind the column captions; the captions are laid over it.
     Label5 = new QWidget(this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAutoFillBackground(true);
-    PlaceMm(Label5, 13.817, 36.894, 153.517 - 13.817, 43.950 - 36.894);
+    PlaceMm(Label5, F::TableLeft, F::BandTop, F::TableRight - G::PaperShift - F::TableLeft, F::BandBottom - F::BandTop);
 
     const QString headers[5] = {QStringLiteral("品　　　　名"), QStringLiteral("数　量"), QStringLiteral("単　価"),
                                 QStringLiteral("金　　額"), QStringLiteral("備　　考")};
-    const double headerLeft[5] = {14.817, 64.558, 83.608, 104.775, 130.175};
-    const double headerWidth[5] = {44.0, 18.0, 20.0, 24.4, 22.5};
     for (std::size_t i = 0; i < 5; ++i) {
         LabelQ[i]->setText(headers[i]);
-        LabelQ[i]->setFont(FormFont(FormGothic(), 9, true));
-        LabelQ[i]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        PlaceMm(LabelQ[i], headerLeft[i], 37.394, headerWidth[i], 6.0);
+        QFont bold = FormFont(fonts.label);
+        bold.setBold(true);
+        LabelQ[i]->setFont(bold);
+        PlaceBox(LabelQ[i], G::LabelQ(static_cast<int>(i), m_layout));
         LabelQ[i]->raise();
     }
-    LabelQ[5]->clear(); // the right edge marker of the table; it holds no text
-    PlaceMm(LabelQ[5], 154.517, 38.894, 1.0, 4.0);
-    LabelQ[5]->hide();
+    PlaceBox(LabelQ[5], G::LabelQ(5, m_layout));
+    LabelQ[5]->hide(); // the right edge marker of the table; it holds no text
 }
 
 void SlipSheet::buildParty()
 {
-    const QFont pMincho = FormFont(FormPMincho(), 9);
-    const QFont pGothic = FormFont(FormPGothic(), 9);
-
+    const SlipFormFonts fonts = SlipFormFonts::designed();
     LabelQ[10]->setText(QStringLiteral("〒"));
-    PlaceMm(LabelQ[10], 12.700, 10.583, 4.0, 4.2);
+    PlaceBox(LabelQ[10], G::LabelQ(10, m_layout));
     LabelQ[10]->hide(); // printed; on screen the postal-code search image shows the mark
 
     m_image6 = new ImageButton(6, QString(), this);
     m_image6->setToolTip(QStringLiteral("Zipfin"));
-    PlaceMm(m_image6, 11.900, 10.000, 4.8, 4.8);
+    PlaceMm(m_image6, 12.000, 10.200, 4.8, 4.8);
 
-    const double customerTop[5] = {10.583, 14.817, 19.050, 23.283, 29.369};
-    for (int i = 0; i < 5; ++i) {
-        QLineEdit *edit = makeField(this, QStringLiteral("Party"), i == 3 ? FormFont(FormPMincho(), 11.25) : pMincho);
-        edit->setProperty("controlName", QStringLiteral("Text1_%1").arg(i));
-        Text1[static_cast<std::size_t>(i)] = edit;
-        const double left = i == 0 ? 16.933 : 12.700;
-        const double width = i == 0 ? 24.0 : (i == 3 ? 66.0 : 80.0);
-        PlaceMm(edit, left, customerTop[i], width, i == 3 ? 5.9 : 4.2);
+    for (int i = 0; i < PartyLineCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        QLineEdit *edit = makeField(this, QStringLiteral("Text1_%1").arg(i), FormFont(fonts.party[k]));
+        edit->setProperty("party", true);
+        Text1[k] = edit;
+        FieldBox box = G::Party(i);
+        if (i == PartyBlock::CustomerName)
+            box.width -= 17.0; // the honorific follows the name
+        PlaceBox(edit, box);
     }
 
     ComboKeisyou = new QComboBox(this);
     ComboKeisyou->setObjectName(QStringLiteral("ComboKeisyou"));
     ComboKeisyou->setEditable(true);
     ComboKeisyou->setInsertPolicy(QComboBox::NoInsert);
-    ComboKeisyou->setFont(FormFont(FormPMincho(), 11.25));
+    ComboKeisyou->setFont(FormFont(fonts.party[3]));
     ComboKeisyou->addItems(Honorifics());
-    PlaceMm(ComboKeisyou, 79.500, 23.000, 15.5, 6.2);
-
-    const double issuerTop[5] = {12.700, 16.933, 21.167, 25.400, 31.485};
-    for (int k = 0; k < 5; ++k) {
-        const int i = 5 + k;
-        QLineEdit *edit = makeField(this, QStringLiteral("Party"), i == 8 ? FormFont(FormPGothic(), 11.25) : pGothic);
-        edit->setProperty("controlName", QStringLiteral("Text1_%1").arg(i));
-        Text1[static_cast<std::size_t>(i)] = edit;
-        PlaceMm(edit, 99.483, issuerTop[k], 52.0, i == 8 ? 5.9 : 4.2);
-    }
+    const FieldBox name = G::Party(PartyBlock::CustomerName);
+    PlaceMm(ComboKeisyou, name.left + name.width - 16.0, name.top, 16.0, name.height);
 
     // The two small party-record buttons right of the issuer block: upper recalls, lower saves.
     const QString tips[2] = {QStringLiteral("納品元の保存"), QStringLiteral("納品元の呼び出し")};
-    const double buttonTop[2] = {22.000, 12.700};
+    const double buttonTop[2] = {22.600, 13.000};
     for (std::size_t i = 0; i < 2; ++i) {
         CommandS[i] = new QPushButton(this);
         CommandS[i]->setObjectName(QStringLiteral("CommandS_%1").arg(i));
@@ -160,16 +153,16 @@ void SlipSheet::buildParty()
         CommandS[i]->setText(i == 0 ? QStringLiteral("保") : QStringLiteral("呼"));
         CommandS[i]->setFont(FormFont(FormPGothic(), 8));
         CommandS[i]->setFocusPolicy(Qt::NoFocus);
-        PlaceMm(CommandS[i], 152.800, buttonTop[i], 8.5, 8.5);
+        PlaceMm(CommandS[i], 155.500, buttonTop[i], 8.0, 8.0);
     }
 }
 
 void SlipSheet::applyRuleColour(quint32 ruleColour, quint32 whiteRuleTextColor)
 {
-    m_ruleColour = ruleColour;
-    m_whiteRuleTextColor = whiteRuleTextColor;
-    PaintBackground(Label5, BgrColor(ruleColour));
-    const QColor headerText = ruleColour == 0xFFFFFF ? BgrColor(whiteRuleTextColor) : QColor(Qt::white);
+    m_ruleColour = ruleColour & 0xFFFFFF;
+    m_whiteRuleTextColor = whiteRuleTextColor & 0xFFFFFF;
+    PaintBackground(Label5, BgrColor(m_ruleColour));
+    const QColor headerText = m_ruleColour == 0xFFFFFF ? BgrColor(m_whiteRuleTextColor) : QColor(Qt::white);
     for (std::size_t i = 0; i < 5; ++i) {
         QPalette palette = LabelQ[i]->palette();
         palette.setColor(QPalette::WindowText, headerText);
@@ -184,30 +177,28 @@ void SlipSheet::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QColor ink = BgrColor(m_ruleColour == 0xFFFFFF ? m_whiteRuleTextColor : m_ruleColour);
     painter.setPen(QPen(ink, 1));
-    const int lastRow = LiveRows(m_layout) - 1;
-    const double right = 153.517;
-    const double tableBottom = RowTopMm(lastRow) + 5.292 + 0.5;
-    painter.drawRect(MmRect(13.817, 36.894, right - 13.817, tableBottom - 36.894));
-    for (int i = 0; i <= lastRow; ++i) {
-        const int y = Mm(43.950 + 5.2917 * i);
-        painter.drawLine(Mm(13.817), y, Mm(right), y);
+    const double right = F::TableRight - G::PaperShift;
+    const double bottom = F::TableBottom(m_layout);
+    painter.drawRect(MmRect(F::TableLeft, F::BandTop, right - F::TableLeft, bottom - F::BandTop));
+    for (int i = 0; i <= G::LastRow(m_layout); ++i) {
+        const int y = Mm(F::RowRule(i));
+        painter.drawLine(Mm(F::TableLeft), y, Mm(right), y);
     }
-    for (double x : {63.558, 82.608, 103.775, 129.175})
-        painter.drawLine(Mm(x), Mm(36.894), Mm(x), Mm(tableBottom));
+    for (double x : F::ColumnRules)
+        painter.drawLine(Mm(x - G::PaperShift), Mm(F::BandTop), Mm(x - G::PaperShift), Mm(bottom));
 
-    // Totals box with its row and column rules (the captions stand above it), and the box of the tax
-    // options right of it.
-    const double d = TotalsOffsetMm(m_layout);
+    // Totals box (the captions stand above it) with its rules, and the box of the tax options beside it.
+    const double d = G::TotalsOffset(m_layout);
     const double top = 197.600 + d;
-    const double bottom = 214.100 + d;
-    painter.drawRect(MmRect(52.975, top, 137.790 - 52.975, bottom - top));
-    for (double y : {202.950, 208.242}) {
-        if (m_twoRate)
-            painter.drawLine(Mm(52.975), Mm(y + d), Mm(137.790), Mm(y + d));
+    const double boxBottom = 214.100 + d;
+    painter.drawRect(MmRect(F::TotalsLeft, top, F::TotalsRight - F::TotalsLeft, boxBottom - top));
+    if (m_twoRate) {
+        for (double y : {202.950, 208.242})
+            painter.drawLine(Mm(F::TotalsLeft), Mm(y + d), Mm(F::TotalsRight), Mm(y + d));
     }
-    for (double x : {65.675, 91.075, 112.242})
-        painter.drawLine(Mm(x), Mm(top), Mm(x), Mm(bottom));
-    painter.drawRect(MmRect(139.300, 202.400 + d, right - 139.300, bottom - 202.400));
+    for (double x : F::TotalsColumnRules)
+        painter.drawLine(Mm(x), Mm(top), Mm(x), Mm(boxBottom));
+    painter.drawRect(MmRect(139.300, 202.400 + d, right - 139.300, boxBottom - (202.400 + d)));
     // The rule Line1 under the rows.
-    painter.drawLine(Mm(13.817), Mm(193.675 + d), Mm(right), Mm(193.675 + d));
+    painter.drawLine(Mm(F::TableLeft), Mm(193.675 + d), Mm(right), Mm(193.675 + d));
 }

@@ -27,11 +27,6 @@ class SlipSheet : public QWidget
 public:
     explicit SlipSheet(QWidget *parent);
 
-    static constexpr double WidthMm = 164.0;
-    static double HeightMm(RowLayout layout) { return layout == RowLayout::FullSheet28 ? 222.183 : 110.0; }
-    // Offset of the totals block in a layout: under a 7-row layout it moves up to just under row 7.
-    static double TotalsOffsetMm(RowLayout layout) { return layout == RowLayout::FullSheet28 ? 0.0 : -112.183; }
-    static double RowTopMm(int i) { return 44.450 + 5.2917 * i; }
 
     // Shows the rows and the totals block of a layout and sets the sheet's height (the form side of
     // SwitchRowLayout); twoRate shows the reduced-rate marks and the per-rate totals rows.

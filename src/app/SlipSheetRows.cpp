@@ -3,6 +3,7 @@
 #include "app/FormFonts.h"
 #include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
+#include "print/SlipFormGeometry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,9 +11,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-namespace {
+namespace G = SlipFormGeometry;
 
-constexpr double RowHeight = 5.292;
+namespace {
 
 QLineEdit *makeCell(QWidget *parent, const QString &name, int index, const QFont &font, Qt::Alignment align)
 {
@@ -28,47 +29,50 @@ QLineEdit *makeCell(QWidget *parent, const QString &name, int index, const QFont
 
 void SlipSheet::buildRows()
 {
-    const QFont rowFont = FormFont(FormMincho(), 9);
-    const QFont numberFont = FormFont(FormPGothic(), 9);
+    const SlipFormFonts fonts = SlipFormFonts::designed();
+    const QFont rowFont = FormFont(fonts.row);
     for (int i = 0; i < SlipRowCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const double top = RowTopMm(i);
 
         LabelGNo[k] = new QLabel(QString::number(i + 1), this);
         LabelGNo[k]->setObjectName(QStringLiteral("LabelGNo_%1").arg(i));
-        LabelGNo[k]->setFont(numberFont);
+        LabelGNo[k]->setFont(FormFont(fonts.lineNumber));
         LabelGNo[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        PlaceMm(LabelGNo[k], 7.000, top, 6.0, RowHeight);
+        PlaceBox(LabelGNo[k], G::RowField(RowColumn::LineNumber, i));
 
         TextHinmei[k] = makeCell(this, QStringLiteral("TextHinmei"), i, rowFont, Qt::AlignLeft);
-        PlaceMm(TextHinmei[k], 14.300, top, 44.500, RowHeight);
+        FieldBox name = G::RowField(RowColumn::ProductName, i);
+        name.left += 1.6; // clear of the table's left rule
+        name.width -= 1.6;
+        PlaceBox(TextHinmei[k], name);
 
         CheckZei[k] = new QCheckBox(this);
         CheckZei[k]->setObjectName(QStringLiteral("CheckZei_%1").arg(i));
         CheckZei[k]->setToolTip(QStringLiteral("軽減税率の対象"));
-        PlaceMm(CheckZei[k], 59.267, top + 0.4, 4.2, RowHeight - 0.8);
+        PlaceBox(CheckZei[k], G::RowField(RowColumn::ReducedMark, i));
 
         TextSuu[k] = makeCell(this, QStringLiteral("TextSuu"), i, rowFont, Qt::AlignRight);
         TextSuu[k]->setMaxLength(7);
-        PlaceMm(TextSuu[k], 64.058, top, 18.100, RowHeight);
+        PlaceBox(TextSuu[k], G::RowField(RowColumn::Quantity, i));
 
         TextTanka[k] = makeCell(this, QStringLiteral("TextTanka"), i, rowFont, Qt::AlignRight);
         TextTanka[k]->setMaxLength(9);
-        PlaceMm(TextTanka[k], 83.108, top, 20.200, RowHeight);
+        PlaceBox(TextTanka[k], G::RowField(RowColumn::UnitPrice, i));
 
         TextKingaku[k] = makeCell(this, QStringLiteral("TextKingaku"), i, rowFont, Qt::AlignRight);
         TextKingaku[k]->setMaxLength(i == 0 ? 16 : 14);
-        PlaceMm(TextKingaku[k], 104.275, top, 24.400, RowHeight);
+        PlaceBox(TextKingaku[k], G::RowField(RowColumn::Amount, i));
 
         TextBikou[k] = makeCell(this, QStringLiteral("TextBikou"), i, rowFont, Qt::AlignLeft);
-        PlaceMm(TextBikou[k], 130.175, top, 23.000, RowHeight);
+        PlaceBox(TextBikou[k], G::RowField(RowColumn::Remarks, i));
     }
 }
 
 void SlipSheet::buildTotals()
 {
-    const QFont captionFont = FormFont(FormGothic(), 9);
-    const QFont totalsFont = FormFont(FormMincho(), 9);
+    const SlipFormFonts fonts = SlipFormFonts::designed();
+    const QFont captionFont = FormFont(fonts.label);
+    const QFont totalsFont = FormFont(fonts.totals);
 
     LabelQ[6]->setText(QStringLiteral("※軽減税率(8%)適用商品"));
     LabelQ[7]->setText(QStringLiteral("消費税額"));
@@ -79,8 +83,6 @@ void SlipSheet::buildTotals()
     LabelQ[14]->setText(QStringLiteral("10%□□"));
     LabelQ[15]->setText(QStringLiteral("8%□□"));
     LabelQ[16]->setText(QStringLiteral("合　 計"));
-    for (std::size_t i : {7u, 8u, 9u})
-        LabelQ[i]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     for (std::size_t i : {14u, 15u, 16u})
         LabelQ[i]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
@@ -110,7 +112,7 @@ void SlipSheet::buildTotals()
 
     TextMss = new QPlainTextEdit(this);
     TextMss->setObjectName(QStringLiteral("TextMss"));
-    TextMss->setFont(FormFont(FormPMincho(), 9));
+    TextMss->setFont(FormFont(fonts.message));
     TextMss->setFrameShape(QFrame::NoFrame);
     TextMss->setLineWrapMode(QPlainTextEdit::NoWrap);
     TextMss->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -121,25 +123,28 @@ void SlipSheet::buildTotals()
 
 void SlipSheet::placeTotals()
 {
-    const double d = TotalsOffsetMm(m_layout);
-    PlaceMm(LabelQ[13], 11.642, 194.734 + d, 40.0, 4.2);
-    PlaceMm(LabelQ[8], 65.675, 194.734 + d, 25.4, 3.6);
-    PlaceMm(LabelQ[7], 91.075, 194.734 + d, 21.2, 3.6);
-    PlaceMm(LabelQ[9], 112.242, 194.734 + d, 25.5, 3.6);
-    PlaceMm(LabelQ[6], 11.642, 198.967 + d, 40.5, 4.2);
-    const double captionTop[3] = {198.967, 204.259, 209.550};
-    const double rowTop[3] = {197.909, 203.200, 208.492};
-    for (std::size_t j = 0; j < TotalsRowCount; ++j) {
-        PlaceMm(LabelQ[14 + j], 52.975, captionTop[j] + d - 0.8, 12.7, 4.2);
-        PlaceMm(LabelShoukei[j], 66.675, rowTop[j] + d, 23.548, RowHeight);
-        PlaceMm(LabelZeikin[j], 92.075, rowTop[j] + d, 19.315, RowHeight);
-        PlaceMm(LabelGoukei[j], 113.242, rowTop[j] + d, 23.548, RowHeight);
+    const double d = G::TotalsOffset(m_layout);
+    for (int i : {6, 7, 8, 9, 13, 14, 15, 16}) {
+        FieldBox box = G::LabelQ(i, m_layout);
+        box.height += 0.6;
+        if (i >= 14) { // the row captions fill the first column of the totals box
+            box.left -= 1.0;
+            box.width += 1.7;
+            box.top -= 0.6;
+        }
+        PlaceBox(LabelQ[static_cast<std::size_t>(i)], box);
+    }
+    for (int j = 0; j < TotalsRowCount; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        PlaceBox(LabelShoukei[k], G::TotalsField(TotalsColumn::Base, j, m_layout));
+        PlaceBox(LabelZeikin[k], G::TotalsField(TotalsColumn::Tax, j, m_layout));
+        PlaceBox(LabelGoukei[k], G::TotalsField(TotalsColumn::Gross, j, m_layout));
     }
     PlaceMm(OptionZ[0], 140.000, 203.200 + d, 13.3, 4.6);
     PlaceMm(OptionZ[1], 140.000, 209.550 - 0.6 + d, 13.3, 4.6);
     PlaceMm(m_image26, 44.500, 207.800 + d, 7.6, 6.2);
     PlaceMm(Label3, 1.500, 215.300 + d, 14.0, 3.6);
-    PlaceMm(TextMss, 15.875, 214.842 + d, 137.6, 4.762);
+    PlaceBox(TextMss, G::Message(m_layout));
 }
 
 void SlipSheet::applyLayout(RowLayout layout, bool twoRate)
@@ -164,6 +169,6 @@ void SlipSheet::applyLayout(RowLayout layout, bool twoRate)
     }
     LabelQ[6]->setVisible(twoRate);
     placeTotals();
-    resize(Mm(WidthMm), Mm(HeightMm(layout)));
+    resize(Mm(G::SheetWidth), Mm(G::SheetHeight(layout)));
     update();
 }

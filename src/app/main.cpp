@@ -1,18 +1,23 @@
+#include "app/Form1.h"
+#include "app/SignalCloser.h"
 #include "core/Prompt.h"
-#include "core/SlipDocument.h"
-#include "core/Clock.h"
+#include "platform/MessageBoxPrompt.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(AppTitle());
-    auto *label = new QLabel(Today().toString(QStringLiteral("yyyy/MM/dd")), &window);
-    window.setCentralWidget(label);
+    MessageBoxPrompt prompt;
+    PromptGuard promptGuard(&prompt);
+
+    Form1 window(QApplication::arguments().mid(1));
+    // A second copy ends here, silently and successfully.
+    if (!window.Load())
+        return 0;
+    SignalCloser closer(&window);
     window.show();
+    window.LayOutWindow();
+    window.activateWindow();
     return app.exec();
 }

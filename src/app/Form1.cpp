@@ -1,0 +1,283 @@
+#include "app/Form1.h"
+
+#include "app/ContinuousBand.h"
+#include "app/Form2.h"
+#include "app/Form3.h"
+#include "app/HoverMask.h"
+#include "app/ImageButton.h"
+#include "app/OpenPanel.h"
+#include "app/PartyPanel.h"
+#include "app/ScreenUnits.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipSheet.h"
+#include "app/SlipSheetBinding.h"
+#include "app/ToolbarBand.h"
+#include "app/TotalsPanel.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+Form1::Form1(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent)
+    , m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(AppTitle());
+    PaintBackground(this, BgrColor(0x00C0FFC0));
+    m_editor = new SlipEditor(this);
+    buildRegions();
+    m_binding = new SlipSheetBinding(*m_editor, *Picture1, this);
+    connect(m_binding, &SlipSheetBinding::sheetReshaped, this, [this] {
+        PictureV0->OptionEx[static_cast<std::size_t>(m_editor->document().Layout)]->setChecked(true);
+        placeSheetAtScroll();
+        LayOutWindow();
+    });
+    wireImages();
+    wireCopies();
+
+    // First size 10950 × 7425 twips, centred on the screen.
+    resize(TwipsToPx(10950), TwipsToPx(7425));
+    if (QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - rect().center());
+    }
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildRegions()
+{
+    Picture1 = new SlipSheet(this);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setPageStep(10);
+    VScroll1->setSingleStep(1);
+    VScroll1->hide();
+    VScroll1->installEventFilter(this);
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { placeSheetAtScroll(); });
+
+    PictureV0 = new ToolbarBand(this);
+    PictureComR = new ContinuousBand(PictureV0);
+    PictureComR1 = new QWidget(Picture1);
+    PictureComR1->setObjectName(QStringLiteral("PictureComR_1"));
+    PaintBackground(PictureComR1, BgrColor(0x00E0E0E0));
+    PlaceMm(PictureComR1, 0, 0, 97.0, 35.0);
+    PictureComR1->hide();
+
+    Picture2 = new OpenPanel(this);
+    PictureGD = new TotalsPanel(this);
+    PictureS = new PartyPanel(this);
+    PictureOption = new SettingsPanel(this);
+
+    hover = new HoverHighlighter(this);
+    for (QWidget *background :
+         {static_cast<QWidget *>(this), static_cast<QWidget *>(PictureV0), static_cast<QWidget *>(Picture1),
+          static_cast<QWidget *>(Picture2), static_cast<QWidget *>(PictureOption->PictureV1),
+          static_cast<QWidget *>(PictureOption->PictureV2), static_cast<QWidget *>(PictureOption->PictureV5),
+          static_cast<QWidget *>(PictureComR), static_cast<QWidget *>(PictureV0->LabelVVer),
+          static_cast<QWidget *>(PictureGD), static_cast<QWidget *>(PictureGD->ListGD)})
+        hover->addBackground(background);
+    for (QGroupBox *frame : PictureOption->Frame1)
+        hover->addBackground(frame);
+    for (std::size_t i = 0; i < 2; ++i)
+        Picture1->CommandS[i]->installEventFilter(this);
+}
+
+void Form1::wireImages()
+{
+    auto add = [this](ImageButton *image) { Image1[image->index()] = image; };
+    for (const auto &[index, image] : PictureV0->images())
+        add(image);
+    for (ImageButton *image : Picture1->images())
+        add(image);
+    for (const auto &[index, image] : Picture2->images())
+        add(image);
+    for (const auto &[index, image] : PictureGD->images())
+        add(image);
+    add(PictureOption->image5);
+    add(PictureS->image31);
+    add(PictureComR->image30);
+
+    for (const auto &[index, image] : Image1) {
+        connect(image, &ImageButton::hovered, this, [this, image] { hover->showForImage(image); });
+        connect(image, &ImageButton::released, this,
+                [this](int i, Qt::KeyboardModifiers modifiers) { DispatchImage(i, modifiers); });
+    }
+}
+
+void Form1::wireCopies()
+{
+    for (int i = 0; i < 3; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        // A click on a toolbar copy box sets the settings panel's box, whose own handling follows.
+        connect(PictureV0->CheckOHikae[k], &QCheckBox::clicked, this,
+                [this, k](bool checked) { PictureOption->CheckHikae[k]->setChecked(checked); });
+        connect(PictureOption->CheckHikae[k], &QCheckBox::toggled, this, [this, i] { KeepCopiesConsistent(i); });
+    }
+    KeepCopiesConsistent(0);
+    for (int k = 0; k < 2; ++k) {
+        QCheckBox *box = PictureOption->Check45[static_cast<std::size_t>(k)];
+        connect(box, &QCheckBox::toggled, this, [this, k](bool checked) { m_editor->setCheck45(k, checked); });
+    }
+    connect(m_editor, &SlipEditor::check45Changed, this,
+            [this](int k, bool checked) { PictureOption->Check45[static_cast<std::size_t>(k)]->setChecked(checked); });
+    for (int k = 0; k < 3; ++k) {
+        connect(PictureV0->OptionEx[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
+            m_editor->setLayout(static_cast<RowLayout>(k));
+            Picture1->TextDay->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+void Form1::KeepCopiesConsistent(int i)
+{
+    auto &hikae = PictureOption->CheckHikae;
+    const auto k = static_cast<std::size_t>(i);
+    PictureV0->CheckOHikae[k]->setChecked(hikae[k]->isChecked());
+    // Every change below runs this rule again for that box (through its toggled signal).
+    const bool ticked = hikae[k]->isChecked();
+    if (i == 0 && !ticked) {
+        hikae[1]->setChecked(false);
+        hikae[2]->setChecked(false);
+    } else if (i == 1) {
+        if (ticked)
+            hikae[0]->setChecked(true);
+        else
+            hikae[2]->setChecked(false);
+    } else if (i == 2 && ticked) {
+        hikae[0]->setChecked(true);
+        hikae[1]->setChecked(true);
+    }
+}
+
+void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
+{
+    hover->hideCurrent();
+    // Companion executables and the manual are found by name in the program folder.
+    QDir::setCurrent(ProgramFolder());
+    Q_UNUSED(modifiers);
+
+    switch (index) {
+    case 0:
+        m_editor->NewSlip();
+        break;
+    case 4:
+        OpenSettingsPanel();
+        break;
+    case 5:
+        CloseSettingsPanel();
+        break;
+    case 8:
+        Picture2->show();
+        Picture2->raise();
+        break;
+    case 9:
+        Picture2->hide();
+        break;
+    case 14:
+        m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+        Picture1->TextDay->setFocus(Qt::OtherFocusReason);
+        break;
+    case 15: {
+        const QString manual = ManualPath(ProgramFolder());
+        if (!manual.isEmpty())
+            openLocalFile(manual);
+        break;
+    }
+    case 16:
+        openAddress(QStringLiteral("https://qavoworks.example/"));
+        break;
+    case 22:
+        PictureGD->hide();
+        break;
+    case 25:
+        PictureGD->TextGD[2]->setText(PictureGD->TextGD[0]->text());
+        PictureGD->TextGD[3]->setText(PictureGD->TextGD[1]->text());
+        break;
+    case 31:
+        PictureS->hide();
+        break;
+    default:
+        break; // an index without a command does nothing
+    }
+}
+
+void Form1::OpenSettingsPanel()
+{
+    LayOutSettingsPanel();
+    PictureOption->show();
+    PictureOption->raise();
+    PictureOption->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::CloseSettingsPanel()
+{
+    // Blank lines between the registered slip names go before the kinds are rebuilt.
+    QString names = PictureOption->TextDenName->toPlainText();
+    while (names.contains(QStringLiteral("\n\n")))
+        names.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    if (names != PictureOption->TextDenName->toPlainText())
+        PictureOption->TextDenName->setPlainText(names);
+    RebuildSlipKinds();
+    PictureOption->hide();
+}
+
+void Form1::RebuildSlipKinds()
+{
+    QComboBox *combo = Picture1->ComboDenpyou;
+    const QString current = combo->currentText();
+    combo->clear();
+    combo->addItems(FixedSlipKinds());
+    const QStringList names = PictureOption->TextDenName->toPlainText().split(QLatin1Char('\n'));
+    for (const QString &name : names) {
+        if (!name.isEmpty())
+            combo->addItem(name);
+    }
+    combo->setEditText(current);
+}
+
+void Form1::ApplyRuleColour()
+{
+    const quint32 colour = PictureOption->ruleColour();
+    Picture1->applyRuleColour(colour, WhiteRuleTextColor);
+    const QColor header = colour == 0xFFFFFF ? BgrColor(WhiteRuleTextColor) : QColor(Qt::white);
+    if (form2) {
+        PaintBackground(form2->Label5, BgrColor(colour));
+        for (std::size_t i = 0; i < 4; ++i) {
+            QPalette palette = form2->LabelQ[i]->palette();
+            palette.setColor(QPalette::WindowText, header);
+            form2->LabelQ[i]->setPalette(palette);
+        }
+    }
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (watched == Picture1->CommandS[i])
+                hover->showForButton(static_cast<int>(i), Picture1->CommandS[i]);
+        }
+    }
+    if (watched == VScroll1 && event->type() == QEvent::Wheel) {
+        // The wheel scrolls the sheet by the window's own rule, not by the scroll bar's.
+        WheelScroll(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/SlipDocument.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <memory>
+
+class ContinuousBand;
+class Form2;
+class Form3;
+class HoverHighlighter;
+class ImageButton;
+class OpenPanel;
+class PartyPanel;
+class QScrollBar;
+class SettingsPanel;
+class SlipEditor;
+class SlipSheet;
+class SlipSheetBinding;
+class ToolbarBand;
+class TotalsPanel;
+struct SettingsFile;
+
+// The main window: the slip editor and the hub of the program. It holds the toolbar band, the slip sheet
+// with its scroll bar and the panels, wires them to one another and dispatches the clicks of the images
+// of Image1 by their index.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // arguments: the command line after the program name ("qapp5" and "Parvex" are the companions' tokens).
+    explicit Form1(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence, run once before the window is first shown. Returns false when another copy of
+    // the program is already running: the caller then ends at once, silently, with status 0.
+    bool Load();
+
+    SlipEditor &editor() { return *m_editor; }
+
+    // Regions of the window.
+    ToolbarBand *PictureV0 = nullptr;
+    SlipSheet *Picture1 = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    SettingsPanel *PictureOption = nullptr;
+    OpenPanel *Picture2 = nullptr;
+    TotalsPanel *PictureGD = nullptr;
+    PartyPanel *PictureS = nullptr;
+    ContinuousBand *PictureComR = nullptr;
+    QWidget *PictureComR1 = nullptr;
+    Form2 *form2 = nullptr;
+    Form3 *form3 = nullptr;
+    HoverHighlighter *hover = nullptr;
+    // Every image of Image1, by index.
+    std::map<int, ImageButton *> Image1;
+
+    // Application-wide values set at start-up.
+    quint32 WhiteRuleTextColor = 0x606060;
+    QString CurrencyMark;
+    qint32 ExpectedTotal = 0;
+
+    // Commands and rules of the window.
+    void DispatchImage(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void ApplyRuleColour();
+    void RebuildSlipKinds();
+    void KeepCopiesConsistent(int i);
+    void OpenSettingsPanel();
+    void CloseSettingsPanel();
+    // The window's layout on resizing (sizes below the minimum change nothing).
+    void LayOutWindow();
+    void LayOutSettingsPanel();
+    // Scrolls the slip sheet (28-row layout only) as one wheel notch does: up for a positive distance.
+    void WheelScroll(int distance);
+    // The settings of the window as the settings file keeps them, and back.
+    SettingsFile CollectSettings() const;
+    void ApplySettings(const SettingsFile &settings, bool complete, bool ruleColourRead, bool rebuildKinds);
+    // The label file's lines (1 to 23; missing lines count as empty) applied to the captions.
+    void ApplyLabelLines(const QStringList &lines);
+    // The typeface marker: customer lines and messages take the issuer's face, rows and totals the slip kind's.
+    void ApplyTypefaceMarker();
+
+    static constexpr int MinimumWidthTwips = 10590;
+    static constexpr int MinimumHeightTwips = 6300;
+
+signals:
+    // Emitted when the window has written its settings and is about to end.
+    void shutDown();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildRegions();
+    void wireImages();
+    void wireCopies();
+    void placeSheetAtScroll();
+    void checkExpectedTotal();
+    void openLocalFile(const QString &path);
+    void openAddress(const QString &address);
+    bool anotherCopyRunning();
+    void writeSettingsAtShutdown();
+
+    QStringList m_arguments;
+    SlipEditor *m_editor = nullptr;
+    SlipSheetBinding *m_binding = nullptr;
+    QString m_spareSettingsLine;
+    QByteArray m_spareSettingsBytes;
+    std::shared_ptr<void> m_instanceLock;
+    bool m_loaded = false;
+    bool m_shutDown = false;
+    bool m_mirroring = false;
+};

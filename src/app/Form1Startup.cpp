@@ -1,0 +1,325 @@
+#include "app/Form1.h"
+
+#include "app/AppInfo.h"
+#include "app/ContinuousBand.h"
+#include "app/Form2.h"
+#include "app/Form3.h"
+#include "app/FormFonts.h"
+#include "app/OpenPanel.h"
+#include "app/PartyPanel.h"
+#include "app/ScreenUnits.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipSheet.h"
+#include "app/StartupFiles.h"
+#include "app/ToolbarBand.h"
+#include "app/TotalsPanel.h"
+#include "core/Clock.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+#include "storage/SettingsFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QUrl>
+
+namespace {
+
+// Check boxes keep 0, 1 or 2 (greyed) as the settings file does.
+void setFlag(QCheckBox *box, int value)
+{
+    box->setCheckState(value == 2 ? Qt::PartiallyChecked : (value != 0 ? Qt::Checked : Qt::Unchecked));
+}
+
+int flag(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+QString toBox(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString fromBox(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+bool Form1::Load()
+{
+    // 1. A second copy ends at once, silently.
+    if (anotherCopyRunning())
+        return false;
+    // 2. The window's message hook: wheel turns reach WheelScroll through the window's own event handling.
+    // 3. AppDataDir, and with it ProgramDriveRoot, DataRoot and SettingsPath (steps 9 and 15).
+    ResolveDataPaths();
+    // 4. to 6.
+    WhiteRuleTextColor = 0x606060;
+    setWindowTitle(AppTitle());
+    m_editor->setTaxRates(TaxRates{});
+    // 7. The invoice and receipt windows are created here, hidden; the rate captions of every window.
+    form2 = new Form2(this);
+    form3 = new Form3(this);
+    const TaxRates rates = m_editor->taxRates();
+    const QString rate0 = QString::number(rates[0]) + QStringLiteral("%対象");
+    const QString rate1 = QString::number(rates[1]) + QStringLiteral("%対象");
+    for (QLabel *label : {Picture1->LabelQ[14], PictureGD->LabelGD[14], form2->LabelQ[14], form3->LabelQ[14]})
+        label->setText(rate0);
+    for (QLabel *label : {Picture1->LabelQ[15], PictureGD->LabelGD[15], form2->LabelQ[15], form3->LabelQ[15]})
+        label->setText(rate1);
+    // 10. Panels at the top-left corner, all hidden.
+    PictureOption->move(0, 0);
+    Picture2->move(0, 0);
+    for (QWidget *panel : {static_cast<QWidget *>(PictureOption), static_cast<QWidget *>(Picture2),
+                           static_cast<QWidget *>(PictureGD), static_cast<QWidget *>(PictureS),
+                           static_cast<QWidget *>(PictureComR), PictureComR1})
+        panel->hide();
+    // 11. Icons and captions of the invoice and receipt windows.
+    form2->setWindowIcon(windowIcon());
+    form3->setWindowIcon(windowIcon());
+    form2->setWindowTitle(AppTitle() + QStringLiteral(" -合計請求書"));
+    form3->setWindowTitle(AppTitle() + QStringLiteral(" -領収証"));
+    // 12. The continuous-print band and its caption.
+    PictureComR->move(0, 0);
+    PictureComR1->move(0, 0);
+    PictureV0->LabelComR->move(0, Mm(14.817));
+    // 13. Row numbers.
+    for (int i = 0; i < SlipRowCount; ++i)
+        Picture1->LabelGNo[static_cast<std::size_t>(i)]->setText(QString::number(i + 1));
+    // 14. The month list of the invoice.
+    form2->Combo1->clear();
+    for (int m = 1; m <= 12; ++m)
+        form2->Combo1->addItem(QString::number(m) + QStringLiteral("月"));
+    // 16. The data tree.
+    CreateDataTree(DataRoot());
+    // 18., 19. Slip kinds: the fixed ones, then those of "伝票名.txt"; the first is selected.
+    QComboBox *kinds = Picture1->ComboDenpyou;
+    kinds->clear();
+    kinds->addItems(FixedSlipKinds());
+    kinds->addItems(StartupSlipNames(ProgramDriveRoot(), ProgramFolder()));
+    kinds->setCurrentIndex(0);
+    m_editor->setSlipKind(kinds->itemText(0));
+    // 20.
+    ApplyRuleColour();
+    // 21. Receipt proviso sources.
+    QComboBox *tadashi = PictureOption->ComboTadashi;
+    tadashi->clear();
+    tadashi->addItems({QStringLiteral("空欄"), QStringLiteral("1行目の品名"), QStringLiteral("伝票No."),
+                       QStringLiteral("伝票No.＋日付")});
+    tadashi->setCurrentIndex(0);
+    // 22. Today's date.
+    m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+    // 23. The settings file, or the first row layout.
+    if (QFile::exists(SettingsPath())) {
+        SettingsFile settings = CollectSettings();
+        const SettingsReadResult result = ReadSettings(SettingsPath(), settings);
+        ApplySettings(settings, result.complete, result.ruleColourRead, result.rebuildSlipKinds);
+    } else {
+        PictureV0->OptionEx[0]->setChecked(true);
+        m_editor->setLayout(RowLayout::HalfSheet7);
+    }
+    // 25. Version caption.
+    PictureV0->LabelVVer->setText(AppVersionCaption());
+    // 26., 27. Label file and typeface marker.
+    const LabelFileLines labels = ReadLabelFile(ProgramDriveRoot());
+    if (labels.found)
+        ApplyLabelLines(labels.lines);
+    if (TypefaceMarkerPresent(ProgramDriveRoot()))
+        ApplyTypefaceMarker();
+    // 28. The sheet at the scroll bar's position.
+    placeSheetAtScroll();
+    // 29. to 31. The companions' tokens; their hand-overs arrive with the companion exchange.
+    const QString commandLine = m_arguments.join(QLatin1Char(' '));
+    Q_UNUSED(commandLine);
+    ExpectedTotal = 0;
+    // 32.
+    m_editor->setRecalcGate(Gate::Running);
+    m_loaded = true;
+    return true;
+}
+
+SettingsFile Form1::CollectSettings() const
+{
+    const SlipDocument &doc = m_editor->document();
+    SettingsFile s;
+    s.Party = doc.Party;
+    s.SlipKind = Picture1->ComboDenpyou->currentText();
+    s.PrintPosition = {PictureOption->TextIchi[0]->text(), PictureOption->TextIchi[1]->text()};
+    s.SpareSettingsLine = m_spareSettingsBytes;
+    s.CheckOld = flag(PictureOption->CheckOld);
+    s.TaxOption = doc.TaxMode;
+    for (std::size_t i = 0; i < 3; ++i) {
+        s.CheckHikae[i] = flag(PictureOption->CheckHikae[i]);
+        s.TextHikae[i] = PictureOption->TextHikae[i]->text();
+    }
+    s.Message = doc.Message;
+    s.Check1 = flag(PictureOption->Check1);
+    if (form2) {
+        s.InvoiceMessage = fromBox(form2->TextMss->toPlainText());
+        s.InvoiceTitle = form2->TextDenpyou->text();
+        s.CheckDnoL = flag(form2->CheckDnoL);
+    }
+    s.CheckSendData = flag(PictureOption->CheckSendData);
+    s.Check45 = {flag(PictureOption->Check45[0]), flag(PictureOption->Check45[1])};
+    s.CheckGNo = flag(PictureOption->CheckGNo);
+    s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+    s.RuleColour = static_cast<int>(PictureOption->ruleColour());
+    s.Layout = doc.Layout;
+    s.WhiteRuleTextColor = static_cast<int>(WhiteRuleTextColor);
+    s.ComboTadashi = PictureOption->ComboTadashi->currentIndex();
+    s.TextDenName = fromBox(PictureOption->TextDenName->toPlainText());
+    s.CheckSTELNO = flag(PictureOption->CheckSTELNO);
+    return s;
+}
+
+void Form1::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourRead, bool rebuildKinds)
+{
+    // In the order of the file; boxes and options run their own handling as a click would.
+    for (int i = 0; i < PartyLineCount; ++i)
+        m_editor->setPartyLine(i, s.Party[i]);
+    Picture1->ComboDenpyou->setEditText(s.SlipKind);
+    m_editor->setSlipKind(s.SlipKind);
+    PictureOption->TextIchi[0]->setText(s.PrintPosition[0]);
+    PictureOption->TextIchi[1]->setText(s.PrintPosition[1]);
+    m_spareSettingsBytes = s.SpareSettingsLine;
+    setFlag(PictureOption->CheckOld, s.CheckOld);
+    m_editor->setTaxMode(s.TaxOption);
+    setFlag(PictureOption->CheckHikae[0], s.CheckHikae[0]);
+    m_editor->setMessage(s.Message);
+    setFlag(PictureOption->Check1, s.Check1);
+    form2->TextMss->setPlainText(toBox(s.InvoiceMessage));
+    form2->TextDenpyou->setText(s.InvoiceTitle);
+    PictureOption->TextHikae[0]->setText(s.TextHikae[0]);
+    setFlag(form2->CheckDnoL, s.CheckDnoL);
+    setFlag(PictureOption->CheckSendData, s.CheckSendData);
+    setFlag(PictureOption->Check45[0], s.Check45[0]);
+    setFlag(PictureOption->Check45[1], s.Check45[1]);
+    setFlag(PictureOption->CheckGNo, s.CheckGNo);
+    setWindowState(s.WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    PictureOption->setRuleColour(static_cast<quint32>(s.RuleColour));
+    if (ruleColourRead)
+        ApplyRuleColour();
+    setFlag(PictureOption->CheckHikae[1], s.CheckHikae[1]);
+    PictureOption->TextHikae[1]->setText(s.TextHikae[1]);
+    PictureV0->OptionEx[static_cast<std::size_t>(s.Layout)]->setChecked(true);
+    m_editor->setLayout(s.Layout);
+    WhiteRuleTextColor = static_cast<quint32>(s.WhiteRuleTextColor);
+    PictureOption->ComboTadashi->setCurrentIndex(s.ComboTadashi);
+    PictureOption->TextDenName->setPlainText(toBox(s.TextDenName));
+    if (rebuildKinds)
+        RebuildSlipKinds();
+    setFlag(PictureOption->CheckSTELNO, s.CheckSTELNO);
+    setFlag(PictureOption->CheckHikae[2], s.CheckHikae[2]);
+    PictureOption->TextHikae[2]->setText(s.TextHikae[2]);
+    if (complete)
+        ApplyRuleColour();
+}
+
+void Form1::ApplyLabelLines(const QStringList &lines)
+{
+    auto line = [&lines](int number) { return number <= lines.size() ? lines.at(number - 1) : QString(); };
+    auto apply = [](QLabel *label, const QString &text) {
+        if (label && !text.isEmpty())
+            label->setText(text);
+    };
+    for (int n = 1; n <= 5; ++n)
+        apply(Picture1->LabelQ[static_cast<std::size_t>(n - 1)], line(n));
+    for (int n = 7; n <= 12; ++n) // line 6 is never applied
+        apply(Picture1->LabelQ[static_cast<std::size_t>(n - 1)], line(n));
+    if (!line(14).isEmpty())
+        Picture1->OptionZ[0]->setText(line(14));
+    if (!line(15).isEmpty())
+        Picture1->OptionZ[1]->setText(line(15));
+    if (!line(16).isEmpty())
+        CurrencyMark = line(16);
+    if (!line(17).isEmpty()) {
+        Picture1->ComboKeisyou->setEditText(line(17));
+        m_editor->setHonorific(line(17));
+    }
+    for (int n = 20; n <= 23; ++n)
+        apply(form2->LabelQ[static_cast<std::size_t>(n - 20)], line(n));
+}
+
+void Form1::ApplyTypefaceMarker()
+{
+    const QString issuerFace = Picture1->Text1[5]->font().family();
+    const QString kindFace = Picture1->ComboDenpyou->font().family();
+    auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
+    for (std::size_t i = 0; i < 5; ++i) {
+        face(Picture1->Text1[i], issuerFace);
+        face(form2->Text1[i], issuerFace);
+    }
+    face(Picture1->TextMss, issuerFace);
+    face(form2->TextMss, issuerFace);
+    for (std::size_t i = 0; i < SlipRowCount; ++i)
+        for (QWidget *w : {Picture1->TextHinmei[i], Picture1->TextSuu[i], Picture1->TextTanka[i],
+                           Picture1->TextKingaku[i], Picture1->TextBikou[i]})
+            face(w, kindFace);
+    for (std::size_t j = 0; j < TotalsRowCount; ++j)
+        for (QWidget *w : {Picture1->LabelShoukei[j], Picture1->LabelZeikin[j], Picture1->LabelGoukei[j]})
+            face(w, kindFace);
+    for (QWidget *w : form2->Text2)
+        face(w, kindFace);
+    face(form2->MSFlexGrid1, kindFace);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Every close ends the program: the settings are written, nothing is asked, the slip is not saved.
+    writeSettingsAtShutdown();
+    event->accept();
+    QWidget::closeEvent(event);
+}
+
+void Form1::writeSettingsAtShutdown()
+{
+    if (m_shutDown || !m_loaded)
+        return;
+    m_shutDown = true;
+    WriteSettings(SettingsPath(), CollectSettings());
+    if (form2)
+        form2->hide();
+    if (form3)
+        form3->hide();
+    emit shutDown();
+}
+
+void Form1::openLocalFile(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void Form1::openAddress(const QString &address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+bool Form1::anotherCopyRunning()
+{
+    // One running copy per user: a lock file in the user's runtime folder, held for the whole run.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    auto lock = std::make_shared<QLockFile>(folder + QStringLiteral("/pelmo.lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return lock->error() == QLockFile::LockFailedError;
+    m_instanceLock = lock;
+    return false;
+}

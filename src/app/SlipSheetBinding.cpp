@@ -1,0 +1,205 @@
+#include "app/SlipSheetBinding.h"
+
+#include "app/Cp932Guard.h"
+#include "app/SlipSheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+// The message box shows "\n"; the document keeps CR LF, as files carry it.
+QString ToDocumentText(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+QString ToBoxText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// A numeric setter that removed commas puts the caret after the last character.
+void caretToEndIf(bool commasRemoved, QLineEdit *edit)
+{
+    if (commasRemoved)
+        edit->end(false);
+}
+
+} // namespace
+
+SlipSheetBinding::SlipSheetBinding(SlipEditor &editor, SlipSheet &sheet, QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_sheet(sheet)
+{
+    connectTyping();
+    connect(&m_editor, &SlipEditor::fieldChanged, this, &SlipSheetBinding::showField);
+    connect(&m_editor, &SlipEditor::regimeApplied, this, [this] { showRegime(); });
+    connect(&m_editor, &SlipEditor::layoutApplied, this, [this] {
+        showRegime();
+        emit sheetReshaped();
+    });
+    connect(&m_editor, &SlipEditor::taxRatesChanged, this, [this] {
+        m_sheet.LabelQ[14]->setText(m_editor.totalsCaption(0));
+        m_sheet.LabelQ[15]->setText(m_editor.totalsCaption(1));
+        m_sheet.LabelQ[6]->setText(m_editor.reducedRateNote());
+    });
+    showDocument();
+}
+
+void SlipSheetBinding::connectTyping()
+{
+    SlipSheet &s = m_sheet;
+    SlipEditor &e = m_editor;
+    auto guarded = [this](auto action) {
+        return [this, action](auto &&...args) {
+            if (!m_showing)
+                action(args...);
+        };
+    };
+
+    for (QLineEdit *edit : s.Text1)
+        GuardCp932(edit);
+    for (int i = 0; i < PartyLineCount; ++i)
+        connect(s.Text1[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
+                guarded([&e, i](const QString &text) { e.setPartyLine(i, text); }));
+    GuardCp932(s.TextUserNo);
+    connect(s.TextUserNo, &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.setSlipNumber(t); }));
+    GuardCp932(s.TextDay);
+    connect(s.TextDay, &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.setSlipDate(t); }));
+
+    for (QComboBox *combo : {s.ComboDenpyou, s.ComboKeisyou})
+        GuardCp932(combo);
+    connect(s.ComboDenpyou->lineEdit(), &QLineEdit::textEdited, this,
+            guarded([&e](const QString &t) { e.setSlipKind(t); }));
+    connect(s.ComboDenpyou, &QComboBox::activated, this,
+            guarded([&e, &s](int) { e.setSlipKind(s.ComboDenpyou->currentText()); }));
+    connect(s.ComboKeisyou->lineEdit(), &QLineEdit::textEdited, this,
+            guarded([&e](const QString &t) { e.setHonorific(t); }));
+    connect(s.ComboKeisyou, &QComboBox::activated, this,
+            guarded([&e, &s](int) { e.setHonorific(s.ComboKeisyou->currentText()); }));
+
+    GuardCp932(s.TextMss);
+    connect(s.TextMss, &QPlainTextEdit::textChanged, this,
+            guarded([&e, &s] { e.setMessage(ToDocumentText(s.TextMss->toPlainText())); }));
+
+    for (int i = 0; i < SlipRowCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        for (QLineEdit *edit : {s.TextHinmei[k], s.TextSuu[k], s.TextTanka[k], s.TextKingaku[k], s.TextBikou[k]})
+            GuardCp932(edit);
+        connect(s.TextHinmei[k], &QLineEdit::textEdited, this,
+                guarded([&e, i](const QString &t) { e.setProductName(i, t); }));
+        connect(s.TextSuu[k], &QLineEdit::textEdited, this,
+                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setQuantity(i, t), s.TextSuu[k]); }));
+        connect(s.TextTanka[k], &QLineEdit::textEdited, this,
+                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setUnitPrice(i, t), s.TextTanka[k]); }));
+        connect(s.TextKingaku[k], &QLineEdit::textEdited, this,
+                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setAmount(i, t), s.TextKingaku[k]); }));
+        connect(s.TextBikou[k], &QLineEdit::textEdited, this,
+                guarded([&e, i](const QString &t) { e.setRemarks(i, t); }));
+        connect(s.CheckZei[k], &QCheckBox::clicked, this,
+                guarded([&e, i](bool checked) { e.setReducedRate(i, checked ? 1 : 0); }));
+    }
+
+    for (int j = 0; j < TotalsRowCount; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        for (QLineEdit *edit : {s.LabelShoukei[k], s.LabelZeikin[k], s.LabelGoukei[k]})
+            GuardCp932(edit);
+        connect(s.LabelShoukei[k], &QLineEdit::textEdited, this,
+                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setBase(j, t), s.LabelShoukei[k]); }));
+        connect(s.LabelZeikin[k], &QLineEdit::textEdited, this,
+                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setTax(j, t), s.LabelZeikin[k]); }));
+        connect(s.LabelGoukei[k], &QLineEdit::textEdited, this,
+                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setGross(j, t), s.LabelGoukei[k]); }));
+    }
+
+    for (int m = 0; m < 2; ++m)
+        connect(s.OptionZ[static_cast<std::size_t>(m)], &QRadioButton::clicked, this,
+                guarded([&e, m](bool) { e.setTaxMode(static_cast<::TaxMode>(m)); }));
+}
+
+void SlipSheetBinding::setLine(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text) {
+        const bool focused = edit->hasFocus();
+        const int caret = edit->cursorPosition();
+        edit->setText(text);
+        if (focused)
+            edit->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
+    }
+}
+
+void SlipSheetBinding::showField(SlipField field, int index)
+{
+    const SlipDocument &d = m_editor.document();
+    SlipSheet &s = m_sheet;
+    const auto k = static_cast<std::size_t>(index);
+    m_showing = true;
+    switch (field) {
+    case SlipField::SlipKind:
+        if (s.ComboDenpyou->currentText() != d.SlipKind)
+            s.ComboDenpyou->setEditText(d.SlipKind);
+        break;
+    case SlipField::SlipNumber: setLine(s.TextUserNo, d.SlipNumber); break;
+    case SlipField::SlipDate: setLine(s.TextDay, d.SlipDate); break;
+    case SlipField::Honorific:
+        if (s.ComboKeisyou->currentText() != d.Honorific) {
+            const int at = s.ComboKeisyou->findText(d.Honorific);
+            if (at >= 0)
+                s.ComboKeisyou->setCurrentIndex(at);
+            s.ComboKeisyou->setEditText(d.Honorific);
+        }
+        break;
+    case SlipField::PartyLine: setLine(s.Text1[k], d.Party[index]); break;
+    case SlipField::ProductName: setLine(s.TextHinmei[k], d.row(index).ProductName); break;
+    case SlipField::Quantity: setLine(s.TextSuu[k], d.row(index).Quantity); break;
+    case SlipField::UnitPrice: setLine(s.TextTanka[k], d.row(index).UnitPrice); break;
+    case SlipField::Amount: setLine(s.TextKingaku[k], d.row(index).Amount); break;
+    case SlipField::Remarks: setLine(s.TextBikou[k], d.row(index).Remarks); break;
+    case SlipField::ReducedRate: s.CheckZei[k]->setChecked(d.row(index).ReducedRate != 0); break;
+    case SlipField::Base: setLine(s.LabelShoukei[k], d.totals(index).Base); break;
+    case SlipField::Tax: setLine(s.LabelZeikin[k], d.totals(index).Tax); break;
+    case SlipField::Gross: setLine(s.LabelGoukei[k], d.totals(index).Gross); break;
+    case SlipField::Message:
+        if (ToDocumentText(s.TextMss->toPlainText()) != d.Message)
+            s.TextMss->setPlainText(ToBoxText(d.Message));
+        break;
+    case SlipField::TaxMode:
+        s.OptionZ[static_cast<std::size_t>(d.TaxMode)]->setChecked(true);
+        break;
+    case SlipField::Layout:
+        showRegime();
+        emit sheetReshaped();
+        break;
+    }
+    m_showing = false;
+}
+
+void SlipSheetBinding::showRegime()
+{
+    m_sheet.LabelQ[6]->setText(m_editor.reducedRateNote());
+    m_sheet.applyLayout(m_editor.document().Layout, m_editor.twoRatesShown());
+}
+
+void SlipSheetBinding::showDocument()
+{
+    for (int i = 0; i < PartyLineCount; ++i)
+        showField(SlipField::PartyLine, i);
+    for (SlipField f : {SlipField::SlipKind, SlipField::SlipNumber, SlipField::SlipDate, SlipField::Honorific,
+                        SlipField::Message, SlipField::TaxMode})
+        showField(f, 0);
+    for (int i = 0; i < SlipRowCount; ++i)
+        for (SlipField f : {SlipField::ProductName, SlipField::Quantity, SlipField::UnitPrice, SlipField::Amount,
+                            SlipField::Remarks, SlipField::ReducedRate})
+            showField(f, i);
+    for (int j = 0; j < TotalsRowCount; ++j)
+        for (SlipField f : {SlipField::Base, SlipField::Tax, SlipField::Gross})
+            showField(f, j);
+    showRegime();
+}

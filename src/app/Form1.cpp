@@ -274,10 +274,19 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
                 hover->showForButton(static_cast<int>(i), Picture1->CommandS[i]);
         }
     }
-    if (watched == VScroll1 && event->type() == QEvent::Wheel) {
-        // The wheel scrolls the sheet by the window's own rule, not by the scroll bar's.
-        WheelScroll(static_cast<QWheelEvent *>(event)->angleDelta().y());
-        return true;
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        // The window's message hook sees every wheel turn in the window once, wherever the pointer is; a
+        // turn that a field passes on to its parents is the same event and is not counted again.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel != m_lastWheel || wheel->timestamp() != m_lastWheelTime) {
+            m_lastWheel = wheel;
+            m_lastWheelTime = wheel->timestamp();
+            WheelScroll(wheel->angleDelta().y());
+        }
+        // The scroll bar would scroll once more by its own rule.
+        if (watched == VScroll1)
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -117,5 +117,6 @@ private:
     std::shared_ptr<void> m_instanceLock;
     bool m_loaded = false;
     bool m_shutDown = false;
-    bool m_mirroring = false;
+    const QEvent *m_lastWheel = nullptr;
+    quint64 m_lastWheelTime = 0;
 };

@@ -82,11 +82,6 @@ void Form1::WheelScroll(int distance)
 bool Form1::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Wheel:
-        // Wheel turns that no field used reach the window.
-        WheelScroll(static_cast<QWheelEvent *>(event)->angleDelta().y());
-        event->accept();
-        return true;
     case QEvent::WindowActivate:
         checkExpectedTotal();
         break;

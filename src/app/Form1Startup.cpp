@@ -14,6 +14,7 @@
 #include "app/ToolbarBand.h"
 #include "app/TotalsPanel.h"
 #include "core/Clock.h"
+#include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
@@ -30,6 +31,7 @@
 #include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QUrl>
 
 namespace {
@@ -66,7 +68,8 @@ bool Form1::Load()
     // 1. A second copy ends at once, silently.
     if (anotherCopyRunning())
         return false;
-    // 2. The window's message hook: wheel turns reach WheelScroll through the window's own event handling.
+    // 2. The window's message hook: every wheel turn in the window passes WheelScroll (eventFilter).
+    qApp->installEventFilter(this);
     // 3. AppDataDir, and with it ProgramDriveRoot, DataRoot and SettingsPath (steps 9 and 15).
     ResolveDataPaths();
     // 4. to 6.
@@ -292,6 +295,7 @@ void Form1::writeSettingsAtShutdown()
     if (m_shutDown || !m_loaded)
         return;
     m_shutDown = true;
+    qApp->removeEventFilter(this);
     WriteSettings(SettingsPath(), CollectSettings());
     if (form2)
         form2->hide();

@@ -28,7 +28,7 @@ void ImageButton::paintEvent(QPaintEvent *)
     QRect area = rect();
     if (m_pressed)
         area.translate(1, 1);
-    PaintImageIcon(painter, m_index, area, m_caption);
+    PaintImageIcon(painter, m_index, area, m_caption, palette().color(QPalette::WindowText));
 }
 
 void ImageButton::mousePressEvent(QMouseEvent *event)

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr double BodyWidthMm = 186.0;
-constexpr double BodyHeightMm = 112.0;
-constexpr double CaptionHeightMm = 8.0;
+constexpr double BodyHeightMm = 113.0;
+constexpr double CaptionHeightMm = 10.0;
 
 QLabel *note(const QString &text, QWidget *parent, double left, double top, double width)
 {
@@ -51,11 +51,13 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     PictureV1 = new QWidget(this);
     PictureV1->setObjectName(QStringLiteral("PictureV_1"));
     PaintBackground(PictureV1, BgrColor(0x00405020));
-    PictureV1->resize(Mm(20.0), Mm(CaptionHeightMm));
+    PictureV1->resize(Mm(16.0), Mm(CaptionHeightMm));
     image5 = new ImageButton(5, QStringLiteral("閉じる"), PictureV1);
     image5->setToolTip(QStringLiteral("閉じる"));
-    image5->setStyleSheet(QStringLiteral("color: white;"));
-    PlaceMm(image5, 1.0, 0.3, 18.0, CaptionHeightMm - 0.6);
+    QPalette light = image5->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    image5->setPalette(light);
+    PlaceMm(image5, 1.0, 0.3, 14.0, CaptionHeightMm - 0.6);
 
     PictureV5 = new QWidget(this);
     PictureV5->setObjectName(QStringLiteral("PictureV_5"));

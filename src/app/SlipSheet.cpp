@@ -198,7 +198,7 @@ void SlipSheet::paintEvent(QPaintEvent *)
     }
     for (double x : F::TotalsColumnRules)
         painter.drawLine(Mm(x), Mm(top), Mm(x), Mm(boxBottom));
-    painter.drawRect(MmRect(139.300, 202.400 + d, right - 139.300, boxBottom - (202.400 + d)));
+    painter.drawRect(MmRect(139.300, 202.400 + d, 161.500 - 139.300, boxBottom - (202.400 + d)));
     // The rule Line1 under the rows.
     painter.drawLine(Mm(F::TableLeft), Mm(193.675 + d), Mm(right), Mm(193.675 + d));
 }

@@ -140,8 +140,8 @@ void SlipSheet::placeTotals()
         PlaceBox(LabelZeikin[k], G::TotalsField(TotalsColumn::Tax, j, m_layout));
         PlaceBox(LabelGoukei[k], G::TotalsField(TotalsColumn::Gross, j, m_layout));
     }
-    PlaceMm(OptionZ[0], 140.000, 203.200 + d, 13.3, 4.6);
-    PlaceMm(OptionZ[1], 140.000, 209.550 - 0.6 + d, 13.3, 4.6);
+    PlaceMm(OptionZ[0], 140.000, 203.200 + d, 21.0, 4.6);
+    PlaceMm(OptionZ[1], 140.000, 209.550 - 0.6 + d, 21.0, 4.6);
     PlaceMm(m_image26, 44.500, 207.800 + d, 7.6, 6.2);
     PlaceMm(Label3, 1.500, 215.300 + d, 14.0, 3.6);
     PlaceBox(TextMss, G::Message(m_layout));

@@ -296,7 +296,8 @@ void drawSymbol(QPainter &p, int index)
 
 } // namespace
 
-void PaintImageIcon(QPainter &painter, int index, const QRect &area, const QString &caption)
+void PaintImageIcon(QPainter &painter, int index, const QRect &area, const QString &caption,
+                    const QColor &captionColor)
 {
     painter.save();
     QRect iconArea = area;
@@ -306,7 +307,7 @@ void PaintImageIcon(QPainter &painter, int index, const QRect &area, const QStri
         painter.setFont(font);
         const int textHeight = 13;
         const QRect textArea(area.left(), area.bottom() - textHeight + 1, area.width(), textHeight);
-        painter.setPen(QColor(20, 40, 20));
+        painter.setPen(captionColor);
         painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignVCenter, caption);
         iconArea.setBottom(textArea.top() - 1);
     }

@@ -1,0 +1,417 @@
+// The main window as a user meets it: start-up in a fresh home, a second copy, the settings written at
+// close and read at the next start, the copy boxes, the layout on resizing and the mouse wheel.
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipSheet.h"
+#include "app/ToolbarBand.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+#include "storage/SettingsFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace {
+
+// Every file and folder under a folder, with sizes and times, to tell whether anything was written.
+QStringList TreeListing(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries << info.filePath() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
+                       + QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    return entries;
+}
+
+// One wheel turn over a widget, as the window system delivers it (each with its own time).
+void SendWheel(QWidget *target, int delta)
+{
+    static quint64 time = 1000;
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    event.setTimestamp(++time);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsInFreshHome();
+    void secondCopyEndsSilently();
+    void settingsSurviveRestart();
+    void copyBoxesStayConsistent_data();
+    void copyBoxesStayConsistent();
+    void resizeBelowMinimumChangesNothing();
+    void wheelScrollsOnlyTheFullSheet();
+    void settingsPanelDropsBlankSlipNames();
+    void refusesCharactersOutsideCp932();
+    void screenshots();
+
+private:
+    std::unique_ptr<Form1> startForm();
+
+    QString m_programFolder;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+};
+
+void TestForm1::initTestCase()
+{
+    m_programFolder = QDir::homePath() + QStringLiteral("/program");
+    QDir().mkpath(m_programFolder);
+    dataPaths().ProgramFolder = m_programFolder;
+    SetToday(QDate(2024, 5, 1));
+}
+
+void TestForm1::init()
+{
+    m_prompt.messages.clear();
+    m_guard = std::make_unique<PromptGuard>(&m_prompt);
+}
+
+void TestForm1::cleanup()
+{
+    m_guard.reset();
+}
+
+std::unique_ptr<Form1> TestForm1::startForm()
+{
+    auto form = std::make_unique<Form1>();
+    if (!form->Load())
+        return nullptr;
+    form->show();
+    form->LayOutWindow();
+    return form;
+}
+
+void TestForm1::startsInFreshHome()
+{
+    QDir(DataRoot() + QStringLiteral("Pelmo_Data")).removeRecursively();
+    QFile::remove(SettingsPath());
+    auto form = startForm();
+    QVERIFY(form);
+
+    QVERIFY(QFileInfo(DataRoot() + QStringLiteral("Pelmo_Data")).isDir());
+    QVERIFY(QFileInfo(DataRoot() + QStringLiteral("Pelmo_Data/ファイル_Data")).isDir());
+    QCOMPARE(DataRoot(), QDir::homePath() + QLatin1Char('/'));
+    QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/05/01"));
+    QCOMPARE(form->editor().document().SlipDate, QStringLiteral("2024/05/01"));
+    QVERIFY(form->PictureV0->OptionEx[0]->isChecked());
+    QCOMPARE(form->editor().document().Layout, RowLayout::HalfSheet7);
+    QVERIFY(form->Picture1->TextHinmei[6]->isVisible());
+    QVERIFY(!form->Picture1->TextHinmei[7]->isVisible());
+    QCOMPARE(form->editor().RecalcGate(), Gate::Running);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Pelmo[Qavo Worksアプリ]"));
+
+    QComboBox *kinds = form->Picture1->ComboDenpyou;
+    QCOMPARE(kinds->count(), 5);
+    QCOMPARE(kinds->currentText(), QStringLiteral("納品・領収証"));
+    QCOMPARE(form->editor().document().SlipKind, QStringLiteral("納品・領収証"));
+    QCOMPARE(form->Picture1->LabelQ[14]->text(), QStringLiteral("10%対象"));
+    QCOMPARE(form->Picture1->LabelQ[15]->text(), QStringLiteral("8%対象"));
+    QVERIFY(form->PictureV0->LabelVVer->text().startsWith(QStringLiteral("Ver. ")));
+    QVERIFY(form->PictureOption->CheckHikae[0]->isChecked());
+    QVERIFY(form->PictureV0->CheckOHikae[0]->isChecked());
+    QVERIFY(!form->PictureV0->CheckOHikae[1]->isChecked());
+    // Every panel starts hidden.
+    QVERIFY(!form->PictureOption->isVisible());
+    QVERIFY(m_prompt.messages.isEmpty());
+
+    // Closing writes the settings file and asks nothing.
+    QVERIFY(form->close());
+    QVERIFY(QFile::exists(SettingsPath()));
+    QVERIFY(m_prompt.messages.isEmpty());
+}
+
+void TestForm1::secondCopyEndsSilently()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    const QString program = QStringLiteral(PELMO_BUILD_DIR "/src/pelmo");
+    QVERIFY(QFile::exists(program));
+    const QString root = QDir(QDir::homePath()).absoluteFilePath(QStringLiteral(".."));
+    const QStringList before = TreeListing(root);
+
+    QProcess second;
+    second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    second.start(program, {});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(TreeListing(root), before);
+}
+
+void TestForm1::settingsSurviveRestart()
+{
+    QFile::remove(SettingsPath());
+    SettingsFile written;
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        SlipEditor &editor = form->editor();
+        editor.setPartyLine(3, QStringLiteral("山田商店"));
+        editor.setPartyLine(8, QStringLiteral("株式会社　青葉, 本社"));
+        editor.setMessage(QStringLiteral("毎度ありがとうございます\r\n今後ともよろしく"));
+        form->PictureV0->OptionEx[1]->click();
+        form->PictureOption->CheckHikae[2]->setChecked(true);
+        form->PictureOption->TextHikae[1]->setText(QStringLiteral("お客様控"));
+        form->PictureOption->TextIchi[0]->setText(QStringLiteral("-3.5"));
+        form->PictureOption->Check45[0]->setChecked(true);
+        form->PictureOption->ComboTadashi->setCurrentIndex(3);
+        form->PictureOption->TextDenName->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
+        form->RebuildSlipKinds();
+        form->PictureOption->setRuleColour(0x00008000);
+        form->ApplyRuleColour();
+        written = form->CollectSettings();
+        QVERIFY(form->close());
+    }
+    QVERIFY(QFile::exists(SettingsPath()));
+
+    auto again = startForm();
+    QVERIFY(again);
+    const SettingsFile read = again->CollectSettings();
+    QCOMPARE(read.Party, written.Party);
+    QCOMPARE(read.Message, written.Message);
+    QCOMPARE(read.Layout, RowLayout::FullSheet28);
+    QCOMPARE(read.CheckHikae, (std::array<int, 3>{1, 1, 1}));
+    QVERIFY(again->PictureV0->CheckOHikae[2]->isChecked());
+    QCOMPARE(read, written);
+    QVERIFY(again->Picture1->TextHinmei[27]->isVisible());
+    QCOMPARE(again->Picture1->Text1[8]->text(), QStringLiteral("株式会社　青葉, 本社"));
+    QCOMPARE(again->Picture1->TextMss->toPlainText(), QStringLiteral("毎度ありがとうございます\n今後ともよろしく"));
+    QCOMPARE(again->Picture1->ComboDenpyou->count(), 7);
+    QCOMPARE(again->Picture1->ComboDenpyou->itemText(6), QStringLiteral("納品書兼受領書"));
+    QCOMPARE(again->Picture1->Label5->palette().color(QPalette::Window), QColor(0, 0x80, 0));
+    QVERIFY(again->editor().Check45(0));
+    QVERIFY(m_prompt.messages.isEmpty());
+}
+
+void TestForm1::copyBoxesStayConsistent_data()
+{
+    QTest::addColumn<QString>("start");   // 控1..控3 before, as "110"
+    QTest::addColumn<bool>("toolbar");    // clicked on the toolbar, else on the settings panel
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("untick 控1 on the panel") << "111" << false << 0 << "000";
+    QTest::newRow("untick 控1 on the toolbar") << "110" << true << 0 << "000";
+    QTest::newRow("tick 控3 on the panel") << "000" << false << 2 << "111";
+    QTest::newRow("tick 控3 on the toolbar") << "100" << true << 2 << "111";
+    QTest::newRow("tick 控2 on the toolbar") << "000" << true << 1 << "110";
+    QTest::newRow("untick 控2 on the panel") << "111" << false << 1 << "100";
+    QTest::newRow("tick 控1 alone") << "000" << true << 0 << "100";
+}
+
+void TestForm1::copyBoxesStayConsistent()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, toolbar);
+    QFETCH(int, box);
+    QFETCH(QString, expected);
+
+    auto form = startForm();
+    QVERIFY(form);
+    auto &panel = form->PictureOption->CheckHikae;
+    auto &bar = form->PictureV0->CheckOHikae;
+    // Set the starting state from 控3 down so that the chain does not alter it.
+    for (int i = 2; i >= 0; --i)
+        panel[static_cast<std::size_t>(i)]->setChecked(start[i] == QLatin1Char('1'));
+    for (int i = 0; i < 3; ++i)
+        panel[static_cast<std::size_t>(i)]->setChecked(start[i] == QLatin1Char('1'));
+
+    const auto k = static_cast<std::size_t>(box);
+    if (toolbar) {
+        form->PictureOption->show();
+        form->PictureOption->hide();
+        QTest::mouseClick(bar[k], Qt::LeftButton);
+    } else {
+        panel[k]->setChecked(!panel[k]->isChecked());
+    }
+
+    QString shownPanel, shownBar;
+    for (std::size_t i = 0; i < 3; ++i) {
+        shownPanel += panel[i]->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        shownBar += bar[i]->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(shownPanel, expected);
+    QCOMPARE(shownBar, expected);
+}
+
+void TestForm1::resizeBelowMinimumChangesNothing()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    form->PictureV0->OptionEx[1]->click();
+    form->resize(900, 600);
+    QCoreApplication::processEvents();
+    const QRect sheet = form->Picture1->geometry();
+    const int bandWidth = form->PictureV0->width();
+    const QRect bar = form->VScroll1->geometry();
+    QVERIFY(form->VScroll1->isVisible());
+
+    form->resize((Form1::MinimumWidthTwips / 15) - 1, 500);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Picture1->geometry(), sheet);
+    QCOMPARE(form->PictureV0->width(), bandWidth);
+    QCOMPARE(form->VScroll1->geometry(), bar);
+
+    form->resize(760, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->PictureV0->width(), 760);
+    QVERIFY(form->Picture1->geometry() != sheet);
+}
+
+void TestForm1::wheelScrollsOnlyTheFullSheet()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    QWidget *field = form->Picture1->TextHinmei[0];
+
+    // 7 rows on half a sheet: the sheet fits and the wheel does nothing.
+    form->PictureV0->OptionEx[0]->click();
+    QVERIFY(!form->VScroll1->isVisible());
+    const QPoint resting = form->Picture1->pos();
+    SendWheel(field, -120);
+    QCOMPARE(form->Picture1->pos(), resting);
+
+    form->PictureV0->OptionEx[1]->click();
+    QScrollBar *bar = form->VScroll1;
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), 0);
+    const int top = form->Picture1->y();
+    SendWheel(field, -120);
+    QCOMPARE(bar->value(), 30);
+    QCOMPARE(form->Picture1->y(), bar->y() - qRound(30 * 96 / 25.4));
+    SendWheel(field, -1); // the size of the turn does not matter
+    QCOMPARE(bar->value(), 60);
+    for (int i = 0; i < 20; ++i)
+        SendWheel(field, -120);
+    QCOMPARE(bar->value(), bar->maximum());
+    SendWheel(form->VScroll1, 120);
+    QCOMPARE(bar->value(), bar->maximum() - 30);
+    for (int i = 0; i < 20; ++i)
+        SendWheel(field, 120);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(form->Picture1->y(), top);
+
+    form->PictureV0->OptionEx[2]->click();
+    QVERIFY(!bar->isVisible());
+    const QPoint third = form->Picture1->pos();
+    SendWheel(field, -120);
+    QCOMPARE(form->Picture1->pos(), third);
+}
+
+void TestForm1::settingsPanelDropsBlankSlipNames()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    form->editor().setSlipKind(QStringLiteral("特注伝票"));
+    form->DispatchImage(4);
+    QVERIFY(form->PictureOption->isVisible());
+    QCOMPARE(form->PictureOption->geometry(), form->rect());
+    form->PictureOption->TextDenName->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
+    form->DispatchImage(5);
+    QVERIFY(!form->PictureOption->isVisible());
+    QCOMPARE(form->PictureOption->TextDenName->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
+    QComboBox *kinds = form->Picture1->ComboDenpyou;
+    QCOMPARE(kinds->count(), 7);
+    QCOMPARE(kinds->itemText(5), QStringLiteral("見積書"));
+    QCOMPARE(kinds->itemText(6), QStringLiteral("仮納品書"));
+    QCOMPARE(kinds->currentText(), QStringLiteral("特注伝票"));
+}
+
+void TestForm1::refusesCharactersOutsideCp932()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    form->activateWindow();
+    QLineEdit *name = form->Picture1->TextHinmei[0];
+    name->setFocus();
+    // What an input method commits, as it commits it.
+    for (const QString &typed : {QStringLiteral("りんご"), QStringLiteral("😀"), QStringLiteral("〜")}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(name, &commit);
+    }
+    QCOMPARE(name->text(), QStringLiteral("りんご〜"));
+    QCOMPARE(form->editor().document().row(0).ProductName, QStringLiteral("りんご〜"));
+    QTRY_COMPARE(m_prompt.messages.size(), 1);
+    QVERIFY(m_prompt.messages.first().text.contains(QStringLiteral("😀")));
+}
+
+void TestForm1::screenshots()
+{
+    const QString folder = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("PELMO_SCREENSHOT_DIR names no folder");
+    QDir().mkpath(folder);
+    auto form = startForm();
+    QVERIFY(form);
+    SlipEditor &editor = form->editor();
+    editor.setPartyLine(0, QStringLiteral("100-0001"));
+    editor.setPartyLine(1, QStringLiteral("東京都千代田区千代田1-1"));
+    editor.setPartyLine(3, QStringLiteral("山田商店"));
+    editor.setPartyLine(4, QStringLiteral("TEL 03-1234-5678"));
+    editor.setPartyLine(5, QStringLiteral("〒530-0001"));
+    editor.setPartyLine(6, QStringLiteral("大阪府大阪市北区梅田1-2-3"));
+    editor.setPartyLine(8, QStringLiteral("青葉商事株式会社"));
+    editor.setPartyLine(9, QStringLiteral("TEL 06-9876-5432"));
+    editor.setSlipNumber(QStringLiteral("000123"));
+    editor.setProductName(0, QStringLiteral("りんご（ふじ）"));
+    editor.setQuantity(0, QStringLiteral("12"));
+    editor.setUnitPrice(0, QStringLiteral("150"));
+    editor.setReducedRate(0, 1);
+    editor.setProductName(1, QStringLiteral("包装箱"));
+    editor.setQuantity(1, QStringLiteral("2"));
+    editor.setUnitPrice(1, QStringLiteral("300"));
+    editor.setRemarks(1, QStringLiteral("贈答用"));
+    editor.setMessage(QStringLiteral("毎度ありがとうございます。"));
+
+    const QString names[3] = {QStringLiteral("half7"), QStringLiteral("full28"), QStringLiteral("third7")};
+    for (int k = 0; k < 3; ++k) {
+        form->PictureV0->OptionEx[static_cast<std::size_t>(k)]->click();
+        QCoreApplication::processEvents();
+        QVERIFY(form->grab().save(folder + QStringLiteral("/form1-%1.png").arg(names[k])));
+    }
+    form->VScroll1->setValue(form->VScroll1->maximum());
+    form->PictureV0->OptionEx[1]->click();
+    for (int i = 0; i < 5; ++i)
+        SendWheel(form->Picture1->TextHinmei[0], -120);
+    QVERIFY(form->grab().save(folder + QStringLiteral("/form1-full28-scrolled.png")));
+    form->DispatchImage(4);
+    QVERIFY(form->grab().save(folder + QStringLiteral("/form1-settings.png")));
+    form->DispatchImage(5);
+    form->DispatchImage(8);
+    QVERIFY(form->grab().save(folder + QStringLiteral("/form1-open.png")));
+}
+
+PELMO_TEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,5 +1,7 @@
 #include "app/AppInfo.h"
 
+#include "storage/SettingsStartup.h"
+
 #include <QStringList>
 
 QString AppVersionText()
@@ -12,5 +14,5 @@ QString AppVersionCaption()
     const QStringList parts = QStringLiteral(PELMO_VERSION).split(QLatin1Char('.'));
     const int major = parts.value(0).toInt();
     const int minor = parts.value(1).toInt();
-    return QStringLiteral("Ver. %1.%2     ").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
+    return VersionCaption(major, minor);
 }

@@ -16,7 +16,10 @@
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "platform/SingleInstance.h"
 #include "storage/DataPaths.h"
+#include "storage/SettingsStartup.h"
+#include "storage/SlipNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,11 +231,12 @@ void Form1::OpenSettingsPanel()
 void Form1::CloseSettingsPanel()
 {
     // Blank lines between the registered slip names go before the kinds are rebuilt.
-    QString names = PictureOption->TextDenName->toPlainText();
-    while (names.contains(QStringLiteral("\n\n")))
-        names.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
-    if (names != PictureOption->TextDenName->toPlainText())
-        PictureOption->TextDenName->setPlainText(names);
+    QPlainTextEdit *box = PictureOption->TextDenName;
+    QString names = box->toPlainText();
+    names.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString cleaned = RemoveBlankSlipNameLines(names);
+    if (cleaned != names)
+        box->setPlainText(QString(cleaned).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     RebuildSlipKinds();
     PictureOption->hide();
 }
@@ -242,12 +246,7 @@ void Form1::RebuildSlipKinds()
     QComboBox *combo = Picture1->ComboDenpyou;
     const QString current = combo->currentText();
     combo->clear();
-    combo->addItems(FixedSlipKinds());
-    const QStringList names = PictureOption->TextDenName->toPlainText().split(QLatin1Char('\n'));
-    for (const QString &name : names) {
-        if (!name.isEmpty())
-            combo->addItem(name);
-    }
+    combo->addItems(SlipKindList(PictureOption->TextDenName->toPlainText()));
     combo->setEditText(current);
 }
 

@@ -19,12 +19,15 @@ class OpenPanel;
 class PartyPanel;
 class QScrollBar;
 class SettingsPanel;
+class SingleInstance;
 class SlipEditor;
 class SlipSheet;
 class SlipSheetBinding;
 class ToolbarBand;
 class TotalsPanel;
+struct LabelFile;
 struct SettingsFile;
+enum class StartToken;
 
 // The main window: the slip editor and the hub of the program. It holds the toolbar band, the slip sheet
 // with its scroll bar and the panels, wires them to one another and dispatches the clicks of the images
@@ -62,7 +65,6 @@ public:
 
     // Application-wide values set at start-up.
     quint32 WhiteRuleTextColor = 0x606060;
-    QString CurrencyMark;
     qint32 ExpectedTotal = 0;
 
     // Commands and rules of the window.
@@ -80,8 +82,10 @@ public:
     // The settings of the window as the settings file keeps them, and back.
     SettingsFile CollectSettings() const;
     void ApplySettings(const SettingsFile &settings, bool complete, bool ruleColourRead, bool rebuildKinds);
-    // The label file's lines (1 to 23; missing lines count as empty) applied to the captions.
-    void ApplyLabelLines(const QStringList &lines);
+    // The label file's overrides applied to the captions (and the currency mark and the honorific).
+    void ApplyLabelFile(const LabelFile &labels);
+    // The companion token the program was started with (acted on by the companion exchange).
+    StartToken startToken() const { return m_startToken; }
     // The typeface marker: customer lines and messages take the issuer's face, rows and totals the slip kind's.
     void ApplyTypefaceMarker();
 
@@ -114,7 +118,8 @@ private:
     SlipSheetBinding *m_binding = nullptr;
     QString m_spareSettingsLine;
     QByteArray m_spareSettingsBytes;
-    std::shared_ptr<void> m_instanceLock;
+    std::unique_ptr<SingleInstance> m_instance;
+    StartToken m_startToken{};
     bool m_loaded = false;
     bool m_shutDown = false;
     const QEvent *m_lastWheel = nullptr;

@@ -10,29 +10,29 @@
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
-#include "app/StartupFiles.h"
 #include "app/ToolbarBand.h"
 #include "app/TotalsPanel.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
+#include "platform/Shell.h"
+#include "platform/SingleInstance.h"
+#include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"
+#include "storage/SettingsStartup.h"
+#include "storage/SlipNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
-#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QUrl>
 
 namespace {
 
@@ -80,8 +80,8 @@ bool Form1::Load()
     form2 = new Form2(this);
     form3 = new Form3(this);
     const TaxRates rates = m_editor->taxRates();
-    const QString rate0 = QString::number(rates[0]) + QStringLiteral("%対象");
-    const QString rate1 = QString::number(rates[1]) + QStringLiteral("%対象");
+    const QString rate0 = RateCaption(rates[0]);
+    const QString rate1 = RateCaption(rates[1]);
     for (QLabel *label : {Picture1->LabelQ[14], PictureGD->LabelGD[14], form2->LabelQ[14], form3->LabelQ[14]})
         label->setText(rate0);
     for (QLabel *label : {Picture1->LabelQ[15], PictureGD->LabelGD[15], form2->LabelQ[15], form3->LabelQ[15]})
@@ -115,7 +115,7 @@ bool Form1::Load()
     QComboBox *kinds = Picture1->ComboDenpyou;
     kinds->clear();
     kinds->addItems(FixedSlipKinds());
-    kinds->addItems(StartupSlipNames(ProgramDriveRoot(), ProgramFolder()));
+    kinds->addItems(LoadSlipNameFile(ProgramDriveRoot(), ProgramFolder()));
     kinds->setCurrentIndex(0);
     m_editor->setSlipKind(kinds->itemText(0));
     // 20.
@@ -140,16 +140,15 @@ bool Form1::Load()
     // 25. Version caption.
     PictureV0->LabelVVer->setText(AppVersionCaption());
     // 26., 27. Label file and typeface marker.
-    const LabelFileLines labels = ReadLabelFile(ProgramDriveRoot());
-    if (labels.found)
-        ApplyLabelLines(labels.lines);
+    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    if (labels.present)
+        ApplyLabelFile(labels);
     if (TypefaceMarkerPresent(ProgramDriveRoot()))
         ApplyTypefaceMarker();
     // 28. The sheet at the scroll bar's position.
     placeSheetAtScroll();
-    // 29. to 31. The companions' tokens; their hand-overs arrive with the companion exchange.
-    const QString commandLine = m_arguments.join(QLatin1Char(' '));
-    Q_UNUSED(commandLine);
+    // 29. to 31. The companions' tokens ("qapp5", "Parvex"); the companion exchange takes over their data.
+    m_startToken = CommandLineToken(m_arguments);
     ExpectedTotal = 0;
     // 32.
     m_editor->setRecalcGate(Gate::Running);
@@ -234,29 +233,32 @@ void Form1::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourR
         ApplyRuleColour();
 }
 
-void Form1::ApplyLabelLines(const QStringList &lines)
+void Form1::ApplyLabelFile(const LabelFile &labels)
 {
-    auto line = [&lines](int number) { return number <= lines.size() ? lines.at(number - 1) : QString(); };
-    auto apply = [](QLabel *label, const QString &text) {
-        if (label && !text.isEmpty())
-            label->setText(text);
-    };
-    for (int n = 1; n <= 5; ++n)
-        apply(Picture1->LabelQ[static_cast<std::size_t>(n - 1)], line(n));
-    for (int n = 7; n <= 12; ++n) // line 6 is never applied
-        apply(Picture1->LabelQ[static_cast<std::size_t>(n - 1)], line(n));
-    if (!line(14).isEmpty())
-        Picture1->OptionZ[0]->setText(line(14));
-    if (!line(15).isEmpty())
-        Picture1->OptionZ[1]->setText(line(15));
-    if (!line(16).isEmpty())
-        CurrencyMark = line(16);
-    if (!line(17).isEmpty()) {
-        Picture1->ComboKeisyou->setEditText(line(17));
-        m_editor->setHonorific(line(17));
+    for (const LabelOverride &o : labels.overrides) {
+        const auto k = static_cast<std::size_t>(o.index);
+        switch (o.target) {
+        case LabelTarget::MainLabelQ:
+            if (k < Picture1->LabelQ.size() && Picture1->LabelQ[k])
+                Picture1->LabelQ[k]->setText(o.text);
+            break;
+        case LabelTarget::TaxOption:
+            if (k < Picture1->OptionZ.size())
+                Picture1->OptionZ[k]->setText(o.text);
+            break;
+        case LabelTarget::CurrencyMark:
+            SetCurrencyMark(o.text);
+            break;
+        case LabelTarget::Honorific:
+            Picture1->ComboKeisyou->setEditText(o.text);
+            m_editor->setHonorific(o.text);
+            break;
+        case LabelTarget::InvoiceLabelQ:
+            if (k < form2->LabelQ.size() && form2->LabelQ[k])
+                form2->LabelQ[k]->setText(o.text);
+            break;
+        }
     }
-    for (int n = 20; n <= 23; ++n)
-        apply(form2->LabelQ[static_cast<std::size_t>(n - 20)], line(n));
 }
 
 void Form1::ApplyTypefaceMarker()
@@ -306,24 +308,20 @@ void Form1::writeSettingsAtShutdown()
 
 void Form1::openLocalFile(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    shell().openFile(path);
 }
 
 void Form1::openAddress(const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address));
+    shell().openUrl(address);
 }
 
 bool Form1::anotherCopyRunning()
 {
-    // One running copy per user: a lock file in the user's runtime folder, held for the whole run.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    auto lock = std::make_shared<QLockFile>(folder + QStringLiteral("/pelmo.lock"));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return lock->error() == QLockFile::LockFailedError;
-    m_instanceLock = lock;
-    return false;
+    // One running copy per user, held for the whole run.
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->tryAcquire())
+        return false;
+    m_instance.reset();
+    return true;
 }

@@ -2,6 +2,7 @@
 #include "app/SignalCloser.h"
 #include "core/Prompt.h"
 #include "platform/MessageBoxPrompt.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     MessageBoxPrompt prompt;
     PromptGuard promptGuard(&prompt);
+    ShellGuard shellGuard(desktopShell());
 
     Form1 window(QApplication::arguments().mid(1));
     // A second copy ends here, silently and successfully.

@@ -3,6 +3,7 @@
 
 #include "PrintFixture.h"
 #include "print/Millimetres.h"
+#include "print/PrintFonts.h"
 #include "print/RecordingSurface.h"
 #include "print/SlipFormGeometry.h"
 #include "print/SlipNumberFormat.h"
@@ -431,6 +432,32 @@ private slots:
         QCOMPARE(RowFormat(text), row);
         QCOMPARE(TotalsFormat(text), totals);
         QCOMPARE(RightAligned(QStringLiteral("12345"), 3), QStringLiteral("345"));
+    }
+
+    void formFontsAreIpaFonts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("mincho") << MinchoFontName() << QStringLiteral("IPAMincho");
+        QTest::newRow("gothic") << GothicFontName() << QStringLiteral("IPAGothic");
+        QTest::newRow("p mincho") << PMinchoFontName() << QStringLiteral("IPAPMincho");
+        QTest::newRow("p gothic") << PGothicFontName() << QStringLiteral("IPAPGothic");
+        QTest::newRow("ascii") << QStringLiteral("MS PGothic") << QStringLiteral("IPAPGothic");
+    }
+
+    void formFontsAreIpaFonts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        installFontSubstitutions();
+        QCOMPARE(QFontInfo(QFont(name)).family(), family); // widgets asking for the form name
+        QCOMPARE(PrintFontFamily(name), family);
+        // The fixed-pitch faces draw half-width characters half an em wide: right alignment by blanks works.
+        if (family == QStringLiteral("IPAMincho")) {
+            const QFont f = PrintFont(name, 9.0, false);
+            QVERIFY(qAbs(TextWidthMm(f, QStringLiteral("1,234")) - 5 * PointsToMm(9.0) / 2) < 1e-3);
+            QVERIFY(qAbs(TextWidthMm(f, QStringLiteral("     ")) - 5 * PointsToMm(9.0) / 2) < 1e-3);
+        }
     }
 
     void blankPagesAreNotOutput()

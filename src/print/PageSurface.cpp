@@ -39,7 +39,8 @@ QList<PageSurface::Segment> PageSurface::tabbedSegments(const QString &line, dou
         const QString &piece = pieces[s];
         if (!piece.isEmpty()) {
             out.append({x, piece});
-            x += TextWidthMm(font, piece);
+            if (s + 1 < pieces.size())
+                x += TextWidthMm(font, piece);
         }
     }
     return out;

@@ -33,18 +33,39 @@ constexpr std::array<FaceName, 8> Faces{{
 // are not rounded to whole device pixels at small or fractional sizes.
 constexpr int MeasureEm = 4096;
 
-const QFontMetricsF &metricsFor(const QFont &font)
+// The measuring font's key: metrics depend on the family and weight only, the size is scaled.
+QString faceKey(const QFont &font)
+{
+    return font.family() + (font.bold() ? QStringLiteral("\x1f1") : QStringLiteral("\x1f0"));
+}
+
+const QFontMetricsF &metricsFor(const QString &key, const QFont &font)
 {
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    QFont big(font);
-    big.setPixelSize(MeasureEm);
-    const QString key = big.key();
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return **it;
+    QFont big(font);
+    big.setPixelSize(MeasureEm);
     auto m = std::make_shared<QFontMetricsF>(big);
     cache.insert(key, m);
     return *m;
+}
+
+// Advance of a text in measuring pixels; texts repeat (copies, captions), so widths are remembered.
+double advance(const QFont &font, const QString &line)
+{
+    static QHash<QString, double> widths;
+    const QString face = faceKey(font);
+    const QString key = face + QLatin1Char('\x1e') + line;
+    auto it = widths.constFind(key);
+    if (it != widths.constEnd())
+        return *it;
+    if (widths.size() > 100000)
+        widths.clear();
+    const double w = metricsFor(face, font).horizontalAdvance(line);
+    widths.insert(key, w);
+    return w;
 }
 
 double emMm(const QFont &font) { return PointsToMm(font.pointSizeF() > 0 ? font.pointSizeF() : 9.0); }
@@ -78,10 +99,10 @@ QFont PrintFont(const QString &formName, double pointSize, bool bold)
 
 double TextWidthMm(const QFont &font, const QString &line)
 {
-    return metricsFor(font).horizontalAdvance(line) * emMm(font) / MeasureEm;
+    return line.isEmpty() ? 0.0 : advance(font, line) * emMm(font) / MeasureEm;
 }
 
 double AscentMm(const QFont &font)
 {
-    return metricsFor(font).ascent() * emMm(font) / MeasureEm;
+    return metricsFor(faceKey(font), font).ascent() * emMm(font) / MeasureEm;
 }

@@ -91,7 +91,7 @@ void QtPageSurface::printText(const QString &text)
     if (drawable && beginDrawing()) {
         m_painter.setFont(font);
         m_painter.setPen(ForeColor);
-        const double ascent = QFontMetricsF(font, m_painter.device()).ascent();
+        const double ascent = dev(AscentMm(font));
         for (const QString &l : lines) {
             for (const Segment &seg : tabbedSegments(l, startX))
                 m_painter.drawText(QPointF(dev(seg.x), dev(y) + ascent), seg.text);

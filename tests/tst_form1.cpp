@@ -3,6 +3,13 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/Form2.h"
+#include "app/HoverMask.h"
+#include "app/ImageButton.h"
+#include "app/OpenPanel.h"
+#include "app/PartyPanel.h"
+#include "app/TotalsPanel.h"
+#include "platform/Shell.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
 #include "app/ToolbarBand.h"
@@ -11,6 +18,7 @@
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
+#include "storage/TextFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +81,11 @@ private slots:
     void wheelScrollsOnlyTheFullSheet();
     void settingsPanelDropsBlankSlipNames();
     void refusesCharactersOutsideCp932();
+    void imagesDispatchTheirCommands();
+    void hoverMaskFollowsThePointer();
+    void expectedTotalIsCheckedOnce();
+    void labelFileRenamesCaptions();
+    void terminationWritesSettings();
     void screenshots();
 
 private:
@@ -365,6 +378,182 @@ void TestForm1::refusesCharactersOutsideCp932()
     QCOMPARE(form->editor().document().row(0).ProductName, QStringLiteral("りんご〜"));
     QTRY_COMPARE(m_prompt.messages.size(), 1);
     QVERIFY(m_prompt.messages.first().text.contains(QStringLiteral("😀")));
+}
+
+void TestForm1::imagesDispatchTheirCommands()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    RecordingShell recorder;
+    ShellGuard shellGuard(&recorder);
+    SlipEditor &editor = form->editor();
+
+    // 0: a new slip keeps the issuer, the date and the message.
+    editor.setPartyLine(3, QStringLiteral("山田商店"));
+    editor.setPartyLine(8, QStringLiteral("青葉商事"));
+    editor.setSlipNumber(QStringLiteral("000042"));
+    editor.setProductName(0, QStringLiteral("りんご"));
+    editor.setMessage(QStringLiteral("毎度どうも"));
+    editor.setSlipDate(QStringLiteral("2023/12/24"));
+    QTest::mouseClick(form->Image1.at(0), Qt::LeftButton);
+    QCOMPARE(form->Picture1->Text1[3]->text(), QString());
+    QCOMPARE(form->Picture1->TextUserNo->text(), QString());
+    QCOMPARE(form->Picture1->TextHinmei[0]->text(), QString());
+    QCOMPARE(form->Picture1->Text1[8]->text(), QStringLiteral("青葉商事"));
+    QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2023/12/24"));
+    QCOMPARE(form->Picture1->TextMss->toPlainText(), QStringLiteral("毎度どうも"));
+
+    // 14: the date becomes today and has the focus.
+    form->activateWindow();
+    QTest::mouseClick(form->Image1.at(14), Qt::LeftButton);
+    QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/05/01"));
+    QCOMPARE(editor.document().SlipDate, QStringLiteral("2024/05/01"));
+
+    // 8 and 9: the open panel.
+    QTest::mouseClick(form->Image1.at(8), Qt::LeftButton);
+    QVERIFY(form->Picture2->isVisible());
+    QTest::mouseClick(form->Image1.at(9), Qt::LeftButton);
+    QVERIFY(!form->Picture2->isVisible());
+
+    // 22 hides the totals panel, 25 resets the amount still owed, 31 hides the party panel.
+    form->PictureGD->show();
+    form->PictureGD->TextGD[3]->setText(QStringLiteral("5000"));
+    form->PictureGD->TextGD[2]->setText(QStringLiteral("5000"));
+    QTest::mouseClick(form->Image1.at(25), Qt::LeftButton);
+    QCOMPARE(form->PictureGD->TextGD[3]->text(), QStringLiteral("0"));
+    QCOMPARE(form->PictureGD->TextGD[2]->text(), QStringLiteral("0"));
+    QTest::mouseClick(form->Image1.at(22), Qt::LeftButton);
+    QVERIFY(!form->PictureGD->isVisible());
+    form->PictureS->show();
+    QTest::mouseClick(form->Image1.at(31), Qt::LeftButton);
+    QVERIFY(!form->PictureS->isVisible());
+
+    // 15: the manual of the program folder, through the shell; 16: the home page.
+    const QString manual = ProgramFolder() + QStringLiteral("/pelmo.htm");
+    QFile file(manual);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QTest::mouseClick(form->Image1.at(15), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(16), Qt::LeftButton);
+    QCOMPARE(recorder.calls.size(), 2);
+    QCOMPARE(recorder.calls.at(0).kind, RecordingShell::Call::OpenFile);
+    QCOMPARE(QFileInfo(recorder.calls.at(0).target), QFileInfo(manual));
+    QCOMPARE(recorder.calls.at(1).kind, RecordingShell::Call::OpenUrl);
+    QVERIFY(recorder.calls.at(1).target.startsWith(QStringLiteral("https://")));
+    QFile::remove(manual);
+    QVERIFY(m_prompt.messages.isEmpty());
+}
+
+void TestForm1::hoverMaskFollowsThePointer()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    HoverHighlighter *hover = form->hover;
+    ImageButton *open = form->Image1.at(8);
+    QTest::mouseMove(open);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), open->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(open, &move);
+    QCOMPARE(hover->HoverMaskIndex, 0);
+    QVERIFY(hover->mask(0)->isVisible());
+    QCOMPARE(hover->mask(0)->geometry(), open->geometry());
+
+    // A mask of another container leaves the first one shown; moving over a background hides the last.
+    ImageButton *today = form->Image1.at(14);
+    QMouseEvent overToday(QEvent::MouseMove, QPointF(2, 2), today->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(today, &overToday);
+    QCOMPARE(hover->HoverMaskIndex, 6);
+    QVERIFY(hover->mask(6)->isVisible());
+    QVERIFY(hover->mask(0)->isVisible());
+    QMouseEvent overSheet(QEvent::MouseMove, QPointF(3, 300), form->Picture1->mapToGlobal(QPointF(3, 300)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Picture1, &overSheet);
+    QVERIFY(!hover->mask(6)->isVisible());
+
+    // A click hides the mask of the clicked image.
+    QApplication::sendEvent(open, &move);
+    QVERIFY(hover->mask(0)->isVisible());
+    QTest::mouseClick(form->Image1.at(9), Qt::LeftButton);
+    QVERIFY(!hover->mask(0)->isVisible());
+}
+
+void TestForm1::expectedTotalIsCheckedOnce()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    form->editor().setGross(2, QStringLiteral("1200"));
+    QEvent activate(QEvent::WindowActivate);
+
+    form->ExpectedTotal = 1200;
+    QApplication::sendEvent(form.get(), &activate);
+    QVERIFY(m_prompt.messages.isEmpty());
+    QCOMPARE(form->ExpectedTotal, 0);
+
+    form->ExpectedTotal = 1500;
+    QApplication::sendEvent(form.get(), &activate);
+    QCOMPARE(m_prompt.messages.size(), 1);
+    QCOMPARE(m_prompt.messages.first().text, QStringLiteral("合計金額をご確認下さい\n 伝票の合計金額 = 1500"));
+    QCOMPARE(m_prompt.messages.first().title, AppTitle());
+    QApplication::sendEvent(form.get(), &activate);
+    QCOMPARE(m_prompt.messages.size(), 1);
+}
+
+void TestForm1::labelFileRenamesCaptions()
+{
+    // Seventeen lines: headers, tax options, currency mark and honorific apply; line 6 changes nothing.
+    QStringList lines;
+    for (int n = 1; n <= 17; ++n)
+        lines << QString();
+    lines[0] = QStringLiteral("商品名");
+    lines[5] = QStringLiteral("使われない");
+    lines[13] = QStringLiteral("税別");
+    lines[15] = QStringLiteral("＄");
+    lines[16] = QStringLiteral("御中");
+    const QString path = ProgramDriveRoot() + QStringLiteral("pelmlbl.txt");
+    QVERIFY(WriteTextLines(path, lines));
+    auto form = startForm();
+    QFile::remove(path);
+    QVERIFY(form);
+    QCOMPARE(form->Picture1->LabelQ[0]->text(), QStringLiteral("商品名"));
+    QCOMPARE(form->Picture1->LabelQ[1]->text(), QStringLiteral("数　量"));
+    QCOMPARE(form->Picture1->LabelQ[5]->text(), QString());
+    QCOMPARE(form->Picture1->OptionZ[0]->text(), QStringLiteral("税別"));
+    QCOMPARE(form->Picture1->OptionZ[1]->text(), QStringLiteral("内　　税"));
+    QCOMPARE(form->editor().document().Honorific, QStringLiteral("御中"));
+    QCOMPARE(form->form2->LabelQ[0]->text(), QStringLiteral("繰越額"));
+}
+
+void TestForm1::terminationWritesSettings()
+{
+    // The built program in a home of its own: SIGTERM closes it the normal way, which writes the settings.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString settings = home.path() + QStringLiteral("/config/pelmo/pelm7.ini");
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PELMO_BUILD_DIR "/src/pelmo"), {});
+    QVERIFY(program.waitForStarted(10000));
+    // The data tree appears during start-up; the lock file shows the copy is running.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.path() + QStringLiteral("/Pelmo_Data/ファイル_Data")).isDir(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.path() + QStringLiteral("/runtime/pelmo.lock")), 20000);
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(settings));
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(QFile::exists(settings));
+    QCOMPARE(QFileInfo(settings).size() > 0, true);
 }
 
 void TestForm1::screenshots()

@@ -99,7 +99,7 @@ void Form1::checkExpectedTotal()
     const qint32 expected = ExpectedTotal;
     ExpectedTotal = 0;
     if (LeadingNumber(m_editor->document().totals(2).Gross) != static_cast<double>(expected)) {
-        prompts().notify(QStringLiteral("合計金額をご確認下さい\r\n 伝票の合計金額 = ") + QString::number(expected),
+        prompts().notify(QStringLiteral("合計金額をご確認下さい\n 伝票の合計金額 = ") + QString::number(expected),
                          PromptIcon::Exclamation);
     }
 }

@@ -441,6 +441,17 @@ void TestForm1::imagesDispatchTheirCommands()
     QCOMPARE(recorder.calls.at(1).kind, RecordingShell::Call::OpenUrl);
     QVERIFY(recorder.calls.at(1).target.startsWith(QStringLiteral("https://")));
     QFile::remove(manual);
+
+    // A command installed by another subsystem runs with the click's modifiers.
+    Qt::KeyboardModifiers seen = Qt::NoModifier;
+    int runs = 0;
+    form->setImageCommand(13, [&](Qt::KeyboardModifiers modifiers) { seen = modifiers; ++runs; });
+    QTest::mouseClick(form->Image1.at(13), Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(runs, 1);
+    QCOMPARE(seen, Qt::ShiftModifier);
+    // Indexes without a command do nothing.
+    form->DispatchImage(18);
+    form->DispatchImage(11);
     QVERIFY(m_prompt.messages.isEmpty());
 }
 
@@ -595,6 +606,10 @@ void TestForm1::screenshots()
     for (int i = 0; i < 5; ++i)
         SendWheel(form->Picture1->TextHinmei[0], -120);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-full28-scrolled.png")));
+    QMouseEvent hoverSettings(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+    QApplication::sendEvent(form->Image1.at(4), &hoverSettings);
+    QVERIFY(form->PictureV0->grab().save(folder + QStringLiteral("/form1-toolbar-hover.png")));
     form->DispatchImage(4);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-settings.png")));
     form->DispatchImage(5);

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/AppIcon.h"
 #include "app/ContinuousBand.h"
 #include "app/Form2.h"
 #include "app/Form3.h"
@@ -41,6 +42,7 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppTitle());
+    setWindowIcon(AppIcon());
     PaintBackground(this, BgrColor(0x00C0FFC0));
     m_editor = new SlipEditor(this);
     buildRegions();
@@ -168,12 +170,20 @@ void Form1::KeepCopiesConsistent(int i)
     }
 }
 
+void Form1::setImageCommand(int index, ImageCommand command)
+{
+    m_commands[index] = std::move(command);
+}
+
 void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
 {
     hover->hideCurrent();
     // Companion executables and the manual are found by name in the program folder.
     QDir::setCurrent(ProgramFolder());
-    Q_UNUSED(modifiers);
+    if (const auto command = m_commands.find(index); command != m_commands.end()) {
+        command->second(modifiers);
+        return;
+    }
 
     switch (index) {
     case 0:

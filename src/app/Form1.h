@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -15,6 +16,7 @@ class Form2;
 class Form3;
 class HoverHighlighter;
 class ImageButton;
+class KeyMessageServer;
 class OpenPanel;
 class PartyPanel;
 class QScrollBar;
@@ -60,6 +62,9 @@ public:
     Form2 *form2 = nullptr;
     Form3 *form3 = nullptr;
     HoverHighlighter *hover = nullptr;
+    // The window's key-message channel, listening under the window's title from start-up to shutdown;
+    // the companion exchange handles what arrives (keyMessage signal).
+    KeyMessageServer *keyMessages = nullptr;
     // Every image of Image1, by index.
     std::map<int, ImageButton *> Image1;
 
@@ -67,7 +72,10 @@ public:
     quint32 WhiteRuleTextColor = 0x606060;
     qint32 ExpectedTotal = 0;
 
-    // Commands and rules of the window.
+    // Commands and rules of the window. The commands of the other subsystems are installed with
+    // setImageCommand; an index without a command does nothing.
+    using ImageCommand = std::function<void(Qt::KeyboardModifiers)>;
+    void setImageCommand(int index, ImageCommand command);
     void DispatchImage(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void ApplyRuleColour();
     void RebuildSlipKinds();
@@ -114,6 +122,7 @@ private:
     void writeSettingsAtShutdown();
 
     QStringList m_arguments;
+    std::map<int, ImageCommand> m_commands;
     SlipEditor *m_editor = nullptr;
     SlipSheetBinding *m_binding = nullptr;
     QString m_spareSettingsLine;

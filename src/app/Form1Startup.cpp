@@ -16,6 +16,7 @@
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
+#include "platform/KeyMessage.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "storage/LabelFile.h"
@@ -68,8 +69,11 @@ bool Form1::Load()
     // 1. A second copy ends at once, silently.
     if (anotherCopyRunning())
         return false;
-    // 2. The window's message hook: every wheel turn in the window passes WheelScroll (eventFilter).
+    // 2. The window's message hook: every wheel turn in the window passes WheelScroll (eventFilter), and
+    // key messages of the companions arrive on the channel named from the window's title.
     qApp->installEventFilter(this);
+    keyMessages = new KeyMessageServer(this);
+    keyMessages->listen(AppTitle());
     // 3. AppDataDir, and with it ProgramDriveRoot, DataRoot and SettingsPath (steps 9 and 15).
     ResolveDataPaths();
     // 4. to 6.
@@ -298,6 +302,8 @@ void Form1::writeSettingsAtShutdown()
         return;
     m_shutDown = true;
     qApp->removeEventFilter(this);
+    delete keyMessages;
+    keyMessages = nullptr;
     WriteSettings(SettingsPath(), CollectSettings());
     if (form2)
         form2->hide();

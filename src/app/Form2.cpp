@@ -1,5 +1,6 @@
 #include "app/Form2.h"
 
+#include "app/Cp932Guard.h"
 #include "app/FormFonts.h"
 #include "app/ScreenUnits.h"
 
@@ -84,4 +85,12 @@ Form2::Form2(QWidget *parent)
     CheckDnoL = new QCheckBox(QStringLiteral("対象伝票Noのリストも印刷する"), this);
     CheckDnoL->setObjectName(QStringLiteral("CheckDnoL"));
     CheckDnoL->hide();
+
+    for (QLineEdit *edit : Text1)
+        GuardCp932(edit);
+    for (QLineEdit *edit : Text2)
+        GuardCp932(edit);
+    GuardCp932(TextDenpyou);
+    GuardCp932(ComboKeisyou);
+    GuardCp932(TextMss);
 }

@@ -26,5 +26,6 @@ OpenPanel::OpenPanel(QWidget *parent)
     historyArea = new QWidget(this);
     historyArea->setObjectName(QStringLiteral("historyArea"));
     PlaceMm(historyArea, 2.0, 21.0, WidthMm - 4.0, HeightMm - 23.0);
+    AddPanelBorder(this);
     hide();
 }

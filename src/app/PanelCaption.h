@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QLabel>
 #include <QWidget>
 
@@ -18,4 +19,15 @@ inline QLabel *MakePanelCaption(const QString &text, QWidget *panel, int height)
     caption->setGeometry(0, 0, panel->width(), height);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     return caption;
+}
+
+// A thin outline round a panel of fixed size, laid over its edge.
+inline void AddPanelBorder(QWidget *panel)
+{
+    auto *border = new QFrame(panel);
+    border->setFrameShape(QFrame::Box);
+    border->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #205040; background: transparent; }"));
+    border->setAttribute(Qt::WA_TransparentForMouseEvents);
+    border->setGeometry(panel->rect());
+    border->raise();
 }

@@ -50,6 +50,7 @@ PartyPanel::PartyPanel(QWidget *parent)
         TextS->selectAll();
     });
     TextS->installEventFilter(this);
+    AddPanelBorder(this);
     hide();
 }
 

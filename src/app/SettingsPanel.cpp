@@ -1,5 +1,6 @@
 #include "app/SettingsPanel.h"
 
+#include "app/Cp932Guard.h"
 #include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
 
@@ -78,6 +79,12 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     buildSlipNameFrame();
     buildCatalogueFrame();
     buildOtherFrame();
+    // Texts kept in the settings file accept only what CP932 can hold.
+    for (QLineEdit *edit : TextIchi)
+        GuardCp932(edit);
+    for (QLineEdit *edit : TextHikae)
+        GuardCp932(edit);
+    GuardCp932(TextDenName);
     hide();
 }
 

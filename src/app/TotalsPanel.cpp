@@ -77,5 +77,6 @@ TotalsPanel::TotalsPanel(QWidget *parent)
         PlaceMm(image, lefts[k], tops[k], k == 1 ? 13.0 : 14.0, k == 1 ? 11.0 : 13.0);
         m_images[entries[k].index] = image;
     }
+    AddPanelBorder(this);
     hide();
 }

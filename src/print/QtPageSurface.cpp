@@ -47,9 +47,15 @@ void QtPageSurface::setPageA4(Orientation orientation)
     m_orientation = orientation;
     if (!m_device)
         return;
-    m_device->setPageSize(QPageSize(QPageSize::A4));
-    m_device->setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait);
+    // Only a change is passed on: a device that is printing takes it for the next sheet, and an unchanged
+    // layout is left alone so that a printer's own page set-up (its margins) stays as it is.
+    const QPageLayout::Orientation wanted = orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                                  : QPageLayout::Portrait;
+    const QPageLayout current = m_device->pageLayout();
+    if (current.pageSize().id() != QPageSize::A4)
+        m_device->setPageSize(QPageSize(QPageSize::A4));
+    if (current.orientation() != wanted)
+        m_device->setPageOrientation(wanted);
 }
 
 bool QtPageSurface::beginDrawing()

@@ -10,6 +10,9 @@
 #include "print/SlipPageLayout.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrinter.h"
+#include "print/SlipPrintSettings.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsFile.h"
 
 using Item = RecordingSurface::Item;
 using Kind = RecordingSurface::Item::Kind;
@@ -458,6 +461,38 @@ private slots:
             QVERIFY(qAbs(TextWidthMm(f, QStringLiteral("1,234")) - 5 * PointsToMm(9.0) / 2) < 1e-3);
             QVERIFY(qAbs(TextWidthMm(f, QStringLiteral("     ")) - 5 * PointsToMm(9.0) / 2) < 1e-3);
         }
+    }
+
+    void optionsFromSettings()
+    {
+        SettingsFile settings;
+        settings.CheckHikae = {1, 1, 0};
+        settings.TextHikae = {QString(), QStringLiteral("お客様控"), QString()};
+        settings.RuleColour = 0xFFFFFF;
+        settings.WhiteRuleTextColor = 0x0000FF; // red
+        settings.PrintPosition = {QStringLiteral("2"), QStringLiteral("-1.5")};
+        settings.CheckGNo = 1;
+        settings.CheckSTELNO = 1;
+        LabelFile labels;
+        labels.present = true;
+        labels.overrides = {{1, LabelTarget::MainLabelQ, 0, QStringLiteral("品名")},
+                            {14, LabelTarget::TaxOption, 0, QStringLiteral("税抜")},
+                            {16, LabelTarget::CurrencyMark, 0, QStringLiteral("$")}};
+        const SlipPrintOptions o = SlipPrintOptionsFromSettings(settings, &labels, true);
+        QCOMPARE(CopyCount(o.copies), 2);
+        QCOMPARE(o.copyNames[1], QStringLiteral("お客様控"));
+        QCOMPARE(RuleInk(o), QColor(255, 0, 0));
+        QCOMPARE(SlipPrintOptionsFromSettings(SettingsFile()).ruleColour, QColor(0, 0, 192));
+        QVERIFY(o.printLineNumbers && o.suppressTelephone);
+        QCOMPARE(o.labelCaptions[0], QStringLiteral("品名"));
+        QCOMPARE(o.exclusiveTaxCaption, QStringLiteral("税抜"));
+        QCOMPARE(o.fonts.row.name, GothicFontName());
+        const RecordingSurface rec = printed(SampleSlip(RowLayout::HalfSheet7), o);
+        const Item *number = rec.findText(QStringLiteral("000123"));
+        QVERIFY(number && near(number->x, 11 - 1.5 + 23.283) && near(number->y, 14 + 2 + 2.117));
+        QVERIFY(rec.findText(QStringLiteral("品名")));
+        QVERIFY(rec.findText(QStringLiteral("   $38,000-")));
+        QVERIFY(rec.findText(QStringLiteral("お客様控")));
     }
 
     void blankPagesAreNotOutput()

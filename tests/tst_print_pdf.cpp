@@ -11,6 +11,7 @@
 
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -133,6 +134,29 @@ private slots:
         const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
         for (const char *face : {"IPAMincho", "IPAGothic", "IPAPMincho", "IPAPGothic"})
             QVERIFY2(fonts.contains(QLatin1String(face)), face);
+    }
+
+    // A printer's page starts at its printable area: everything moves by the printer's margins.
+    void printerOriginIsThePrintableArea()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageMargins(QMarginsF(4.2, 5.0, 4.2, 5.0), QPageLayout::Millimeter);
+        {
+            QtPageSurface surface(&printer);
+            PrintSlip(surface, SampleSlip(RowLayout::HalfSheet7), SlipPrintOptions());
+            surface.EndDoc();
+            QVERIFY(surface.ok());
+        }
+        const QList<Word> found = words(pdf);
+        auto it = std::find_if(found.begin(), found.end(), [](const Word &w) { return w.text == QStringLiteral("000123"); });
+        QVERIFY(it != found.end());
+        QVERIFY2(qAbs(it->x - (4.2 + 11 + 23.283)) < 0.3 && qAbs(it->y - (5.0 + 14 + 2.117)) < 0.3,
+                 qPrintable(QStringLiteral("%1,%2").arg(it->x).arg(it->y)));
+        QCOMPARE(pageCount(pdf), 1);
     }
 
     void noBlankSheets()

@@ -4,6 +4,7 @@
 #include "app/ContinuousBand.h"
 #include "app/Form2.h"
 #include "app/Form3.h"
+#include "app/HistoryPanel.h"
 #include "app/HoverMask.h"
 #include "app/ImageButton.h"
 #include "app/OpenPanel.h"
@@ -12,6 +13,7 @@
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
 #include "app/SlipSheetBinding.h"
+#include "app/SlipFileActions.h"
 #include "app/ToolbarBand.h"
 #include "app/TotalsPanel.h"
 #include "core/Clock.h"
@@ -33,7 +35,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QListView>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 Form1::Form1(const QStringList &arguments, QWidget *parent)
@@ -85,6 +89,23 @@ void Form1::buildRegions()
     PictureComR1->hide();
 
     Picture2 = new OpenPanel(this);
+    slipFiles = new SlipFileActions(m_editor, this);
+    historyPanel = new HistoryPanel(slipFiles->history(), Picture2->historyArea);
+    auto *historyLayout = new QVBoxLayout(Picture2->historyArea);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    historyLayout->addWidget(historyPanel);
+    connect(historyPanel, &HistoryPanel::openRequested, this, [this] { DispatchImage(12); });
+    // The slip file commands: delete (10), open (12), next slip number (13), save (20).
+    setImageCommand(10, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
+    setImageCommand(12, [this](Qt::KeyboardModifiers) {
+        if (slipFiles->openSelectedSlip(QStringLiteral("開く")))
+            Picture2->hide();
+    });
+    setImageCommand(13, [this](Qt::KeyboardModifiers modifiers) {
+        slipFiles->assignSlipNumber(modifiers);
+        Picture1->TextUserNo->setFocus(Qt::OtherFocusReason);
+    });
+    setImageCommand(20, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
     PictureGD = new TotalsPanel(this);
     PictureS = new PartyPanel(this);
     PictureOption = new SettingsPanel(this);
@@ -95,7 +116,8 @@ void Form1::buildRegions()
           static_cast<QWidget *>(Picture2), static_cast<QWidget *>(PictureOption->PictureV1),
           static_cast<QWidget *>(PictureOption->PictureV2), static_cast<QWidget *>(PictureOption->PictureV5),
           static_cast<QWidget *>(PictureComR), static_cast<QWidget *>(PictureV0->LabelVVer),
-          static_cast<QWidget *>(PictureGD), static_cast<QWidget *>(PictureGD->ListGD)})
+          static_cast<QWidget *>(PictureGD), static_cast<QWidget *>(PictureGD->ListGD),
+          static_cast<QWidget *>(historyPanel->FileRireki->viewport())})
         hover->addBackground(background);
     for (QGroupBox *frame : PictureOption->Frame1)
         hover->addBackground(frame);

@@ -14,6 +14,7 @@
 class ContinuousBand;
 class Form2;
 class Form3;
+class HistoryPanel;
 class HoverHighlighter;
 class ImageButton;
 class KeyMessageServer;
@@ -23,6 +24,7 @@ class QScrollBar;
 class SettingsPanel;
 class SingleInstance;
 class SlipEditor;
+class SlipFileActions;
 class SlipSheet;
 class SlipSheetBinding;
 class ToolbarBand;
@@ -65,6 +67,9 @@ public:
     // The window's key-message channel, listening under the window's title from start-up to shutdown;
     // the companion exchange handles what arrives (keyMessage signal).
     KeyMessageServer *keyMessages = nullptr;
+    // The history list FileRireki and its search, inside the open panel; the slip file commands.
+    HistoryPanel *historyPanel = nullptr;
+    SlipFileActions *slipFiles = nullptr;
     // Every image of Image1, by index.
     std::map<int, ImageButton *> Image1;
 

@@ -9,6 +9,7 @@
 #include "app/PartyPanel.h"
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
+#include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
 #include "app/ToolbarBand.h"
 #include "app/TotalsPanel.h"
@@ -115,6 +116,8 @@ bool Form1::Load()
         form2->Combo1->addItem(QString::number(m) + QStringLiteral("月"));
     // 16. The data tree.
     CreateDataTree(DataRoot());
+    // 17 (b). The history list over the slip folder, its last entry selected.
+    slipFiles->startUp(DataRoot());
     // 18., 19. Slip kinds: the fixed ones, then those of "伝票名.txt"; the first is selected.
     QComboBox *kinds = Picture1->ComboDenpyou;
     kinds->clear();

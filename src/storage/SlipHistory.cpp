@@ -43,7 +43,9 @@ SlipHistory::SlipHistory(QObject *parent) : QObject(parent) {}
 void SlipHistory::setFolder(const QString &folder)
 {
     m_folder = folder;
-    m_names = ListSlipFileNames(folder);
+    QStringList names = ListSlipFileNames(folder);
+    emit aboutToReset();
+    m_names = std::move(names);
     m_selected = -1;
     emit listReset();
     emit selectionChanged(m_selected);
@@ -52,7 +54,9 @@ void SlipHistory::setFolder(const QString &folder)
 void SlipHistory::refresh()
 {
     const QString keep = selectedName();
-    m_names = ListSlipFileNames(m_folder);
+    QStringList names = ListSlipFileNames(m_folder);
+    emit aboutToReset();
+    m_names = std::move(names);
     m_selected = keep.isEmpty() ? -1 : indexOf(keep);
     emit listReset();
     emit selectionChanged(m_selected);
@@ -99,6 +103,7 @@ void SlipHistory::recordSaved(const QString &fileName)
     const auto it = std::lower_bound(m_names.begin(), m_names.end(), fileName);
     const int index = static_cast<int>(it - m_names.begin());
     if (it == m_names.end() || *it != fileName) {
+        emit aboutToInsert(index);
         m_names.insert(index, fileName);
         if (m_selected >= index)
             ++m_selected;
@@ -145,6 +150,7 @@ bool SlipHistory::deleteSelectedSlip()
     const bool removed = QFile::remove(path);
     if (removed || !QFileInfo::exists(path)) {
         const int index = indexOf(name);
+        emit aboutToRemove(index);
         m_names.removeAt(index);
         m_selected = -1;
         emit entryRemoved(index);

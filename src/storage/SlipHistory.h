@@ -50,8 +50,12 @@ public:
     bool deleteSelectedSlip();
 
 signals:
+    // Each change of the list is announced before it happens and reported after it, as list views need.
+    void aboutToReset();
     void listReset();
+    void aboutToInsert(int index);
     void entryInserted(int index);
+    void aboutToRemove(int index);
     void entryRemoved(int index);
     void selectionChanged(int index);
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "storage/SlipSave.h"
+
+#include <QObject>
+
+class SlipEditor;
+class SlipHistory;
+
+// The window's commands on slip files: opening the selected slip of the history list (image 12 and a
+// double-click on the list), deleting it (image 10), drawing the next slip number (image 13, F5) and saving
+// (image 20, and before printing). The history list of the slip folder lives here.
+class SlipFileActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SlipFileActions(SlipEditor *editor, QObject *parent = nullptr);
+
+    SlipHistory *history() const { return m_history; }
+
+    // Start-up: the history list over the slip folder under dataRoot, its last entry (the newest) selected.
+    void startUp(const QString &dataRoot);
+
+    // Opens the selected slip into the editor. Without a selection the warning "ファイルを選択してください"
+    // titled with the given title, and false. True once the file was read (also when it stopped early).
+    bool openSelectedSlip(const QString &title);
+    // Deletes the selected slip file after asking (the list follows).
+    void deleteSelectedSlip();
+    // The next slip number: Shift alone asks for the next number over all slips.
+    void assignSlipNumber(Qt::KeyboardModifiers modifiers);
+    // Saves the slip under its derived name; confirmName asks for the name first. The list follows.
+    SlipSaveResult saveSlip(bool confirmName);
+
+    // The keyboard shift state as a bit set: 1 Shift, 2 Ctrl, 4 Alt.
+    static int ShiftState(Qt::KeyboardModifiers modifiers);
+
+signals:
+    // A slip file was read whole into the editor: the issuer's seal is to be picked and placed.
+    void slipOpened();
+
+private:
+    SlipEditor *m_editor;
+    SlipHistory *m_history;
+};

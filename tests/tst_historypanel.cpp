@@ -1,0 +1,209 @@
+// The history list in the open panel and the slip file commands of the main window: start-up selection,
+// opening by image and by double-click, saving, deleting, numbering and the search box.
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/HistoryPanel.h"
+#include "app/ImageButton.h"
+#include "app/OpenPanel.h"
+#include "app/SlipFileActions.h"
+#include "app/SlipSheet.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+#include "storage/SlipFile.h"
+#include "storage/SlipHistory.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include <memory>
+
+class TestHistoryPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString program = QDir::homePath() + QStringLiteral("/program");
+        QDir().mkpath(program);
+        dataPaths().ProgramFolder = program;
+        SetToday(QDate(2024, 5, 1));
+    }
+
+    void init()
+    {
+        m_prompt.messages.clear();
+        m_prompt.answers.clear();
+        m_prompt.defaultAnswer = PromptAnswer::Ok;
+        m_guard = std::make_unique<PromptGuard>(&m_prompt);
+        QDir(slipFolder()).removeRecursively();
+        QDir().mkpath(slipFolder());
+        fileSlip(QStringLiteral("2024/04/01"), QStringLiteral("000001"), QStringLiteral("A商店"));
+        fileSlip(QStringLiteral("2024/04/02"), QStringLiteral("000007"), QStringLiteral("B商店"));
+        fileSlip(QStringLiteral("2024/04/03"), QStringLiteral("000002"), QStringLiteral("A商店"));
+    }
+
+    void cleanup() { m_guard.reset(); }
+
+    void startUpListsAndSelectsNewest()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        QListView *list = form->historyPanel->FileRireki;
+        QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("240401_000001_A商店"));
+        QCOMPARE(list->currentIndex().row(), 2);
+        QVERIFY(list->selectionModel()->isSelected(list->model()->index(2, 0)));
+        QVERIFY(!form->Picture2->isVisible());
+        QVERIFY(m_prompt.messages.isEmpty());
+    }
+
+    void openByImageAndDoubleClick()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        QTest::mouseClick(form->Image1.at(8), Qt::LeftButton);
+        QVERIFY(form->Picture2->isVisible());
+        QListView *list = form->historyPanel->FileRireki;
+        clickEntry(list, 1);
+        QCOMPARE(form->slipFiles->history()->selectedIndex(), 1);
+        QTest::mouseClick(form->Image1.at(12), Qt::LeftButton);
+        QVERIFY(!form->Picture2->isVisible());
+        QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("B商店"));
+        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000007"));
+        QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/04/02"));
+
+        form->Picture2->show();
+        const QRect rect = list->visualRect(list->model()->index(0, 0));
+        // A double-click as the window system delivers it: press, release, then the double-click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QVERIFY(!form->Picture2->isVisible());
+        QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/04/01"));
+        QVERIFY(m_prompt.messages.isEmpty());
+    }
+
+    void openWithoutSelectionWarns()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->slipFiles->history()->select(-1);
+        form->Picture2->show();
+        QTest::mouseClick(form->Image1.at(12), Qt::LeftButton);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].title, QStringLiteral("開く"));
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("ファイルを選択してください"));
+        QVERIFY(form->Picture2->isVisible());
+    }
+
+    void saveSelectsSavedEntry()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->editor().setPartyLine(3, QStringLiteral("C商店"));
+        form->editor().setSlipNumber(QStringLiteral("000005"));
+        m_prompt.answers = {PromptAnswer::Yes};
+        QTest::mouseClick(form->Image1.at(20), Qt::LeftButton);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text,
+                 QStringLiteral("ファイル名 240501_000005_C商店\n          として保存します"));
+        QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240501_000005_C商店"))));
+        QListView *list = form->historyPanel->FileRireki;
+        QCOMPARE(list->model()->rowCount(), 4);
+        QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("240501_000005_C商店"));
+
+        // Answering No to the name writes nothing.
+        form->editor().setSlipNumber(QStringLiteral("000006"));
+        m_prompt.answers = {PromptAnswer::No};
+        QTest::mouseClick(form->Image1.at(20), Qt::LeftButton);
+        QVERIFY(!QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240501_000006_C商店"))));
+        QCOMPARE(list->model()->rowCount(), 4);
+    }
+
+    void deleteRemovesEntry()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->Picture2->show();
+        clickEntry(form->historyPanel->FileRireki, 0);
+        m_prompt.answers = {PromptAnswer::Yes};
+        QTest::mouseClick(form->Image1.at(10), Qt::LeftButton);
+        QCOMPARE(m_prompt.messages.constLast().title, QStringLiteral("ファイル削除"));
+        QVERIFY(!QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240401_000001_A商店"))));
+        QCOMPARE(form->historyPanel->FileRireki->model()->rowCount(), 2);
+        QVERIFY(!form->historyPanel->FileRireki->selectionModel()->hasSelection());
+    }
+
+    void numberImageWithAndWithoutShift()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->activateWindow();
+        form->editor().setPartyLine(3, QStringLiteral("A商店"));
+        QTest::mouseClick(form->Image1.at(13), Qt::LeftButton);
+        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000003"));
+        QTest::mouseClick(form->Image1.at(13), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000008"));
+        QTest::mouseClick(form->Image1.at(13), Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000003"));
+    }
+
+    void searchBoxSteps()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->Picture2->show();
+        HistoryPanel *panel = form->historyPanel;
+        panel->TextKensaku->setText(QStringLiteral("A商店"));
+        QTest::mouseClick(panel->CommandKensaku, Qt::LeftButton);
+        QCOMPARE(panel->FileRireki->currentIndex().row(), 0);
+        QTest::keyClick(panel->TextKensaku, Qt::Key_Return);
+        QCOMPARE(panel->FileRireki->currentIndex().row(), 2);
+        QVERIFY(m_prompt.messages.isEmpty());
+
+        panel->TextKensaku->setText(QStringLiteral("該当なし"));
+        QTest::mouseClick(panel->CommandKensaku, Qt::LeftButton);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].title, QStringLiteral("検索"));
+        QCOMPARE(panel->FileRireki->currentIndex().row(), 2);
+    }
+
+private:
+    static QString slipFolder() { return SlipFolder(DataRoot()); }
+
+    static void fileSlip(const QString &date, const QString &number, const QString &customer)
+    {
+        SlipDocument doc;
+        doc.SlipDate = date;
+        doc.SlipNumber = number;
+        doc.Party[3] = customer;
+        doc.Honorific = QStringLiteral("様");
+        QVERIFY(SaveSlip(doc, slipFolder(), false).saved);
+    }
+
+    static void clickEntry(QListView *list, int row)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+
+    std::unique_ptr<Form1> startForm()
+    {
+        auto form = std::make_unique<Form1>();
+        if (!form->Load())
+            return nullptr;
+        form->show();
+        form->LayOutWindow();
+        return form;
+    }
+
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+};
+
+PELMO_TEST_MAIN(TestHistoryPanel)
+#include "tst_historypanel.moc"

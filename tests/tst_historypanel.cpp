@@ -3,6 +3,7 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/GroupLists.h"
 #include "app/HistoryPanel.h"
 #include "app/ImageButton.h"
 #include "app/OpenPanel.h"
@@ -14,8 +15,10 @@
 #include "storage/DataPaths.h"
 #include "storage/SlipFile.h"
 #include "storage/SlipHistory.h"
+#include "storage/TextFile.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QListView>
 #include <QPushButton>
 
@@ -170,6 +173,52 @@ private slots:
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("検索"));
         QCOMPARE(panel->FileRireki->currentIndex().row(), 2);
+    }
+
+    void numberKeys()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->activateWindow();
+        QLineEdit *customer = form->Picture1->Text1[3];
+        QLineEdit *number = form->Picture1->TextUserNo;
+        customer->setFocus();
+        customer->setText(QStringLiteral("A商店"));
+        form->editor().setPartyLine(3, QStringLiteral("A商店"));
+        QTest::keyClick(customer, Qt::Key_F5);
+        QCOMPARE(number->text(), QStringLiteral("000003"));
+        QTest::keyClick(customer, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(number->text(), QStringLiteral("000008"));
+        QTest::keyClick(number, Qt::Key_F5);
+        QCOMPARE(number->text(), QStringLiteral("000003"));
+        form->editor().setSlipNumber(QString());
+        QTest::mouseDClick(number, Qt::LeftButton);
+        QCOMPARE(number->text(), QStringLiteral("000003"));
+    }
+
+    void groupListsFillCustomer()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        const QString folder = QDir::homePath() + QStringLiteral("/group");
+        QDir().mkpath(folder);
+        QVERIFY(WriteTextLines(folder + QStringLiteral("/■山田"),
+                               {QStringLiteral("100-0001"), QStringLiteral("住所1"), QStringLiteral("住所2"),
+                                QString(), QStringLiteral("山田太郎"), QString(), QStringLiteral("03-1111-2222")}));
+        QVERIFY(WriteTextLines(folder + QStringLiteral("/■鈴木"), {QStringLiteral("200-0002")}));
+        GroupLists *groups = form->groupLists;
+        groups->setGroupFolder(folder);
+        QCOMPARE(groups->FileG->count(), 2);
+        QVERIFY(!groups->FileG->isVisible());
+        groups->FileG->setCurrentRow(0);
+        QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("山田太郎"));
+        QCOMPARE(form->Picture1->Text1[4]->text(), QStringLiteral("03-1111-2222"));
+        groups->setOrder({QStringLiteral("■鈴木"), QStringLiteral("../■山田")});
+        groups->ListNarabi->setCurrentRow(0);
+        QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
+        QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("山田太郎")); // a short record keeps the rest
+        groups->ListNarabi->setCurrentRow(1);                                    // refused: leads outside
+        QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/ContinuousBand.h"
 #include "app/Form2.h"
 #include "app/Form3.h"
+#include "app/GroupLists.h"
 #include "app/HistoryPanel.h"
 #include "app/HoverMask.h"
 #include "app/ImageButton.h"
@@ -106,6 +107,8 @@ void Form1::buildRegions()
         Picture1->TextUserNo->setFocus(Qt::OtherFocusReason);
     });
     setImageCommand(20, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
+    slipFiles->watchNumberKeys(Picture1->TextUserNo, Picture1->Text1[PartyBlock::CustomerName]);
+    groupLists = new GroupLists(m_editor, this);
     PictureGD = new TotalsPanel(this);
     PictureS = new PartyPanel(this);
     PictureOption = new SettingsPanel(this);

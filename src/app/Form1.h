@@ -14,6 +14,7 @@
 class ContinuousBand;
 class Form2;
 class Form3;
+class GroupLists;
 class HistoryPanel;
 class HoverHighlighter;
 class ImageButton;
@@ -70,6 +71,8 @@ public:
     // The history list FileRireki and its search, inside the open panel; the slip file commands.
     HistoryPanel *historyPanel = nullptr;
     SlipFileActions *slipFiles = nullptr;
+    // The hidden recipient lists FileG and ListNarabi of continuous printing.
+    GroupLists *groupLists = nullptr;
     // Every image of Image1, by index.
     std::map<int, ImageButton *> Image1;
 

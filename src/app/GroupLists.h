@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QListWidget;
+class QWidget;
+class SlipEditor;
+
+// The two hidden recipient lists of continuous printing: FileG lists the group record files ("■*") of a
+// group folder of the address companion, ListNarabi names of the same folder in the companion's order.
+// Selecting an entry of either (by a click or by the program) fills the customer lines of the slip from
+// that record.
+class GroupLists : public QObject
+{
+    Q_OBJECT
+
+public:
+    GroupLists(SlipEditor *editor, QWidget *listParent);
+
+    QListWidget *FileG = nullptr;
+    QListWidget *ListNarabi = nullptr;
+
+    // Points FileG at a group folder and lists its "■" files in name order.
+    void setGroupFolder(const QString &folder);
+    QString groupFolder() const { return m_folder; }
+    // Fills ListNarabi with names of the group folder, in the given order.
+    void setOrder(const QStringList &names);
+
+    // Fills the customer lines from the group record of that name in the group folder. A name that is not
+    // a plain file name in the folder is refused, and nothing changes. Returns whether the record was read.
+    bool fillCustomer(const QString &entry);
+
+private:
+    SlipEditor *m_editor;
+    QString m_folder;
+};

@@ -90,6 +90,20 @@ private slots:
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
+    // With many slips the newest one, selected at start-up, is in view when the panel opens.
+    void newestInViewWhenShown()
+    {
+        for (int i = 0; i < 60; ++i)
+            fileSlip(QStringLiteral("2024/03/01"), QString::number(100 + i), QStringLiteral("多数"));
+        auto form = startForm();
+        QVERIFY(form);
+        QTest::mouseClick(form->Image1.at(8), Qt::LeftButton);
+        QListView *list = form->historyPanel->FileRireki;
+        QCOMPARE(list->currentIndex().row(), 62);
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        QVERIFY(form->historyPanel->topIndex() > 0);
+    }
+
     void openWithoutSelectionWarns()
     {
         auto form = startForm();

@@ -13,6 +13,7 @@
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
+#include "app/SlipEntry.h"
 #include "app/SlipSheetBinding.h"
 #include "app/SlipFileActions.h"
 #include "app/ToolbarBand.h"
@@ -23,11 +24,14 @@
 #include "platform/SingleInstance.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsStartup.h"
+#include "storage/SlipFileName.h"
+#include "storage/SlipHistory.h"
 #include "storage/SlipNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +63,12 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
     });
     wireImages();
     wireCopies();
+    // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
+    m_entry = new SlipEntry(*m_editor, *Picture1, this);
+    m_entry->setHistoryNames([] { return ListSlipFileNames(SlipFolder(DataRoot())); });
+    connect(m_entry, &SlipEntry::dateFocused, this, [this] { PictureOption->hide(); });
+    for (QRadioButton *option : PictureV0->OptionEx)
+        option->installEventFilter(this);
 
     // First size 10950 × 7425 twips, centred on the screen.
     resize(TwipsToPx(10950), TwipsToPx(7425));
@@ -302,6 +312,13 @@ void Form1::ApplyRuleColour()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    // A row-layout button that gets the focus scrolls the slip sheet to the top.
+    if (event->type() == QEvent::FocusIn) {
+        for (QRadioButton *option : PictureV0->OptionEx) {
+            if (watched == option)
+                VScroll1->setValue(0);
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         for (std::size_t i = 0; i < 2; ++i) {
             if (watched == Picture1->CommandS[i])

@@ -28,6 +28,7 @@ class SlipEditor;
 class SlipFileActions;
 class SlipSheet;
 class SlipSheetBinding;
+class SlipEntry;
 class ToolbarBand;
 class TotalsPanel;
 struct LabelFile;
@@ -133,6 +134,7 @@ private:
     std::map<int, ImageCommand> m_commands;
     SlipEditor *m_editor = nullptr;
     SlipSheetBinding *m_binding = nullptr;
+    SlipEntry *m_entry = nullptr;
     QString m_spareSettingsLine;
     QByteArray m_spareSettingsBytes;
     std::unique_ptr<SingleInstance> m_instance;

@@ -1,0 +1,223 @@
+#include "app/SlipEntry.h"
+
+#include "app/ScreenUnits.h"
+#include "app/SlipSheet.h"
+#include "core/SlipEditor.h"
+#include "storage/SlipFileName.h"
+#include "storage/SlipNumbering.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+std::size_t at(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+// The message field keeps its resting top in its tag, as text (millimetres).
+const char *const TagProperty = "tag";
+
+} // namespace
+
+int ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    int state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= 1;
+    if (modifiers & Qt::ControlModifier)
+        state |= 2;
+    if (modifiers & Qt::AltModifier)
+        state |= 4;
+    return state;
+}
+
+SlipEntry::SlipEntry(SlipEditor &editor, SlipSheet &sheet, QObject *parent)
+    : QObject(parent), m_editor(editor), m_sheet(sheet)
+{
+    SlipSheet &s = m_sheet;
+    watch(s.TextDay, {EntryKind::Day, 0});
+    watch(s.ComboDenpyou, {EntryKind::SlipKind, 0});
+    watch(s.TextUserNo, {EntryKind::SlipNumber, 0});
+    for (int i = 0; i < PartyLineCount; ++i)
+        watch(s.Text1[at(i)], {EntryKind::Party, i});
+    watch(s.ComboKeisyou, {EntryKind::Honorific, 0});
+    for (int i = 0; i < SlipRowCount; ++i) {
+        watch(s.TextHinmei[at(i)], {EntryKind::ProductName, i});
+        watch(s.TextSuu[at(i)], {EntryKind::Quantity, i});
+        watch(s.TextTanka[at(i)], {EntryKind::UnitPrice, i});
+        watch(s.TextKingaku[at(i)], {EntryKind::Amount, i});
+        watch(s.TextBikou[at(i)], {EntryKind::Remarks, i});
+    }
+    watch(s.TextMss, {EntryKind::Message, 0});
+}
+
+void SlipEntry::watch(QWidget *widget, EntryField field)
+{
+    if (!widget)
+        return;
+    widget->installEventFilter(this);
+    m_fields.insert(widget, field);
+    // An editable list box types into its own line edit, which sees the keys and the focus first.
+    if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit()) {
+        combo->lineEdit()->installEventFilter(this);
+        m_fields.insert(combo->lineEdit(), field);
+    }
+}
+
+QWidget *SlipEntry::widgetFor(EntryField field) const
+{
+    const SlipSheet &s = m_sheet;
+    const int i = field.index;
+    const bool row = i >= 0 && i < SlipRowCount;
+    switch (field.kind) {
+    case EntryKind::Day: return s.TextDay;
+    case EntryKind::SlipKind: return s.ComboDenpyou;
+    case EntryKind::SlipNumber: return s.TextUserNo;
+    case EntryKind::Party: return i >= 0 && i < PartyLineCount ? s.Text1[at(i)] : nullptr;
+    case EntryKind::Honorific: return s.ComboKeisyou;
+    case EntryKind::ProductName: return row ? s.TextHinmei[at(i)] : nullptr;
+    case EntryKind::Quantity: return row ? s.TextSuu[at(i)] : nullptr;
+    case EntryKind::UnitPrice: return row ? s.TextTanka[at(i)] : nullptr;
+    case EntryKind::Amount: return row ? s.TextKingaku[at(i)] : nullptr;
+    case EntryKind::Remarks: return row ? s.TextBikou[at(i)] : nullptr;
+    case EntryKind::Message: return s.TextMss;
+    case EntryKind::Total: return nullptr;
+    }
+    return nullptr;
+}
+
+bool SlipEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto found = m_fields.constFind(watched);
+    if (found == m_fields.constEnd())
+        return QObject::eventFilter(watched, event);
+    const EntryField field = *found;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (keyPressed(field, key->key(), key->modifiers()))
+            return true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (field.kind == EntryKind::Amount && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            m_editor.amountKeyReleased(field.index);
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (field.kind == EntryKind::Day) {
+            m_editor.setDateToday();
+            return true;
+        }
+        if (field.kind == EntryKind::SlipNumber) {
+            assignSlipNumber(0);
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        focusIn(watched, field);
+        break;
+    case QEvent::FocusOut:
+        focusOut(field, static_cast<QFocusEvent *>(event)->reason());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool SlipEntry::keyPressed(EntryField field, int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool up = key == Qt::Key_Up;
+    const bool down = key == Qt::Key_Down;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (field.kind == EntryKind::Message) // a line break in the message
+            return false;
+        const auto next = NextOnEnter(field, m_editor.document().Layout);
+        if (!next)
+            return false;
+        if (QWidget *target = widgetFor(*next))
+            target->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (field.kind == EntryKind::Day && (up || down)) {
+        m_editor.stepDate(down, ShiftState(modifiers) != 0);
+        return true;
+    }
+    if (field.kind == EntryKind::SlipNumber && (up || down)) {
+        m_editor.stepSlipNumber(down);
+        return true;
+    }
+    if (key == Qt::Key_F5
+        && (field.kind == EntryKind::SlipNumber
+            || (field.kind == EntryKind::Party && field.index == PartyBlock::CustomerName))) {
+        assignSlipNumber(ShiftState(modifiers));
+        return true;
+    }
+    return false;
+}
+
+void SlipEntry::focusIn(QObject *watched, EntryField field)
+{
+    if (field.kind == EntryKind::Message) {
+        enlargeMessage();
+        return;
+    }
+    if (field.kind == EntryKind::Day)
+        emit dateFocused();
+    // The whole text is selected once the click that brought the focus has placed the caret.
+    if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && field.kind != EntryKind::SlipKind
+                                                         && field.kind != EntryKind::Honorific)
+        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+}
+
+void SlipEntry::focusOut(EntryField field, Qt::FocusReason reason)
+{
+    // Another window or a pop-up taking the focus does not leave the field.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    switch (field.kind) {
+    case EntryKind::Day: m_editor.reformatDate(); break;
+    case EntryKind::ProductName: m_editor.productNameLeft(field.index); break;
+    case EntryKind::Message: shrinkMessage(); break;
+    default: break;
+    }
+}
+
+void SlipEntry::assignSlipNumber(int shift)
+{
+    const QStringList names = m_historyNames ? m_historyNames() : QStringList();
+    const QString customer = CustomerCommaRewritten(m_editor.document().Party[PartyBlock::CustomerName]);
+    m_editor.setPartyLine(PartyBlock::CustomerName, customer);
+    m_editor.setSlipNumber(NextSlipNumber(names, customer, shift));
+}
+
+void SlipEntry::enlargeMessage()
+{
+    QPlainTextEdit *mss = m_sheet.TextMss;
+    if (!mss || m_messageEnlarged)
+        return;
+    m_messageEnlarged = true;
+    mss->setProperty(TagProperty, QString::number(PxToMm(mss->y()), 'f', 3));
+    const QRect g = mss->geometry();
+    mss->setGeometry(g.x(), g.y() - Mm(MessageLift), g.width(), g.height() + Mm(MessageLift));
+    mss->raise();
+}
+
+void SlipEntry::shrinkMessage()
+{
+    QPlainTextEdit *mss = m_sheet.TextMss;
+    if (!mss || !m_messageEnlarged)
+        return;
+    m_messageEnlarged = false;
+    bool ok = false;
+    const double top = mss->property(TagProperty).toString().toDouble(&ok);
+    const int y = ok ? Mm(top) : mss->y() + Mm(MessageLift);
+    mss->setGeometry(mss->x(), y, mss->width(), Mm(MessageRestingHeight));
+}

@@ -1,0 +1,300 @@
+// Typing a slip on the main window without the mouse: the Enter path, selection on focus, the arrow keys of
+// the date and the slip number, F5 numbering, the date rewritten on leaving, the message field growing.
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/ScreenUnits.h"
+#include "app/SlipSheet.h"
+#include "app/ToolbarBand.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+#include "storage/SlipFileName.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace {
+
+bool hasFocus(QWidget *widget)
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == widget || widget->isAncestorOf(focused));
+}
+
+void pressEnter()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Types a text as an input method commits it (Japanese text included).
+void typeText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+void focusField(QWidget *widget)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class TestEntryWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString program = QDir::homePath() + QStringLiteral("/program");
+        QDir().mkpath(program);
+        dataPaths().ProgramFolder = program;
+        SetToday(QDate(2024, 5, 1));
+    }
+
+    void init()
+    {
+        m_prompt.messages.clear();
+        m_guard = std::make_unique<PromptGuard>(&m_prompt);
+        m_form = std::make_unique<Form1>();
+        QVERIFY(m_form->Load());
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_sheet = m_form->Picture1;
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_guard.reset();
+    }
+
+    void enterWalksTheCustomerPath_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("half sheet") << int(RowLayout::HalfSheet7);
+        QTest::newRow("full sheet") << int(RowLayout::FullSheet28);
+        QTest::newRow("third sheet") << int(RowLayout::ThirdSheet7);
+    }
+    void enterWalksTheCustomerPath()
+    {
+        QFETCH(int, layout);
+        m_form->editor().setLayout(static_cast<RowLayout>(layout));
+        SlipSheet &s = *m_sheet;
+        focusField(s.TextDay);
+        const QList<QWidget *> head{s.ComboDenpyou, s.TextUserNo, s.Text1[0], s.Text1[1], s.Text1[2], s.Text1[3],
+                                    s.ComboKeisyou, s.Text1[4]};
+        for (QWidget *expected : head) {
+            pressEnter();
+            QVERIFY2(hasFocus(expected), qPrintable(expected->objectName()));
+        }
+        const int rows = layout == int(RowLayout::FullSheet28) ? 28 : 7;
+        for (std::size_t i = 0; i < std::size_t(rows); ++i) {
+            for (QWidget *expected : {static_cast<QWidget *>(s.TextHinmei[i]), static_cast<QWidget *>(s.TextSuu[i]),
+                                      static_cast<QWidget *>(s.TextTanka[i]), static_cast<QWidget *>(s.TextKingaku[i]),
+                                      static_cast<QWidget *>(s.TextBikou[i])}) {
+                pressEnter();
+                QVERIFY2(hasFocus(expected), qPrintable(QStringLiteral("row %1 %2").arg(i).arg(expected->objectName())));
+            }
+        }
+        // The last live row returns to the date, so the next slip can be typed in a loop.
+        pressEnter();
+        QVERIFY(hasFocus(s.TextDay));
+    }
+
+    void enterWalksTheIssuerPath()
+    {
+        SlipSheet &s = *m_sheet;
+        focusField(s.Text1[5]);
+        for (std::size_t line = 6; line <= 9; ++line) {
+            pressEnter();
+            QVERIFY(hasFocus(s.Text1[line]));
+        }
+        pressEnter();
+        QVERIFY(hasFocus(s.TextHinmei[0]));
+        // Totals have no Enter handling.
+        focusField(s.LabelGoukei[2]);
+        pressEnter();
+        QVERIFY(hasFocus(s.LabelGoukei[2]));
+    }
+
+    void focusSelectsTheWholeText()
+    {
+        SlipSheet &s = *m_sheet;
+        m_form->editor().setPartyLine(1, QStringLiteral("東京都千代田区"));
+        m_form->editor().setQuantity(3, QStringLiteral("12"));
+        for (QLineEdit *edit : {s.Text1[1], s.TextSuu[3], s.TextDay}) {
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(2, edit->height() / 2));
+            QTRY_COMPARE(edit->selectedText(), edit->text());
+            QVERIFY(!edit->text().isEmpty());
+        }
+    }
+
+    void arrowsStepTheDate()
+    {
+        SlipSheet &s = *m_sheet;
+        SlipEditor &e = m_form->editor();
+        e.setSlipDate(QStringLiteral("2019/10/01"));
+        e.setReducedRate(0, 1);
+        focusField(s.TextDay);
+        QTest::keyClick(s.TextDay, Qt::Key_Up);
+        QCOMPARE(s.TextDay->text(), QStringLiteral("2019/09/30"));
+        QVERIFY(s.CheckZei[0]->isHidden());
+        QCOMPARE(e.document().row(0).ReducedRate, 0);
+        QTest::keyClick(s.TextDay, Qt::Key_Down);
+        QCOMPARE(s.TextDay->text(), QStringLiteral("2019/10/01"));
+        QVERIFY(!s.CheckZei[0]->isHidden());
+        QVERIFY(!s.CheckZei[0]->isChecked());
+
+        e.setSlipDate(QStringLiteral("2020/01/31"));
+        QTest::keyClick(s.TextDay, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(s.TextDay->text(), QStringLiteral("2020/02/29"));
+        QTest::keyClick(s.TextDay, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(s.TextDay->text(), QStringLiteral("2020/01/29"));
+    }
+
+    void leavingTheDateRewritesIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("unpadded") << QStringLiteral("2019/10/1") << QStringLiteral("2019/10/01");
+        QTest::newRow("era letter") << QStringLiteral("R1/10/1") << QStringLiteral("2019/10/01");
+        QTest::newRow("era name") << QStringLiteral("平成31年4月30日") << QStringLiteral("2019/04/30");
+        QTest::newRow("not a date") << QStringLiteral("あした") << QStringLiteral("2024/05/01");
+    }
+    void leavingTheDateRewritesIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        SlipSheet &s = *m_sheet;
+        focusField(s.TextDay);
+        s.TextDay->selectAll();
+        typeText(s.TextDay, typed);
+        QCOMPARE(m_form->editor().document().SlipDate, typed);
+        pressEnter();
+        QVERIFY(hasFocus(s.ComboDenpyou));
+        QCOMPARE(s.TextDay->text(), shown);
+        QCOMPARE(m_form->editor().document().SlipDate, shown);
+        QCOMPARE(m_form->editor().twoRatesShown(), shown >= QStringLiteral("2019/10/01"));
+    }
+
+    void doubleClickSetsToday()
+    {
+        SlipSheet &s = *m_sheet;
+        m_form->editor().setSlipDate(QStringLiteral("2019/10/01"));
+        QTest::mouseDClick(s.TextDay, Qt::LeftButton);
+        QCOMPARE(s.TextDay->text(), QStringLiteral("2024/05/01"));
+    }
+
+    void arrowsStepTheSlipNumber()
+    {
+        SlipSheet &s = *m_sheet;
+        m_form->editor().setSlipNumber(QStringLiteral("000001"));
+        focusField(s.TextUserNo);
+        QTest::keyClick(s.TextUserNo, Qt::Key_Up);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000000"));
+        QTest::keyClick(s.TextUserNo, Qt::Key_Up);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000000"));
+        m_form->editor().setSlipNumber(QStringLiteral("999999"));
+        QTest::keyClick(s.TextUserNo, Qt::Key_Down);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000000"));
+        QTest::keyClick(s.TextUserNo, Qt::Key_Down);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000001"));
+    }
+
+    void f5DrawsTheNextNumber()
+    {
+        const QString folder = SlipFolder(DataRoot());
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *name : {"240401_000005_山田商店", "240402_000009_佐藤商会", "240403_000002_佐藤商会"}) {
+            QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SlipSheet &s = *m_sheet;
+        m_form->editor().setPartyLine(3, QStringLiteral("山田商店"));
+        focusField(s.Text1[3]);
+        QTest::keyClick(s.Text1[3], Qt::Key_F5);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000006"));
+        QTest::keyClick(s.Text1[3], Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000010"));
+
+        // The customer's own sequence continues from its newest slip; a double-click on the number too.
+        m_form->editor().setPartyLine(3, QStringLiteral("佐藤商会"));
+        QTest::mouseDClick(s.TextUserNo, Qt::LeftButton);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000003"));
+        focusField(s.TextUserNo);
+        QTest::keyClick(s.TextUserNo, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000010"));
+        // A new customer starts at 000001.
+        m_form->editor().setPartyLine(3, QStringLiteral("新規"));
+        QTest::keyClick(s.TextUserNo, Qt::Key_F5);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000001"));
+    }
+
+    void messageGrowsWhileFocused()
+    {
+        SlipSheet &s = *m_sheet;
+        focusField(s.TextDay);
+        const QRect resting = s.TextMss->geometry();
+        focusField(s.TextMss);
+        QCOMPARE(s.TextMss->y(), resting.y() - Mm(7.0));
+        QCOMPARE(s.TextMss->height(), resting.height() + Mm(7.0));
+        QTest::keyClicks(s.TextMss, QStringLiteral("a"));
+        QTest::keyClick(s.TextMss, Qt::Key_Return);
+        QTest::keyClicks(s.TextMss, QStringLiteral("b"));
+        QCOMPARE(m_form->editor().document().Message, QStringLiteral("a\r\nb")); // Enter makes a line break
+        focusField(s.TextDay);
+        QCOMPARE(s.TextMss->y(), resting.y());
+        QCOMPARE(s.TextMss->height(), Mm(4.763));
+    }
+
+    void amountKeyReleaseRecalculates()
+    {
+        SlipSheet &s = *m_sheet;
+        m_form->editor().setSlipDate(QStringLiteral("2024/05/01"));
+        m_form->editor().setTaxMode(TaxMode::Inclusive);
+        focusField(s.TextKingaku[0]);
+        QTest::keyClicks(s.TextKingaku[0], QStringLiteral("1,100"));
+        QCOMPARE(s.TextKingaku[0]->text(), QStringLiteral("1100"));
+        QCOMPARE(s.LabelShoukei[2]->text(), QStringLiteral("1000"));
+        QCOMPARE(s.LabelZeikin[2]->text(), QStringLiteral("100"));
+        // Set by the program, the amount does not recalculate until the next trigger.
+        m_form->editor().setAmount(0, QStringLiteral("2200"));
+        QCOMPARE(s.LabelShoukei[2]->text(), QStringLiteral("1000"));
+    }
+
+    void layoutButtonScrollsToTheTop()
+    {
+        m_form->resize(m_form->width(), TwipsToPx(6300));
+        m_form->editor().setLayout(RowLayout::FullSheet28);
+        m_form->LayOutWindow();
+        QScrollBar *bar = m_form->VScroll1;
+        if (bar->maximum() < 5)
+            QSKIP("the window shows the whole sheet; nothing to scroll");
+        bar->setValue(5);
+        focusField(m_form->PictureV0->OptionEx[1]);
+        QCOMPARE(bar->value(), 0);
+    }
+
+private:
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+    std::unique_ptr<Form1> m_form;
+    SlipSheet *m_sheet = nullptr;
+};
+
+PELMO_TEST_MAIN(TestEntryWidgets)
+#include "tst_entry_widgets.moc"

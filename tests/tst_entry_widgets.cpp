@@ -4,6 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/ScreenUnits.h"
+#include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
 #include "app/ToolbarBand.h"
 #include "core/Clock.h"
@@ -11,6 +12,7 @@
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
 #include "storage/SlipFileName.h"
+#include "storage/SlipHistory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,6 +225,7 @@ private slots:
             QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        m_form->slipFiles->history()->refresh();
         SlipSheet &s = *m_sheet;
         m_form->editor().setPartyLine(3, QStringLiteral("山田商店"));
         focusField(s.Text1[3]);

@@ -24,8 +24,6 @@
 #include "platform/SingleInstance.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsStartup.h"
-#include "storage/SlipFileName.h"
-#include "storage/SlipHistory.h"
 #include "storage/SlipNames.h"
 
 #include <QCheckBox>
@@ -65,7 +63,7 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
     wireCopies();
     // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
     m_entry = new SlipEntry(*m_editor, *Picture1, this);
-    m_entry->setHistoryNames([] { return ListSlipFileNames(SlipFolder(DataRoot())); });
+    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });
     connect(m_entry, &SlipEntry::dateFocused, this, [this] { PictureOption->hide(); });
     for (QRadioButton *option : PictureV0->OptionEx)
         option->installEventFilter(this);

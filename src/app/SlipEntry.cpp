@@ -116,7 +116,7 @@ bool SlipEntry::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (field.kind == EntryKind::SlipNumber) {
-            assignSlipNumber(0);
+            assignSlipNumber(Qt::NoModifier);
             return true;
         }
         break;
@@ -157,7 +157,7 @@ bool SlipEntry::keyPressed(EntryField field, int key, Qt::KeyboardModifiers modi
     if (key == Qt::Key_F5
         && (field.kind == EntryKind::SlipNumber
             || (field.kind == EntryKind::Party && field.index == PartyBlock::CustomerName))) {
-        assignSlipNumber(ShiftState(modifiers));
+        assignSlipNumber(modifiers);
         return true;
     }
     return false;
@@ -190,8 +190,13 @@ void SlipEntry::focusOut(EntryField field, Qt::FocusReason reason)
     }
 }
 
-void SlipEntry::assignSlipNumber(int shift)
+void SlipEntry::assignSlipNumber(Qt::KeyboardModifiers modifiers)
 {
+    if (m_numbering) {
+        m_numbering(modifiers);
+        return;
+    }
+    const int shift = ShiftState(modifiers);
     const QStringList names = m_historyNames ? m_historyNames() : QStringList();
     const QString customer = CustomerCommaRewritten(m_editor.document().Party[PartyBlock::CustomerName]);
     m_editor.setPartyLine(PartyBlock::CustomerName, customer);

@@ -26,12 +26,14 @@ class SlipEntry : public QObject
 public:
     SlipEntry(SlipEditor &editor, SlipSheet &sheet, QObject *parent = nullptr);
 
-    // The slip file names in name order (the history list), which numbering continues from. Without a
-    // source numbering starts at 000001.
+    // The window's AssignSlipNumber, given the keys held (Shift alone: the next number over all slips).
+    void setNumbering(std::function<void(Qt::KeyboardModifiers)> numbering) { m_numbering = std::move(numbering); }
+    // Without it, numbering continues from these slip file names in name order (the history list); without
+    // either it starts at 000001.
     void setHistoryNames(std::function<QStringList()> names) { m_historyNames = std::move(names); }
 
-    // AssignSlipNumber: the customer's next number, or with shift 1 (Shift alone) the next over all slips.
-    void assignSlipNumber(int shift);
+    // AssignSlipNumber: the customer's next number, or with Shift alone the next over all slips.
+    void assignSlipNumber(Qt::KeyboardModifiers modifiers);
 
     // The widget that shows an entry field.
     QWidget *widgetFor(EntryField field) const;
@@ -54,6 +56,7 @@ private:
     SlipEditor &m_editor;
     SlipSheet &m_sheet;
     QHash<QObject *, EntryField> m_fields;
+    std::function<void(Qt::KeyboardModifiers)> m_numbering;
     std::function<QStringList()> m_historyNames;
     bool m_messageEnlarged = false;
 };

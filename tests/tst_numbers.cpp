@@ -28,6 +28,12 @@ private slots:
         QTest::newRow("point only") << QStringLiteral(".") << 0.0;
         QTest::newRow("overflow reads as 0") << QStringLiteral("1e999") << 0.0;
         QTest::newRow("full-width digits are not read") << QStringLiteral("１２") << 0.0;
+        QTest::newRow("plus sign") << QStringLiteral("+5") << 5.0;
+        QTest::newRow("two signs") << QStringLiteral("--5") << 0.0;
+        QTest::newRow("blank after sign") << QStringLiteral("- 5") << -5.0;
+        QTest::newRow("line feed inside") << QStringLiteral("1\n2") << 12.0;
+        QTest::newRow("leading point") << QStringLiteral(".5") << 0.5;
+        QTest::newRow("negative exponent") << QStringLiteral("25E-1x") << 2.5;
     }
     void leadingNumber()
     {
@@ -51,6 +57,13 @@ private slots:
         QTest::newRow("rounded mantissa") << 1234567890123456789.0 << QStringLiteral("1.23456789012346E+18");
         QTest::newRow("small fraction") << 0.000123 << QStringLiteral("0.000123");
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("0");
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << QStringLiteral("0.3");
+        QTest::newRow("one third") << 1.0 / 3 << QStringLiteral("0.333333333333333");
+        QTest::newRow("two thirds rounds") << 2.0 / 3 << QStringLiteral("0.666666666666667");
+        QTest::newRow("rounds up into 1E+15") << 999999999999999.9 << QStringLiteral("1E+15");
+        QTest::newRow("negative exponent form") << -2.5e16 << QStringLiteral("-2.5E+16");
+        QTest::newRow("fraction cut to 15 digits") << 123456789.123456789 << QStringLiteral("123456789.123457");
+        QTest::newRow("tiny") << 1e-5 << QStringLiteral("0.00001");
     }
     void plainNumberText()
     {

@@ -115,7 +115,6 @@ void Form1::buildRegions()
         Picture1->TextUserNo->setFocus(Qt::OtherFocusReason);
     });
     setImageCommand(20, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
-    slipFiles->watchNumberKeys(Picture1->TextUserNo, Picture1->Text1[PartyBlock::CustomerName]);
     groupLists = new GroupLists(m_editor, this);
     PictureGD = new TotalsPanel(this);
     PictureS = new PartyPanel(this);

@@ -6,9 +6,6 @@
 #include "storage/SlipFileName.h"
 #include "storage/SlipHistory.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
-
 SlipFileActions::SlipFileActions(SlipEditor *editor, QObject *parent)
     : QObject(parent), m_editor(editor), m_history(new SlipHistory(this))
 {
@@ -59,24 +56,3 @@ int SlipFileActions::ShiftState(Qt::KeyboardModifiers modifiers)
     return state;
 }
 
-void SlipFileActions::watchNumberKeys(QLineEdit *slipNumber, QLineEdit *customerName)
-{
-    m_slipNumber = slipNumber;
-    m_customerName = customerName;
-    slipNumber->installEventFilter(this);
-    customerName->installEventFilter(this);
-}
-
-bool SlipFileActions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == m_slipNumber || watched == m_customerName)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F5) {
-            assignSlipNumber(key->modifiers());
-            return true;
-        }
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_slipNumber) {
-        assignSlipNumber(Qt::NoModifier);
-    }
-    return QObject::eventFilter(watched, event);
-}

@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-class QLineEdit;
 class SlipEditor;
 class SlipHistory;
 
@@ -36,20 +35,11 @@ public:
     // The keyboard shift state as a bit set: 1 Shift, 2 Ctrl, 4 Alt.
     static int ShiftState(Qt::KeyboardModifiers modifiers);
 
-    // F5 in the slip number or in the customer name draws the next number with the keys' shift state; a
-    // double-click on the slip number draws it as for no modifier.
-    void watchNumberKeys(QLineEdit *slipNumber, QLineEdit *customerName);
-
 signals:
     // A slip file was read whole into the editor: the issuer's seal is to be picked and placed.
     void slipOpened();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QLineEdit *m_slipNumber = nullptr;
-    QLineEdit *m_customerName = nullptr;
     SlipEditor *m_editor;
     SlipHistory *m_history;
 };

@@ -9,6 +9,7 @@
 #include "app/OpenPanel.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
+#include "app/ToolbarBand.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -17,10 +18,12 @@
 #include "storage/SlipHistory.h"
 #include "storage/TextFile.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -102,6 +105,26 @@ private slots:
         QCOMPARE(list->currentIndex().row(), 62);
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
         QVERIFY(form->historyPanel->topIndex() > 0);
+    }
+
+    // The filed slip shows as it was filed: its layout, its marks and the totals edited by hand.
+    void openShowsFiledSlip()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(PELMO_TEST_DATA "/slip/current/slip.txt"),
+                            SlipFilePath(slipFolder(), QStringLiteral("191001_000012_山田商店"))));
+        auto form = startForm();
+        QVERIFY(form);
+        QCOMPARE(form->slipFiles->history()->selectedIndex(), 3); // the newest, a 2024 slip
+        form->slipFiles->history()->selectName(QStringLiteral("191001_000012_山田商店"));
+        form->Picture2->show();
+        QTest::mouseClick(form->Image1.at(12), Qt::LeftButton);
+        QVERIFY(m_prompt.messages.isEmpty());
+        QVERIFY(form->PictureV0->OptionEx[2]->isChecked());
+        QVERIFY(!form->Picture1->TextHinmei[7]->isVisible());
+        QCOMPARE(form->Picture1->LabelGoukei[2]->text(), QStringLiteral("196000"));
+        QCOMPARE(form->Picture1->LabelGoukei[0]->text(), QStringLiteral("1100"));
+        QVERIFY(form->Picture1->CheckZei[5]->isChecked());
+        QCOMPARE(form->Picture1->TextBikou[0]->text(), QStringLiteral("箱入り,特選"));
     }
 
     void openWithoutSelectionWarns()

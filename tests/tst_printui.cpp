@@ -5,6 +5,7 @@
 #include "app/SealMenu.h"
 #include "core/Prompt.h"
 #include "platform/Printers.h"
+#include "platform/Shell.h"
 #include "storage/TextFile.h"
 
 #include <QAction>
@@ -183,8 +184,8 @@ private slots:
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         QDir(desktop).removeRecursively(); // created when missing
         const QString path = QDir(desktop).filePath(QStringLiteral("261213_000001_山田商店.pdf"));
-        QStringList opened;
-        Printers::SetFileOpener([&](const QString &p) { opened << p; return true; });
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
 
@@ -204,7 +205,9 @@ private slots:
 
         QCOMPARE(print(), PrintOutput::Status::Ready);
         QVERIFY(fileBytes(path).startsWith("%PDF"));
-        QCOMPARE(opened, QStringList{path});
+        QCOMPARE(shell.calls.size(), 1);
+        QCOMPARE(shell.calls[0].kind, RecordingShell::Call::OpenFile);
+        QCOMPARE(shell.calls[0].target, path);
         QVERIFY(prompt.messages.isEmpty());
 
         // An existing file is only overwritten after Yes.
@@ -218,8 +221,7 @@ private slots:
             QStringLiteral("すでに 261213_000001_山田商店.pdf は出力されています。上書きしますか？")));
         QCOMPARE(print(), PrintOutput::Status::Ready);
         QVERIFY(QFileInfo(path).size() > 10);
-        QCOMPARE(opened.size(), 2);
-        Printers::SetFileOpener({});
+        QCOMPARE(shell.calls.size(), 2);
     }
 
     void pdfWithNothingDrawnWritesNothing()

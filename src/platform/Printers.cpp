@@ -1,10 +1,10 @@
 #include "platform/Printers.h"
 
 #include "core/Prompt.h"
+#include "platform/Shell.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -13,7 +13,6 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <map>
 
@@ -24,7 +23,6 @@ struct PrinterState
     std::optional<QStringList> testNames;
     QString testDefault;
     std::optional<QString> current;
-    Printers::FileOpener opener;
     std::map<QString, std::unique_ptr<QPrinter>> settings;
 };
 
@@ -152,19 +150,6 @@ void ShowProperties(const QString &deviceName, QWidget *parent)
     dialog.exec();
 }
 
-void SetFileOpener(FileOpener opener)
-{
-    state().opener = std::move(opener);
-}
-
-bool OpenWithDesktop(const QString &path)
-{
-    PrinterState &s = state();
-    if (s.opener)
-        return s.opener(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 } // namespace Printers
 
 namespace {
@@ -226,7 +211,7 @@ public:
             return false;
         }
         if (m_openWhenDone)
-            Printers::OpenWithDesktop(m_file.fileName());
+            shell().openFile(m_file.fileName());
         return true;
     }
 

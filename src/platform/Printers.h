@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,11 +45,6 @@ QPrinter &SettingsOf(const QString &deviceName);
 // Shows the printer's properties modally over the given window: the page setup of that printer.
 void ShowProperties(const QString &deviceName, QWidget *parent);
 
-// Opens a file with the program registered for its type. Replaceable for tests.
-using FileOpener = std::function<bool(const QString &path)>;
-void SetFileOpener(FileOpener opener); // empty restores the desktop's own
-bool OpenWithDesktop(const QString &path);
-
 } // namespace Printers
 
 // One printed document on a chosen printer: the paint device the page surface draws on, and what
@@ -72,7 +66,8 @@ public:
     virtual ~PrintOutput();
     virtual QPagedPaintDevice *device() = 0;
     // Call after the surface has ended the document. Returns false when the output could not be
-    // completed (the PDF file then keeps its old contents). A PDF printed on the desktop is opened.
+    // completed (the PDF file then keeps its old contents). A PDF printed on the desktop is opened
+    // through the shell.
     virtual bool finish() = 0;
     // The PDF file written or to be written; empty for a CUPS printer.
     virtual QString pdfPath() const { return {}; }

@@ -4,6 +4,7 @@
 #include "platform/Printers.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QPageSetupDialog>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -126,9 +127,13 @@ private slots:
         QVERIFY(propertiesOpened);
         QCOMPARE(Printers::CurrentName(), QStringLiteral("PDFtest"));
 
-        const QSet<QString> before = pdfFiles();
+        // cups-pdf names its file after the job's title; a title of its own keeps this run's file apart from
+        // those of other runs printing at the same time.
+        const QString title = QStringLiteral("pelmocupstest%1x%2")
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QDateTime::currentMSecsSinceEpoch());
         PrintOutput::Status status;
-        auto output = PrintOutput::open(Printers::CurrentName(), QStringLiteral("cupstest_slip"), &status);
+        auto output = PrintOutput::open(Printers::CurrentName(), title, &status);
         QVERIFY(output);
         QCOMPARE(status, PrintOutput::Status::Ready);
         drawSlip(output->device());
@@ -138,9 +143,10 @@ private slots:
         QDeadlineTimer deadline(60000);
         while (created.isEmpty() && !deadline.hasExpired()) {
             QTest::qWait(200);
-            const QSet<QString> now = pdfFiles() - before;
-            if (!now.isEmpty()) {
-                created = *now.begin();
+            const auto found = QDir(m_outDir).entryInfoList({QStringLiteral("*") + title + QStringLiteral("*.pdf")},
+                                                            QDir::Files);
+            if (!found.isEmpty()) {
+                created = found.first().absoluteFilePath();
                 m_created << created;
             }
         }
@@ -179,15 +185,6 @@ private:
             process.waitForFinished(2000);
         }
         return QString::fromLocal8Bit(process.readAll());
-    }
-
-    QSet<QString> pdfFiles() const
-    {
-        QSet<QString> files;
-        const auto entries = QDir(m_outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
-        for (const QFileInfo &info : entries)
-            files.insert(info.absoluteFilePath());
-        return files;
     }
 
     static void drawSlip(QPagedPaintDevice *device)

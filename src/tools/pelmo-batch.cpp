@@ -1,0 +1,278 @@
+// pelmo-batch: prints filed slips into one PDF and shows a slip's recalculated totals, without a display.
+// It reads the user's settings and slip files but never writes the settings and takes no single-instance
+// lock, so it can run beside the open program.
+
+#include "core/Prompt.h"
+#include "core/SlipDocument.h"
+#include "core/SlipEditor.h"
+#include "parties/SealSelection.h"
+#include "platform/Printers.h"
+#include "print/PrintFonts.h"
+#include "print/QtPageSurface.h"
+#include "print/SlipPrintOptions.h"
+#include "print/SlipPrinter.h"
+#include "storage/DataPaths.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsFile.h"
+#include "storage/SlipFileReader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char *const Usage =
+    "Usage:\n"
+    "  pelmo-batch pdf SLIPFILE... -o OUT.pdf\n"
+    "      Prints the slip files, each with its copies, into one PDF file, as the print command\n"
+    "      would: copies and their names, ruled-line colour, print position, line numbers and the\n"
+    "      telephone line come from the saved settings (pelm7.ini); each slip keeps its own row\n"
+    "      layout; the issuer's seal is printed as on screen.\n"
+    "  pelmo-batch recalc SLIPFILE\n"
+    "      Recalculates the slip and prints its three totals rows (standard rate, reduced rate,\n"
+    "      total), one line each: base, tax and gross separated by tabs. The file is not changed.\n"
+    "  pelmo-batch --help\n"
+    "      Shows this text.\n"
+    "\n"
+    "The settings are read from the user's settings file and never written.\n"
+    "Exit status: 0 done, 1 a slip file or the output could not be read or written, 2 wrong usage.\n";
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Notices that reading would show in a window go to standard error; questions take their first answer.
+class StderrPrompt : public Prompt
+{
+public:
+    PromptAnswer ask(const QString &, const QString &text, PromptIcon, PromptButtons buttons) override
+    {
+        err() << "pelmo-batch: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+        return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel ? PromptAnswer::Yes
+                                                                                        : PromptAnswer::Ok;
+    }
+};
+
+int usageError(const QString &message)
+{
+    err() << "pelmo-batch: " << message << Qt::endl << Qt::endl << Usage;
+    return 2;
+}
+
+// Reads one slip file. Missing, unreadable or damaged files are reported on standard error.
+bool readSlip(const QString &path, SlipDocument &doc)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        err() << "pelmo-batch: " << path << ": no such slip file" << Qt::endl;
+        return false;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        err() << "pelmo-batch: " << path << ": cannot be read" << Qt::endl;
+        return false;
+    }
+    const SlipReadResult result = ReadSlipFile(path, doc);
+    if (!result.ok) {
+        err() << "pelmo-batch: " << path << ": not a readable slip file (" << result.message() << ")"
+              << Qt::endl;
+        return false;
+    }
+    if (!result.clean)
+        err() << "pelmo-batch: " << path << ": warning: some characters are not Shift_JIS and were replaced"
+              << Qt::endl;
+    return true;
+}
+
+SettingsFile readUserSettings()
+{
+    SettingsFile settings;
+    const QString path = SettingsPath();
+    if (QFileInfo::exists(path))
+        ReadSettings(path, settings);
+    return settings;
+}
+
+QColor colourFromBgr(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &labels, const SlipDocument &slip)
+{
+    SlipPrintOptions options;
+    for (int i = 0; i < 3; ++i) {
+        options.copies[i] = settings.CheckHikae[i] == 1;
+        options.copyNames[i] = settings.TextHikae[i];
+    }
+    options.ruleColour = colourFromBgr(settings.RuleColour);
+    options.whiteRuleTextColor = colourFromBgr(settings.WhiteRuleTextColor);
+    options.verticalAdjust = settings.PrintPosition[0];
+    options.horizontalAdjust = settings.PrintPosition[1];
+    options.printLineNumbers = settings.CheckGNo == 1;
+    options.suppressTelephone = settings.CheckSTELNO == 1;
+    options.labelCaptions = DefaultSlipLabelCaptions(TaxRates{});
+    // The captions the label file gives the program at start-up.
+    for (const LabelOverride &label : labels.overrides) {
+        if (label.target == LabelTarget::MainLabelQ && label.index >= 0 && label.index < SlipLabelCount)
+            options.labelCaptions[label.index] = label.text;
+        else if (label.target == LabelTarget::TaxOption && label.index == 0)
+            options.exclusiveTaxCaption = label.text;
+    }
+    options.currencyMark = labels.currencyMark;
+
+    // The seal the program would show for this slip's issuer.
+    const QString sealPath = SelectIssuerSeal(DataRoot(), slip.Party[PartyBlock::IssuerName]);
+    if (!sealPath.isEmpty()) {
+        const QImage seal(sealPath);
+        if (!seal.isNull())
+            SetSlipSeal(options, seal);
+    }
+    return options;
+}
+
+// The slip as opening it in the program gives it: every field through the editor, the layout and tax
+// regime of its date, the totals as filed.
+SlipDocument openedSlip(const SlipDocument &filed, const SettingsFile &settings)
+{
+    SlipEditor editor;
+    editor.setCheck45(0, settings.Check45[0] == 1);
+    editor.setCheck45(1, settings.Check45[1] == 1);
+    editor.setRecalcGate(Gate::Running);
+    editor.loadDocument(filed);
+    return editor.document();
+}
+
+int printPdf(const QStringList &slipPaths, const QString &outPath)
+{
+    const SettingsFile settings = readUserSettings();
+    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    QList<SlipDocument> slips;
+    bool allRead = true;
+    for (const QString &path : slipPaths) {
+        SlipDocument doc;
+        if (readSlip(path, doc))
+            slips.append(openedSlip(doc, settings));
+        else
+            allRead = false;
+    }
+    if (!allRead) {
+        err() << "pelmo-batch: nothing written" << Qt::endl;
+        return 1;
+    }
+
+    installFontSubstitutions();
+    std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(outPath);
+    if (!output) {
+        err() << "pelmo-batch: " << outPath << ": cannot be written" << Qt::endl;
+        return 1;
+    }
+    {
+        QtPageSurface surface(output->device());
+        for (int i = 0; i < slips.size(); ++i) {
+            if (i > 0)
+                surface.NewPage(); // every slip starts on a sheet of its own, as when printed alone
+            PrintSlip(surface, slips[i], printOptions(settings, labels, slips[i]));
+        }
+        surface.EndDoc();
+        if (!surface.ok()) {
+            err() << "pelmo-batch: " << outPath << ": the PDF could not be drawn" << Qt::endl;
+            return 1;
+        }
+    }
+    if (!output->finish()) {
+        err() << "pelmo-batch: " << outPath << ": " << output->errorText() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int recalc(const QString &slipPath)
+{
+    const SettingsFile settings = readUserSettings();
+    SlipDocument filed;
+    if (!readSlip(slipPath, filed))
+        return 1;
+    SlipEditor editor;
+    editor.setCheck45(0, settings.Check45[0] == 1);
+    editor.setCheck45(1, settings.Check45[1] == 1);
+    editor.loadDocument(filed);
+    editor.Recalculate();
+    QTextStream out(stdout);
+    for (const TotalsRow &row : editor.document().Totals)
+        out << row.Base << '\t' << row.Tax << '\t' << row.Gross << '\n';
+    return 0;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    StderrPrompt prompt;
+    setPrompt(&prompt);
+
+    if (args.isEmpty())
+        return usageError(QStringLiteral("no command given"));
+    const QString command = args.takeFirst();
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h")
+        || command == QStringLiteral("help")) {
+        QTextStream(stdout) << Usage;
+        return 0;
+    }
+
+    if (command == QStringLiteral("recalc")) {
+        QCoreApplication app(argc, argv);
+        if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')))
+            return usageError(QStringLiteral("recalc takes exactly one slip file"));
+        return recalc(args[0]);
+    }
+
+    if (command == QStringLiteral("pdf")) {
+        QString outPath;
+        QStringList slips;
+        for (int i = 0; i < args.size(); ++i) {
+            const QString &arg = args[i];
+            if (arg == QStringLiteral("-o") || arg == QStringLiteral("--output")) {
+                if (i + 1 >= args.size())
+                    return usageError(QStringLiteral("-o needs the name of the PDF file"));
+                outPath = args[++i];
+            } else if (arg.startsWith(QStringLiteral("--output="))) {
+                outPath = arg.mid(9);
+            } else if (arg == QStringLiteral("--")) {
+                slips << args.mid(i + 1);
+                break;
+            } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+                return usageError(QStringLiteral("unknown option ") + arg);
+            } else {
+                slips << arg;
+            }
+        }
+        if (outPath.isEmpty())
+            return usageError(QStringLiteral("pdf needs -o OUT.pdf"));
+        if (slips.isEmpty())
+            return usageError(QStringLiteral("pdf needs at least one slip file"));
+        // Fonts and painting need a GUI application; without a display it runs off screen.
+        if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return printPdf(slips, outPath);
+    }
+
+    return usageError(QStringLiteral("unknown command ") + command);
+}

@@ -1,10 +1,12 @@
 // Slip folder at scale: the history listing at start-up, numbering, the search and a save with the list
 // update, over folders of 1,000 and 100,000 slip files.
+#include "app/HistoryPanel.h"
 #include "core/SlipDocument.h"
 #include "storage/SlipFile.h"
 #include "storage/SlipHistory.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QListView>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,8 +121,27 @@ void BM_SaveWithListUpdate(benchmark::State &state)
         QFile::remove(history.pathOf(name));
 }
 
+// The open panel's list over the folder: reading it, selecting the newest entry and showing it in view,
+// then a save putting one entry in place.
+void BM_HistoryPanelListing(benchmark::State &state)
+{
+    const QString folder = slipFolder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        SlipHistory history;
+        HistoryPanel panel(&history);
+        panel.resize(400, 300);
+        panel.show();
+        history.setFolder(folder);
+        history.selectLast();
+        history.recordSaved(QStringLiteral("160615_999999_新しい"));
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(panel.topIndex());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_HistoryPanelListing)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupListing)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssignSlipNumberCustomer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssignSlipNumberAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -129,7 +150,9 @@ BENCHMARK(BM_SaveWithListUpdate)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,9 +6,9 @@
 #include "storage/SlipHistory.h"
 
 #include <QApplication>
-#include <QListView>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -34,13 +34,12 @@ const QString &slipFolder(int n)
         dir = std::make_unique<QTemporaryDir>();
         QDate date(2015, 1, 1);
         for (int i = 0; i < n; ++i) {
-            if (i % 40 == 39)
-                date = date.addDays(1);
-            const QString name = SlipFileName(date.toString(QStringLiteral("yyyy/MM/dd")), QString::number(i / CustomerCount + 1),
-                                              customerName(i % CustomerCount));
+            if (i % 40 == 39) date = date.addDays(1);
+            const QString name =
+                SlipFileName(date.toString(QStringLiteral("yyyy/MM/dd")),
+                             QString::number(i / CustomerCount + 1), customerName(i % CustomerCount));
             QFile f(dir->filePath(name));
-            if (!f.open(QIODevice::WriteOnly))
-                std::abort();
+            if (!f.open(QIODevice::WriteOnly)) std::abort();
         }
     }
     static QString path;
@@ -105,15 +104,14 @@ void BM_SaveWithListUpdate(benchmark::State &state)
     doc.SlipDate = QStringLiteral("2016/06/15");
     doc.Party[PartyBlock::CustomerName] = customerName(3);
     for (int i = 0; i < 7; ++i)
-        doc.row(i) = {QStringLiteral("品名"), QStringLiteral("2"), QStringLiteral("1,000"), QStringLiteral("2000"),
-                      QString(), i % 2};
+        doc.row(i) = {QStringLiteral("品名"), QStringLiteral("2"), QStringLiteral("1,000"),
+                      QStringLiteral("2000"), QString(),           i % 2};
     int number = 900000;
     QStringList written;
     for (auto _ : state) {
         doc.SlipNumber = QString::number(++number);
         const SlipSaveResult result = SaveSlip(doc, history.folder(), false);
-        if (!result.saved)
-            std::abort();
+        if (!result.saved) std::abort();
         history.recordSaved(result.fileName);
         written << result.fileName;
     }
@@ -150,8 +148,7 @@ BENCHMARK(BM_SaveWithListUpdate)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

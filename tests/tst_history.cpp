@@ -36,8 +36,9 @@ private slots:
         touch(dir.path(), {QStringLiteral(".hidden")});
         SlipHistory history;
         history.setFolder(dir.path());
-        QCOMPARE(history.names(), (QStringList{QStringLiteral("191001_000001_A商店"), QStringLiteral("191002_000002_B商店"),
-                                               QStringLiteral("191003_000003_A商店")}));
+        QCOMPARE(history.names(),
+                 (QStringList{QStringLiteral("191001_000001_A商店"), QStringLiteral("191002_000002_B商店"),
+                              QStringLiteral("191003_000003_A商店")}));
         QCOMPARE(history.selectedIndex(), -1);
         history.selectLast();
         QCOMPARE(history.selectedIndex(), 2);
@@ -189,7 +190,8 @@ private slots:
         history.select(0);
         prompt.answers = {PromptAnswer::No};
         QVERIFY(!history.deleteSelectedSlip());
-        QCOMPARE(prompt.messages.constLast().text, QStringLiteral("ファイル 191001_000001_A を削除しますか？"));
+        QCOMPARE(prompt.messages.constLast().text,
+                 QStringLiteral("ファイル 191001_000001_A を削除しますか？"));
         QCOMPARE(prompt.messages.constLast().buttons, PromptButtons::YesNo);
         QCOMPARE(history.count(), 2);
         QCOMPARE(history.selectedIndex(), 0);

@@ -20,8 +20,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -241,7 +241,8 @@ private slots:
         QDir().mkpath(folder);
         QVERIFY(WriteTextLines(folder + QStringLiteral("/■山田"),
                                {QStringLiteral("100-0001"), QStringLiteral("住所1"), QStringLiteral("住所2"),
-                                QString(), QStringLiteral("山田太郎"), QString(), QStringLiteral("03-1111-2222")}));
+                                QString(), QStringLiteral("山田太郎"), QString(),
+                                QStringLiteral("03-1111-2222")}));
         QVERIFY(WriteTextLines(folder + QStringLiteral("/■鈴木"), {QStringLiteral("200-0002")}));
         GroupLists *groups = form->groupLists;
         groups->setGroupFolder(folder);
@@ -253,8 +254,9 @@ private slots:
         groups->setOrder({QStringLiteral("■鈴木"), QStringLiteral("../■山田")});
         groups->ListNarabi->setCurrentRow(0);
         QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
-        QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("山田太郎")); // a short record keeps the rest
-        groups->ListNarabi->setCurrentRow(1);                                    // refused: leads outside
+        QCOMPARE(form->Picture1->Text1[3]->text(),
+                 QStringLiteral("山田太郎")); // a short record keeps the rest
+        groups->ListNarabi->setCurrentRow(1); // refused: leads outside
         QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
     }
 
@@ -280,8 +282,7 @@ private:
     std::unique_ptr<Form1> startForm()
     {
         auto form = std::make_unique<Form1>();
-        if (!form->Load())
-            return nullptr;
+        if (!form->Load()) return nullptr;
         form->show();
         form->LayOutWindow();
         return form;

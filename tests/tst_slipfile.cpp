@@ -3,9 +3,9 @@
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"
 #include "core/SlipEditor.h"
-#include "storage/SlipHistory.h"
-#include "storage/SlipFile.h"
 #include "storage/Cp932.h"
+#include "storage/SlipFile.h"
+#include "storage/SlipHistory.h"
 #include "storage/TextFile.h"
 
 #include <QDir>
@@ -28,10 +28,10 @@ private:
         for (int i = 0; i < PartyLineCount; ++i)
             doc.Party[i] = QStringLiteral("行") + QString::number(i);
         doc.Party[PartyBlock::CustomerName] = QStringLiteral("山田商店");
-        doc.row(0) = {QStringLiteral("りんご"), QStringLiteral("1,500"), QStringLiteral("120"),
+        doc.row(0) = {QStringLiteral("りんご"), QStringLiteral("1,500"),       QStringLiteral("120"),
                       QStringLiteral("180000"), QStringLiteral("箱入り,特選"), 1};
-        doc.row(6) = {QStringLiteral("みかん"), QStringLiteral("2"), QStringLiteral("300"), QStringLiteral("600"),
-                      QString(), 0};
+        doc.row(6) = {QStringLiteral("みかん"), QStringLiteral("2"), QStringLiteral("300"),
+                      QStringLiteral("600"),    QString(),           0};
         doc.totals(0) = {QStringLiteral("600"), QStringLiteral("60"), QStringLiteral("660")};
         doc.totals(1) = {QStringLiteral("180000"), QStringLiteral("14400"), QStringLiteral("194400")};
         doc.totals(2) = {QStringLiteral("180600"), QStringLiteral("14460"), QStringLiteral("195060")};
@@ -44,18 +44,24 @@ private:
     static SlipDocument goldenSlip()
     {
         SlipDocument doc;
-        const QStringList party{QStringLiteral("100-0001"), QStringLiteral("東京都千代田区1-2-3"),
-                                QStringLiteral("髙橋ビル４Ｆ①"), QStringLiteral("山田商店"), QStringLiteral("03-1234-5678"),
-                                QStringLiteral("〒530-0001"), QStringLiteral("大阪府大阪市北区梅田9-9"), QString(),
-                                QStringLiteral("有限会社ｸｱﾎﾞ商会"), QStringLiteral("TEL 06-0000-0000")};
+        const QStringList party{QStringLiteral("100-0001"),
+                                QStringLiteral("東京都千代田区1-2-3"),
+                                QStringLiteral("髙橋ビル４Ｆ①"),
+                                QStringLiteral("山田商店"),
+                                QStringLiteral("03-1234-5678"),
+                                QStringLiteral("〒530-0001"),
+                                QStringLiteral("大阪府大阪市北区梅田9-9"),
+                                QString(),
+                                QStringLiteral("有限会社ｸｱﾎﾞ商会"),
+                                QStringLiteral("TEL 06-0000-0000")};
         for (int i = 0; i < PartyLineCount; ++i)
             doc.Party[i] = party[i];
-        doc.row(0) = {QStringLiteral("りんご（ふじ）"), QStringLiteral("1,500"), QStringLiteral("120"),
-                      QStringLiteral("180,000"), QStringLiteral("箱入り,特選"), 1};
-        doc.row(1) = {QStringLiteral("手数料"), QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("1000"),
-                      QString(), 0};
-        doc.row(5) = {QStringLiteral("みかん～"), QStringLiteral("2"), QStringLiteral("300"), QStringLiteral("600"),
-                      QStringLiteral("－"), 1};
+        doc.row(0) = {QStringLiteral("りんご（ふじ）"), QStringLiteral("1,500"),       QStringLiteral("120"),
+                      QStringLiteral("180,000"),        QStringLiteral("箱入り,特選"), 1};
+        doc.row(1) = {QStringLiteral("手数料"), QStringLiteral("1"), QStringLiteral("1000"),
+                      QStringLiteral("1000"),   QString(),           0};
+        doc.row(5) = {QStringLiteral("みかん～"), QStringLiteral("2"),  QStringLiteral("300"),
+                      QStringLiteral("600"),      QStringLiteral("－"), 1};
         doc.TaxMode = TaxMode::Exclusive;
         doc.SlipDate = QStringLiteral("2019/10/01");
         doc.SlipKind = QStringLiteral("納品書");
@@ -71,9 +77,11 @@ private:
 
     static QStringList olderParty()
     {
-        return {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区"), QStringLiteral("梅田1-1"),
-                QStringLiteral("鈴木,工務店"), QStringLiteral("06-1111-2222"), QString(), QStringLiteral("東京都港区"),
-                QString(), QStringLiteral("発行元株式会社"), QStringLiteral("03-9999-0000")};
+        return {QStringLiteral("530-0001"),       QStringLiteral("大阪府大阪市北区"),
+                QStringLiteral("梅田1-1"),        QStringLiteral("鈴木,工務店"),
+                QStringLiteral("06-1111-2222"),   QString(),
+                QStringLiteral("東京都港区"),     QString(),
+                QStringLiteral("発行元株式会社"), QStringLiteral("03-9999-0000")};
     }
 
     // A slip with every field in use, opened over by the older files.
@@ -81,8 +89,8 @@ private:
     {
         SlipDocument doc = sampleSlip();
         for (int i = 0; i < SlipRowCount; ++i)
-            doc.row(i) = {QStringLiteral("古い"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
-                          QStringLiteral("古い"), 1};
+            doc.row(i) = {QStringLiteral("古い"), QStringLiteral("1"),    QStringLiteral("1"),
+                          QStringLiteral("1"),    QStringLiteral("古い"), 1};
         return doc;
     }
 
@@ -98,28 +106,89 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "2019/10/01" << "12" << "山田商店" << "191001_000012_山田商店";
-        QTest::newRow("empty customer") << "2019/10/01" << "3" << "" << "191001_000003_-";
-        QTest::newRow("slash widens all") << "2024/05/01" << "1" << "A/B Co" << "240501_000001_Ａ／Ｂ　Ｃｏ";
-        QTest::newRow("full-width comma") << "2024/05/01" << "1" << "佐藤，鈴木" << "240501_000001_佐藤、鈴木";
-        QTest::newRow("half-width comma") << "2024/05/01" << "1" << "a,b" << "240501_000001_ａ、ｂ";
-        QTest::newRow("backslash") << "2024/05/01" << "1" << "x\\y" << "240501_000001_ｘ￥ｙ";
-        QTest::newRow("quote") << "2024/05/01" << "1" << "\"Q\"" << "240501_000001_”Ｑ”";
-        QTest::newRow("kana widened") << "2024/05/01" << "1" << "ｶﾞｽ?ﾊﾟﾝ" << "240501_000001_ガス？パン";
-        QTest::newRow("no unsafe, kana kept") << "2024/05/01" << "1" << "ｶﾞｽ" << "240501_000001_ｶﾞｽ";
-        QTest::newRow("dots stay") << "2024/05/01" << "1" << ".." << "240501_000001_..";
-        QTest::newRow("control removed") << "2024/05/01" << "1" << "a\tb\nc" << "240501_000001_abc";
-        QTest::newRow("lone surrogate") << "2024/05/01" << "1" << QString(QChar(0xD800)) + QStringLiteral("x")
-                                        << "240501_000001_x";
-        QTest::newRow("only controls") << "2024/05/01" << "1" << "\t" << "240501_000001_-";
-        QTest::newRow("empty date") << "" << "1" << "A" << "------_000001_A";
-        QTest::newRow("not a date") << "abc" << "1" << "A" << "abc---_000001_A";
-        QTest::newRow("long non-date cut") << "abcdefgh" << "1" << "A" << "abcdef_000001_A";
-        QTest::newRow("unsafe in date removed") << "ab/cd" << "1" << "A" << "abcd-_000001_A";
-        QTest::newRow("unpadded date") << "2019/1/5" << "1" << "A" << "190105_000001_A";
-        QTest::newRow("no number") << "2019/10/01" << "abc" << "A" << "191001_000000_A";
-        QTest::newRow("rounded number") << "2019/10/01" << "12.5" << "A" << "191001_000013_A";
-        QTest::newRow("large number") << "2019/10/01" << "1234567" << "A" << "191001_1234567_A";
+        QTest::newRow("plain") << "2019/10/01"
+                               << "12"
+                               << "山田商店"
+                               << "191001_000012_山田商店";
+        QTest::newRow("empty customer") << "2019/10/01"
+                                        << "3"
+                                        << ""
+                                        << "191001_000003_-";
+        QTest::newRow("slash widens all") << "2024/05/01"
+                                          << "1"
+                                          << "A/B Co"
+                                          << "240501_000001_Ａ／Ｂ　Ｃｏ";
+        QTest::newRow("full-width comma") << "2024/05/01"
+                                          << "1"
+                                          << "佐藤，鈴木"
+                                          << "240501_000001_佐藤、鈴木";
+        QTest::newRow("half-width comma") << "2024/05/01"
+                                          << "1"
+                                          << "a,b"
+                                          << "240501_000001_ａ、ｂ";
+        QTest::newRow("backslash") << "2024/05/01"
+                                   << "1"
+                                   << "x\\y"
+                                   << "240501_000001_ｘ￥ｙ";
+        QTest::newRow("quote") << "2024/05/01"
+                               << "1"
+                               << "\"Q\""
+                               << "240501_000001_”Ｑ”";
+        QTest::newRow("kana widened") << "2024/05/01"
+                                      << "1"
+                                      << "ｶﾞｽ?ﾊﾟﾝ"
+                                      << "240501_000001_ガス？パン";
+        QTest::newRow("no unsafe, kana kept") << "2024/05/01"
+                                              << "1"
+                                              << "ｶﾞｽ"
+                                              << "240501_000001_ｶﾞｽ";
+        QTest::newRow("dots stay") << "2024/05/01"
+                                   << "1"
+                                   << ".."
+                                   << "240501_000001_..";
+        QTest::newRow("control removed") << "2024/05/01"
+                                         << "1"
+                                         << "a\tb\nc"
+                                         << "240501_000001_abc";
+        QTest::newRow("lone surrogate")
+            << "2024/05/01"
+            << "1" << QString(QChar(0xD800)) + QStringLiteral("x") << "240501_000001_x";
+        QTest::newRow("only controls") << "2024/05/01"
+                                       << "1"
+                                       << "\t"
+                                       << "240501_000001_-";
+        QTest::newRow("empty date") << ""
+                                    << "1"
+                                    << "A"
+                                    << "------_000001_A";
+        QTest::newRow("not a date") << "abc"
+                                    << "1"
+                                    << "A"
+                                    << "abc---_000001_A";
+        QTest::newRow("long non-date cut") << "abcdefgh"
+                                           << "1"
+                                           << "A"
+                                           << "abcdef_000001_A";
+        QTest::newRow("unsafe in date removed") << "ab/cd"
+                                                << "1"
+                                                << "A"
+                                                << "abcd-_000001_A";
+        QTest::newRow("unpadded date") << "2019/1/5"
+                                       << "1"
+                                       << "A"
+                                       << "190105_000001_A";
+        QTest::newRow("no number") << "2019/10/01"
+                                   << "abc"
+                                   << "A"
+                                   << "191001_000000_A";
+        QTest::newRow("rounded number") << "2019/10/01"
+                                        << "12.5"
+                                        << "A"
+                                        << "191001_000013_A";
+        QTest::newRow("large number") << "2019/10/01"
+                                      << "1234567"
+                                      << "A"
+                                      << "191001_1234567_A";
     }
 
     void fileName()
@@ -196,8 +265,9 @@ private slots:
         const QStringList party = olderParty();
         for (int i = 0; i < PartyLineCount; ++i)
             QCOMPARE(doc.Party[i], party[i]);
-        QCOMPARE(doc.row(0), (SlipRow{QStringLiteral("工事一式"), QStringLiteral("1"), QStringLiteral("50000"),
-                                      QStringLiteral("50000"), QStringLiteral("前払い"), 0}));
+        QCOMPARE(doc.row(0),
+                 (SlipRow{QStringLiteral("工事一式"), QStringLiteral("1"), QStringLiteral("50000"),
+                          QStringLiteral("50000"), QStringLiteral("前払い"), 0}));
         QCOMPARE(doc.row(1), (SlipRow{QStringLiteral("材料費"), QStringLiteral("3"), QStringLiteral("1,000"),
                                       QStringLiteral("3000"), QString(), 0}));
         // Rows 2-6 come empty from the file; rows 8-28, the marks and the standard-rate totals are emptied.
@@ -224,8 +294,9 @@ private slots:
         QCOMPARE(doc.Layout, RowLayout::FullSheet28); // "--ex--" wins over the layout code -2
         QCOMPARE(doc.row(7), (SlipRow{QStringLiteral("八行目"), QStringLiteral("1"), QStringLiteral("100"),
                                       QStringLiteral("100"), QStringLiteral("8"), 0}));
-        QCOMPARE(doc.row(27), (SlipRow{QStringLiteral("二十八行目"), QStringLiteral("2"), QStringLiteral("50"),
-                                       QStringLiteral("100"), QStringLiteral("末"), 0}));
+        QCOMPARE(doc.row(27),
+                 (SlipRow{QStringLiteral("二十八行目"), QStringLiteral("2"), QStringLiteral("50"),
+                          QStringLiteral("100"), QStringLiteral("末"), 0}));
         for (int i = 8; i < 27; ++i)
             QCOMPARE(doc.row(i), SlipRow());
         QCOMPARE(doc.TaxMode, TaxMode::Exclusive);
@@ -241,7 +312,8 @@ private slots:
     void everyCutOpens()
     {
         for (const char *name : {"current", "older", "older-ex"}) {
-            const QByteArray bytes = testData(QStringLiteral("slip/") + QLatin1String(name) + QStringLiteral("/slip.txt"));
+            const QByteArray bytes =
+                testData(QStringLiteral("slip/") + QLatin1String(name) + QStringLiteral("/slip.txt"));
             QVERIFY(!bytes.isEmpty());
             for (qsizetype n = 0; n <= bytes.size(); ++n) {
                 SlipDocument doc = busySlip();
@@ -249,8 +321,8 @@ private slots:
                 if (!result.ok)
                     QVERIFY(result.message().startsWith(QStringLiteral("ファイル読込エラー62-")));
                 else // a cut inside the last line, or one that leaves "--ex--" unfinished, reads whole
-                    QVERIFY2(n > bytes.lastIndexOf("\r\n", bytes.size() - 3)
-                                 || (n > bytes.indexOf("--ex--") && n <= bytes.indexOf("--ex--") + 7),
+                    QVERIFY2(n > bytes.lastIndexOf("\r\n", bytes.size() - 3) ||
+                                 (n > bytes.indexOf("--ex--") && n <= bytes.indexOf("--ex--") + 7),
                              qPrintable(QLatin1String(name) + u' ' + QString::number(n)));
             }
         }
@@ -268,8 +340,7 @@ private slots:
                 const char c = static_cast<char>(seed >> 24);
                 bytes.append(k % 3 == 0 && (seed & 0x700) == 0 ? '\n' : c);
             }
-            if (k % 2)
-                bytes.prepend("[Ver.20191001]\r\n");
+            if (k % 2) bytes.prepend("[Ver.20191001]\r\n");
             const QString path = dir.filePath(QString::number(k));
             QVERIFY(WriteFileSafely(path, bytes));
             SlipDocument doc;
@@ -324,9 +395,9 @@ private slots:
         QCOMPARE(editor.document().Layout, RowLayout::ThirdSheet7);
         QVERIFY(!editor.rowShown(7));
         // The numeric fields lose their commas as they are filled, as typing would; texts keep them.
-        QCOMPARE(editor.document().row(0), (SlipRow{QStringLiteral("りんご（ふじ）"), QStringLiteral("1500"),
-                                                    QStringLiteral("120"), QStringLiteral("180000"),
-                                                    QStringLiteral("箱入り,特選"), 1}));
+        QCOMPARE(editor.document().row(0),
+                 (SlipRow{QStringLiteral("りんご（ふじ）"), QStringLiteral("1500"), QStringLiteral("120"),
+                          QStringLiteral("180000"), QStringLiteral("箱入り,特選"), 1}));
         QCOMPARE(editor.document().row(5).ReducedRate, 1);
         QCOMPARE(editor.document().row(20), SlipRow());
         QCOMPARE(editor.document().Message, goldenSlip().Message);
@@ -415,8 +486,7 @@ private slots:
         const SlipReadResult result = ReadSlipLines(lines, back);
         QVERIFY(!result.ok);
         QCOMPARE(result.message(), message);
-        if (keep >= 100)
-            QCOMPARE(back.Party, sampleSlip().Party);
+        if (keep >= 100) QCOMPARE(back.Party, sampleSlip().Party);
     }
 
     void badNumbers_data()
@@ -424,11 +494,16 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("tax mode 2") << 264 << " 2" << "ファイル読込エラー340-13";
-        QTest::newRow("tax mode -1") << 264 << "-1" << "ファイル読込エラー340-13";
-        QTest::newRow("layout -3") << 280 << "-3" << "ファイル読込エラー340-15";
-        QTest::newRow("layout 1.5") << 280 << " 1.5" << "ファイル読込エラー340-15";
-        QTest::newRow("mark 2") << 17 << ">2" << "ファイル読込エラー380-12";
+        QTest::newRow("tax mode 2") << 264 << " 2"
+                                    << "ファイル読込エラー340-13";
+        QTest::newRow("tax mode -1") << 264 << "-1"
+                                     << "ファイル読込エラー340-13";
+        QTest::newRow("layout -3") << 280 << "-3"
+                                   << "ファイル読込エラー340-15";
+        QTest::newRow("layout 1.5") << 280 << " 1.5"
+                                    << "ファイル読込エラー340-15";
+        QTest::newRow("mark 2") << 17 << ">2"
+                                << "ファイル読込エラー380-12";
     }
 
     void badNumbers()
@@ -477,13 +552,18 @@ private slots:
         SlipSaveResult result = SaveSlip(doc, dir.path(), true);
         QVERIFY(result.saved);
         QCOMPARE(prompt.messages.size(), 1);
-        QCOMPARE(prompt.messages[0].text, QStringLiteral("ファイル名 191001_000012_山田商店\n          として保存します"));
+        QCOMPARE(prompt.messages[0].text,
+                 QStringLiteral("ファイル名 191001_000012_山田商店\n          として保存します"));
         QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNo);
         QCOMPARE(prompt.messages[0].icon, PromptIcon::None);
 
         // The second save asks before overwriting; No leaves the old file.
         const QString path = SlipFilePath(dir.path(), result.fileName);
-        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         doc.row(0).ProductName = QStringLiteral("なし");
         prompt.messages.clear();
         prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
@@ -491,7 +571,8 @@ private slots:
         QVERIFY(!result.saved);
         QVERIFY(result.declined);
         QCOMPARE(prompt.messages.size(), 2);
-        QCOMPARE(prompt.messages[1].text, QStringLiteral("ファイルは一度作成されています。上書き保存しますか？"));
+        QCOMPARE(prompt.messages[1].text,
+                 QStringLiteral("ファイルは一度作成されています。上書き保存しますか？"));
         QCOMPARE(prompt.messages[1].icon, PromptIcon::Exclamation);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -528,7 +609,8 @@ private slots:
         QVERIFY(!result.saved);
         QVERIFY(!result.declined);
         QCOMPARE(prompt.messages.constLast().buttons, PromptButtons::Ok);
-        QVERIFY(prompt.messages.constLast().text.startsWith(QStringLiteral("伝票は保存されませんでした。\n")));
+        QVERIFY(
+            prompt.messages.constLast().text.startsWith(QStringLiteral("伝票は保存されませんでした。\n")));
         QCOMPARE(QFileInfo(path).isDir(), !folderMissing);
     }
 

@@ -16,8 +16,7 @@ GroupLists::GroupLists(SlipEditor *editor, QWidget *listParent) : QObject(listPa
         list->hide();
         // A selection made by a click or by the program fills the customer, as a click on the list does.
         connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
-            if (row >= 0)
-                fillCustomer(list->item(row)->text());
+            if (row >= 0) fillCustomer(list->item(row)->text());
         });
     }
 }
@@ -38,8 +37,7 @@ void GroupLists::setOrder(const QStringList &names)
 bool GroupLists::fillCustomer(const QString &entry)
 {
     PartyBlock party = m_editor->document().Party;
-    if (!FillCustomerFromGroup(party, m_folder, entry))
-        return false;
+    if (!FillCustomerFromGroup(party, m_folder, entry)) return false;
     for (int line = 0; line <= PartyBlock::CustomerLastLine; ++line)
         m_editor->setPartyLine(line, party[line]);
     return true;

@@ -7,9 +7,11 @@ HistoryModel::HistoryModel(SlipHistory *history, QObject *parent)
 {
     connect(history, &SlipHistory::aboutToReset, this, [this] { beginResetModel(); });
     connect(history, &SlipHistory::listReset, this, [this] { endResetModel(); });
-    connect(history, &SlipHistory::aboutToInsert, this, [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(history, &SlipHistory::aboutToInsert, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
     connect(history, &SlipHistory::entryInserted, this, [this] { endInsertRows(); });
-    connect(history, &SlipHistory::aboutToRemove, this, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(history, &SlipHistory::aboutToRemove, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(history, &SlipHistory::entryRemoved, this, [this] { endRemoveRows(); });
 }
 
@@ -20,9 +22,7 @@ int HistoryModel::rowCount(const QModelIndex &parent) const
 
 QVariant HistoryModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_history->count())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_history->names().at(index.row());
+    if (!index.isValid() || index.row() >= m_history->count()) return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return m_history->names().at(index.row());
     return {};
 }

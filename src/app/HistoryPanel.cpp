@@ -46,19 +46,19 @@ HistoryPanel::HistoryPanel(SlipHistory *history, QWidget *parent)
     // Enter in the search box searches, as the button does.
     connect(TextKensaku, &QLineEdit::returnPressed, this, &HistoryPanel::findNext);
     connect(FileRireki, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            m_history->select(index.row());
+        if (index.isValid()) m_history->select(index.row());
         emit openRequested();
     });
     connect(FileRireki->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
-                if (!m_syncing)
-                    m_history->select(current.isValid() ? current.row() : -1);
+                if (!m_syncing) m_history->select(current.isValid() ? current.row() : -1);
             });
     connect(m_history, &SlipHistory::selectionChanged, this, &HistoryPanel::showSelection);
     connect(m_history, &SlipHistory::listReset, this, [this] { showSelection(m_history->selectedIndex()); });
-    connect(m_history, &SlipHistory::entryInserted, this, [this] { showSelection(m_history->selectedIndex()); });
-    connect(m_history, &SlipHistory::entryRemoved, this, [this] { showSelection(m_history->selectedIndex()); });
+    connect(m_history, &SlipHistory::entryInserted, this,
+            [this] { showSelection(m_history->selectedIndex()); });
+    connect(m_history, &SlipHistory::entryRemoved, this,
+            [this] { showSelection(m_history->selectedIndex()); });
     showSelection(m_history->selectedIndex());
 }
 

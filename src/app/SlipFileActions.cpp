@@ -21,11 +21,11 @@ bool SlipFileActions::openSelectedSlip(const QString &title)
 {
     const QString name = m_history->selectedName();
     if (name.isEmpty()) {
-        prompts().ask(title, QStringLiteral("ファイルを選択してください"), PromptIcon::Exclamation, PromptButtons::Ok);
+        prompts().ask(title, QStringLiteral("ファイルを選択してください"), PromptIcon::Exclamation,
+                      PromptButtons::Ok);
         return false;
     }
-    if (OpenSlip(*m_editor, m_history->pathOf(name)).ok)
-        emit slipOpened();
+    if (OpenSlip(*m_editor, m_history->pathOf(name)).ok) emit slipOpened();
     return true;
 }
 
@@ -47,12 +47,8 @@ SlipSaveResult SlipFileActions::saveSlip(bool confirmName)
 int SlipFileActions::ShiftState(Qt::KeyboardModifiers modifiers)
 {
     int state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= 1;
-    if (modifiers & Qt::ControlModifier)
-        state |= 2;
-    if (modifiers & Qt::AltModifier)
-        state |= 4;
+    if (modifiers & Qt::ShiftModifier) state |= 1;
+    if (modifiers & Qt::ControlModifier) state |= 2;
+    if (modifiers & Qt::AltModifier) state |= 4;
     return state;
 }
-

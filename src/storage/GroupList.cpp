@@ -11,8 +11,7 @@
 QStringList GroupEntries(const QString &groupFolder)
 {
     QStringList names;
-    if (groupFolder.isEmpty())
-        return names;
+    if (groupFolder.isEmpty()) return names;
     QDirIterator it(groupFolder, {QStringLiteral("■*")}, QDir::Files);
     while (it.hasNext()) {
         it.next();
@@ -24,23 +23,20 @@ QStringList GroupEntries(const QString &groupFolder)
 
 bool IsGroupEntryName(const QString &entry)
 {
-    return !entry.isEmpty() && entry != QStringLiteral(".") && entry != QStringLiteral("..")
-           && !entry.contains(u'/') && !entry.contains(u'\\') && !entry.contains(QChar(0));
+    return !entry.isEmpty() && entry != QStringLiteral(".") && entry != QStringLiteral("..") &&
+           !entry.contains(u'/') && !entry.contains(u'\\') && !entry.contains(QChar(0));
 }
 
 bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const QString &entry)
 {
-    if (groupFolder.isEmpty() || !IsGroupEntryName(entry))
-        return false;
+    if (groupFolder.isEmpty() || !IsGroupEntryName(entry)) return false;
     const TextFileContent content = ReadTextLines(groupFolder + u'/' + entry);
-    if (!content.opened)
-        return false;
+    if (!content.opened) return false;
     // File line (from 1) for each customer line 0..4.
     constexpr int sourceLine[] = {1, 2, 3, 5, 7};
     for (int k = 0; k < 5; ++k) {
         const int index = sourceLine[k] - 1;
-        if (index >= content.lines.size())
-            break;
+        if (index >= content.lines.size()) break;
         QString value = content.lines.at(index);
         value.replace(FieldSeparator(), QStringLiteral(","));
         value.remove(u'\r');

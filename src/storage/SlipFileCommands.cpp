@@ -20,8 +20,7 @@ SlipReadResult OpenSlip(SlipEditor &editor, const QString &path)
     SlipDocument doc = editor.document();
     const SlipReadResult result = ReadSlipFile(path, doc);
     editor.loadDocument(doc);
-    if (!result.ok)
-        prompts().ask(AppTitle(), result.message(), PromptIcon::None, PromptButtons::Ok);
+    if (!result.ok) prompts().ask(AppTitle(), result.message(), PromptIcon::None, PromptButtons::Ok);
     return result;
 }
 
@@ -30,8 +29,7 @@ SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmNa
     SlipDocument doc = editor.document();
     const SlipSaveResult result = SaveSlip(doc, history.folder(), confirmName);
     takeCustomerBack(editor, doc);
-    if (result.saved)
-        history.recordSaved(result.fileName);
+    if (result.saved) history.recordSaved(result.fileName);
     return result;
 }
 

@@ -10,9 +10,9 @@ struct SlipDocument;
 // number lines (a blank or "-", then the digits). The current format has 281 lines and starts with the
 // version line; the older format (58 lines, 163 with the extension block) is still read.
 
-QString FieldSeparator();         // "#$%&"
-QString VersionLine();            // "[Ver.20191001]"
-QString ExtensionMarker();        // "--ex--", line 58 of an older file with rows 8-28
+QString FieldSeparator();  // "#$%&"
+QString VersionLine();     // "[Ver.20191001]"
+QString ExtensionMarker(); // "--ex--", line 58 of an older file with rows 8-28
 constexpr int CurrentFormatLines = 281;
 constexpr int OlderFormatLines = 58;
 constexpr int OlderExtendedLines = 163;

@@ -9,28 +9,33 @@
 namespace {
 
 // Full-width forms of the half-width katakana U+FF61..U+FF9F.
-constexpr char16_t KanaWide[] = {
-    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ',
-    u'ー', u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ',
-    u'ソ', u'タ', u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ',
-    u'ホ', u'マ', u'ミ', u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ',
-    u'ン', u'゛', u'゜'};
+constexpr char16_t KanaWide[] = {u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ',
+                                 u'ャ', u'ュ', u'ョ', u'ッ', u'ー', u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ',
+                                 u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ', u'チ',
+                                 u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ',
+                                 u'ヘ', u'ホ', u'マ', u'ミ', u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ',
+                                 u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
 static_assert(sizeof KanaWide / sizeof KanaWide[0] == 0xFF9F - 0xFF61 + 1);
 
 bool takesVoicedMark(char16_t wide)
 {
-    return (wide >= u'カ' && wide <= u'ト' && wide != u'ッ') || (wide >= u'ハ' && wide <= u'ホ' && (wide - u'ハ') % 3 == 0)
-           || wide == u'ウ';
+    return (wide >= u'カ' && wide <= u'ト' && wide != u'ッ') ||
+           (wide >= u'ハ' && wide <= u'ホ' && (wide - u'ハ') % 3 == 0) || wide == u'ウ';
 }
 
 char16_t widenAscii(char16_t c)
 {
     switch (c) {
-    case u' ': return u'　';
-    case u'"': return u'”';
-    case u'\'': return u'’';
-    case u'\\': return u'￥';
-    default: return static_cast<char16_t>(c - 0x21 + 0xFF01);
+    case u' ':
+        return u'　';
+    case u'"':
+        return u'”';
+    case u'\'':
+        return u'’';
+    case u'\\':
+        return u'￥';
+    default:
+        return static_cast<char16_t>(c - 0x21 + 0xFF01);
     }
 }
 
@@ -86,8 +91,7 @@ QString WidenUnsafeText(const QString &text)
 
 QString SafeCustomerName(const QString &customerName)
 {
-    if (customerName.isEmpty())
-        return QStringLiteral("-");
+    if (customerName.isEmpty()) return QStringLiteral("-");
     QString out = WidenUnsafeText(customerName);
     out.replace(u'，', u'、');
     return out;
@@ -112,8 +116,7 @@ QString SlipNumberPart(const QString &slipNumber)
 {
     const double value = std::round(LeadingNumber(slipNumber)); // halves away from zero, as "000000" does
     QString digits = QString::number(std::fabs(value), 'f', 0);
-    if (digits.size() < 6)
-        digits = QString(6 - digits.size(), u'0') + digits;
+    if (digits.size() < 6) digits = QString(6 - digits.size(), u'0') + digits;
     return value < 0 ? u'-' + digits : digits;
 }
 
@@ -126,15 +129,13 @@ QString FileCustomerPart(const QString &customerName)
     for (qsizetype i = 0; i < safe.size(); ++i) {
         const QChar c = safe.at(i);
         // Control characters and broken surrogate pairs cannot stand in a file name either.
-        if (unsafe.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            continue;
+        if (unsafe.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
         if (c.isHighSurrogate() && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate()) {
             out.append(c);
             out.append(safe.at(++i));
             continue;
         }
-        if (c.isSurrogate())
-            continue;
+        if (c.isSurrogate()) continue;
         out.append(c);
     }
     // Date and number take at most 14 + a few bytes; the customer part gets the rest of the limit.

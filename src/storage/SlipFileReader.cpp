@@ -21,8 +21,7 @@ public:
     explicit LineCursor(const QStringList &lines) : m_lines(lines) {}
     const QString &next()
     {
-        if (m_pos >= m_lines.size())
-            throw ReadStop{SlipReadResult::ReadPastEnd};
+        if (m_pos >= m_lines.size()) throw ReadStop{SlipReadResult::ReadPastEnd};
         return m_lines.at(m_pos++);
     }
     QString field() { return DecodeFieldLine(next()); }
@@ -40,8 +39,7 @@ private:
 // A whole number in the given range, or a read failure.
 int checkedNumber(double value, int low, int high, int errorNumber)
 {
-    if (value < low || value > high || value != static_cast<int>(value))
-        throw ReadStop{errorNumber};
+    if (value < low || value > high || value != static_cast<int>(value)) throw ReadStop{errorNumber};
     return static_cast<int>(value);
 }
 
@@ -52,7 +50,8 @@ int checkedNumber(double value, int low, int high, int errorNumber)
 
 RowLayout layoutFromCode(double code)
 {
-    return static_cast<RowLayout>(checkedNumber(code < 0 ? -code : code, 0, 2, SlipReadResult::BadOptionIndex));
+    return static_cast<RowLayout>(
+        checkedNumber(code < 0 ? -code : code, 0, 2, SlipReadResult::BadOptionIndex));
 }
 
 void readRowTexts(LineCursor &in, SlipRow &row)
@@ -149,8 +148,8 @@ void readOlder(LineCursor &in, SlipDocument &doc, int &stage)
 
 QString SlipReadResult::message() const
 {
-    return QStringLiteral("ファイル読込エラー") + QString::number(errorNumber) + u'-'
-           + (stage > 0 ? QString::number(stage) : QString());
+    return QStringLiteral("ファイル読込エラー") + QString::number(errorNumber) + u'-' +
+           (stage > 0 ? QString::number(stage) : QString());
 }
 
 SlipReadResult ReadSlipLines(const QStringList &lines, SlipDocument &doc)
@@ -160,8 +159,7 @@ SlipReadResult ReadSlipLines(const QStringList &lines, SlipDocument &doc)
     LineCursor in(lines);
     try {
         result.current = !lines.isEmpty() && lines.constFirst() == VersionLine();
-        if (lines.isEmpty())
-            (void)in.next();
+        if (lines.isEmpty()) (void)in.next();
         if (result.current)
             readCurrent(in, doc, result.stage);
         else
@@ -178,7 +176,8 @@ SlipReadResult ReadSlipFile(const QString &path, SlipDocument &doc)
     const TextFileContent content = ReadTextLines(path);
     if (!content.opened) {
         SlipReadResult result;
-        result.errorNumber = QFileInfo::exists(path) ? SlipReadResult::PathAccess : SlipReadResult::FileNotFound;
+        result.errorNumber =
+            QFileInfo::exists(path) ? SlipReadResult::PathAccess : SlipReadResult::FileNotFound;
         return result;
     }
     SlipReadResult result = ReadSlipLines(content.lines, doc);

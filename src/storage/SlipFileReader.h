@@ -15,14 +15,14 @@ struct SlipReadResult
     static constexpr int FileNotFound = 53;
     static constexpr int ReadPastEnd = 62;
     static constexpr int PathAccess = 75;
-    static constexpr int BadOptionIndex = 340;  // a tax mode or layout code out of range
-    static constexpr int BadMark = 380;         // a reduced-rate mark other than 0 or 1
+    static constexpr int BadOptionIndex = 340; // a tax mode or layout code out of range
+    static constexpr int BadMark = 380;        // a reduced-rate mark other than 0 or 1
 
     bool ok = false;
     int errorNumber = 0;
-    int stage = 0;             // 0 when the file could not be opened
-    bool current = false;      // the file starts with the version line
-    bool clean = true;         // false when some bytes were not CP932 (they read as U+FFFD)
+    int stage = 0;        // 0 when the file could not be opened
+    bool current = false; // the file starts with the version line
+    bool clean = true;    // false when some bytes were not CP932 (they read as U+FFFD)
 
     // "ファイル読込エラー" + error number + "-" + stage (no stage when the file could not be opened).
     QString message() const;

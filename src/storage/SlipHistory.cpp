@@ -16,11 +16,9 @@ QStringList ListSlipFileNames(const QString &folder)
     // One pass over the directory entries; the entry type comes with the entry on most file systems, so
     // no file is looked at one by one (a folder of 100,000 slips lists in a few tens of milliseconds).
     QStringList names;
-    if (folder.isEmpty())
-        return names;
+    if (folder.isEmpty()) return names;
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
+    if (!dir) return names;
     const int fd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') // hidden files, "." and ".."
@@ -30,8 +28,7 @@ QStringList ListSlipFileNames(const QString &folder)
             struct stat st;
             isFile = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
-        if (isFile)
-            names.append(QFile::decodeName(entry->d_name));
+        if (isFile) names.append(QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
@@ -80,16 +77,14 @@ void SlipHistory::select(int index)
 bool SlipHistory::selectName(const QString &name)
 {
     const int index = indexOf(name);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     setSelected(index);
     return true;
 }
 
 void SlipHistory::selectLast()
 {
-    if (!m_names.isEmpty())
-        setSelected(count() - 1);
+    if (!m_names.isEmpty()) setSelected(count() - 1);
 }
 
 int SlipHistory::indexOf(const QString &name) const
@@ -105,8 +100,7 @@ void SlipHistory::recordSaved(const QString &fileName)
     if (it == m_names.end() || *it != fileName) {
         emit aboutToInsert(index);
         m_names.insert(index, fileName);
-        if (m_selected >= index)
-            ++m_selected;
+        if (m_selected >= index) ++m_selected;
         emit entryInserted(index);
     }
     setSelected(index);
@@ -115,22 +109,19 @@ void SlipHistory::recordSaved(const QString &fileName)
 bool SlipHistory::findNextSlip(const QString &text)
 {
     const int n = count();
-    if (n == 0)
-        return false;
-    if (m_selected < 0)
-        setSelected(n - 1);
+    if (n == 0) return false;
+    if (m_selected < 0) setSelected(n - 1);
     const int start = m_selected + 1 < n ? m_selected + 1 : 0;
     for (int i = start;; i = i + 1 < n ? i + 1 : 0) {
         const int next = i + 1 < n ? i + 1 : 0;
-        if (next == start)
-            break;
+        if (next == start) break;
         if (m_names.at(i).contains(text)) {
             setSelected(i);
             return true;
         }
     }
-    prompts().ask(QStringLiteral("検索"), QStringLiteral("検索しましたが、見つかりませんでした"), PromptIcon::Information,
-                  PromptButtons::Ok);
+    prompts().ask(QStringLiteral("検索"), QStringLiteral("検索しましたが、見つかりませんでした"),
+                  PromptIcon::Information, PromptButtons::Ok);
     return false;
 }
 
@@ -161,8 +152,7 @@ bool SlipHistory::deleteSelectedSlip()
 
 void SlipHistory::setSelected(int index)
 {
-    if (index == m_selected)
-        return;
+    if (index == m_selected) return;
     m_selected = index;
     emit selectionChanged(m_selected);
 }

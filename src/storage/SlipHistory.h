@@ -41,8 +41,9 @@ public:
 
     // Selects the next entry after the selected one whose name contains text (exact characters),
     // wrapping from the end to the start; the selected entry itself is never tested. With no selection
-    // the last entry is selected first. Without a match the user is told "検索しましたが、見つかりませんでした"
-    // (titled "検索"). Nothing happens on an empty list. Returns whether an entry matched.
+    // the last entry is selected first. Without a match the user is told
+    // "検索しましたが、見つかりませんでした" (titled "検索"). Nothing happens on an empty list. Returns
+    // whether an entry matched.
     bool findNextSlip(const QString &text);
 
     // Deletes the selected slip file after asking. Without a selection the user is told to select one.

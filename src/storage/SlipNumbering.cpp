@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qsizetype NumberStart = 7;    // characters 8-13
+constexpr qsizetype NumberStart = 7; // characters 8-13
 constexpr qsizetype NumberLength = 6;
 constexpr qsizetype CustomerStart = 14; // from character 15 on
 

@@ -14,8 +14,7 @@ namespace {
 SlipSaveResult notSaved(SlipSaveResult result, const QString &reason)
 {
     result.error = reason;
-    prompts().ask(AppTitle(),
-                  QStringLiteral("伝票は保存されませんでした。") + QStringLiteral("\n") + reason,
+    prompts().ask(AppTitle(), QStringLiteral("伝票は保存されませんでした。") + QStringLiteral("\n") + reason,
                   PromptIcon::Critical, PromptButtons::Ok);
     return result;
 }
@@ -28,8 +27,8 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
     result.fileName = SlipFileName(doc);
 
     if (confirmName) {
-        const QString text = QStringLiteral("ファイル名 ") + result.fileName + QStringLiteral("\n")
-                             + QStringLiteral("          として保存します");
+        const QString text = QStringLiteral("ファイル名 ") + result.fileName + QStringLiteral("\n") +
+                             QStringLiteral("          として保存します");
         if (prompts().ask(AppTitle(), text, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes) {
             result.declined = true;
             return result;
@@ -43,7 +42,8 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
 
     if (QFileInfo::exists(path)) {
         const QString text = QStringLiteral("ファイルは一度作成されています。上書き保存しますか？");
-        if (prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::YesNo) != PromptAnswer::Yes) {
+        if (prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::YesNo) !=
+            PromptAnswer::Yes) {
             result.declined = true;
             return result;
         }
@@ -56,8 +56,8 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
 
     QString error;
     if (!WriteTextLines(path, lines, &error))
-        return notSaved(result, QStringLiteral("ファイルを書き込めませんでした：") + path
-                                    + QStringLiteral("\n") + error);
+        return notSaved(result, QStringLiteral("ファイルを書き込めませんでした：") + path +
+                                    QStringLiteral("\n") + error);
     result.saved = true;
     return result;
 }

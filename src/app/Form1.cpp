@@ -16,6 +16,7 @@
 #include "app/SlipEntry.h"
 #include "app/SlipSheetBinding.h"
 #include "app/SlipFileActions.h"
+#include "app/SlipPrintCommands.h"
 #include "app/ToolbarBand.h"
 #include "app/TotalsPanel.h"
 #include "core/Clock.h"
@@ -61,6 +62,7 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
     });
     wireImages();
     wireCopies();
+    printing = new SlipPrintCommands(*this);
     // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
     m_entry = new SlipEntry(*m_editor, *Picture1, this);
     m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });

@@ -28,6 +28,7 @@ class SlipEditor;
 class SlipFileActions;
 class SlipSheet;
 class SlipSheetBinding;
+class SlipPrintCommands;
 class SlipEntry;
 class ToolbarBand;
 class TotalsPanel;
@@ -72,6 +73,8 @@ public:
     // The history list FileRireki and its search, inside the open panel; the slip file commands.
     HistoryPanel *historyPanel = nullptr;
     SlipFileActions *slipFiles = nullptr;
+    // Printing: image 11, the ruled-line colour button, the seal box and its menu.
+    SlipPrintCommands *printing = nullptr;
     // The hidden recipient lists FileG and ListNarabi of continuous printing.
     GroupLists *groupLists = nullptr;
     // Every image of Image1, by index.

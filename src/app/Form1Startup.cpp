@@ -8,7 +8,9 @@
 #include "app/OpenPanel.h"
 #include "app/PartyPanel.h"
 #include "app/ScreenUnits.h"
+#include "app/SealBox.h"
 #include "app/SettingsPanel.h"
+#include "app/SlipPrintCommands.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
 #include "app/ToolbarBand.h"
@@ -236,8 +238,10 @@ void Form1::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourR
     setFlag(PictureOption->CheckSTELNO, s.CheckSTELNO);
     setFlag(PictureOption->CheckHikae[2], s.CheckHikae[2]);
     PictureOption->TextHikae[2]->setText(s.TextHikae[2]);
-    if (complete)
+    if (complete) {
         ApplyRuleColour();
+        printing->PictureSTMP->SelectIssuerSeal();
+    }
 }
 
 void Form1::ApplyLabelFile(const LabelFile &labels)

@@ -1,0 +1,85 @@
+#include "app/SealBox.h"
+
+#include "app/ScreenUnits.h"
+#include "app/SealMenu.h"
+#include "app/SlipSheet.h"
+#include "parties/SealPlacement.h"
+#include "parties/SealSelection.h"
+#include "print/PageSurface.h"
+#include "print/SlipFormGeometry.h"
+#include "storage/DataPaths.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+
+SealBox::SealBox(SlipSheet *sheet) : QLabel(sheet), m_sheet(sheet)
+{
+    setObjectName(QStringLiteral("PictureSTMP"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setScaledContents(false);
+    hide();
+    hankoOption = new SealMenu(this);
+    connect(hankoOption, &SealMenu::dropSeal, this, &SealBox::DropSeal);
+}
+
+void SealBox::SelectIssuerSeal()
+{
+    const QString path = ::SelectIssuerSeal(DataRoot(), m_sheet->Text1[PartyBlock::IssuerName]->text());
+    if (path.isEmpty()) {
+        m_picture = QImage();
+        m_tag.clear();
+        clear();
+        hide();
+    } else {
+        const QImage picture(path);
+        if (!picture.isNull()) {
+            m_picture = picture;
+            m_tag = path;
+            setPixmap(QPixmap::fromImage(picture));
+        }
+    }
+    PlaceSeal();
+}
+
+void SealBox::PlaceSeal()
+{
+    IssuerLines lines;
+    for (int i = 0; i < IssuerLineCount; ++i) {
+        const FieldBox box = SlipFormGeometry::Party(PartyBlock::IssuerFirst + i);
+        lines.top[static_cast<std::size_t>(i)] = box.top;
+        lines.height[static_cast<std::size_t>(i)] = box.height;
+        lines.left = box.left;
+    }
+    const double width = m_picture.isNull() ? 0 : PageSurface::pictureWidthMm(m_picture);
+    const double height = m_picture.isNull() ? 0 : PageSurface::pictureHeightMm(m_picture);
+    const SealPlacement place = ::PlaceSeal(lines, width, height);
+    for (int i = 0; i < IssuerLineCount; ++i) {
+        QLineEdit *line = m_sheet->Text1[static_cast<std::size_t>(PartyBlock::IssuerFirst + i)];
+        const FieldBox box = SlipFormGeometry::Party(PartyBlock::IssuerFirst + i);
+        PlaceMm(line, box.left, box.top, place.lineWidth[static_cast<std::size_t>(i)], box.height);
+    }
+    if (!place.shown || m_picture.isNull()) {
+        hide();
+        return;
+    }
+    setGeometry(Mm(place.left), Mm(place.top), m_picture.width(), m_picture.height());
+    show();
+    raise();
+}
+
+void SealBox::DropSeal()
+{
+    m_picture = QImage();
+    m_tag.clear();
+    clear();
+    hide();
+    PlaceSeal();
+}
+
+void SealBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    hankoOption->setSealPath(m_tag);
+    hankoOption->popup(event->globalPosition().toPoint());
+    event->accept();
+}

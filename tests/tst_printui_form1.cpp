@@ -1,0 +1,187 @@
+// Printing from the main window: the print command with the built-in PDF printer, the colour button, the
+// seal box with its menu, and the default seal written back at close.
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/FormCol.h"
+#include "app/FormPrt.h"
+#include "app/SealBox.h"
+#include "app/SealMenu.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipPrintCommands.h"
+#include "app/SlipSheet.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+#include "storage/DataPaths.h"
+#include "storage/SettingsFile.h"
+#include "storage/SlipFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void whenModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPrintUiForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        dataPaths().ProgramFolder = QDir::homePath() + QStringLiteral("/program");
+        QDir().mkpath(dataPaths().ProgramFolder);
+        SetToday(QDate(2024, 5, 1));
+        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
+        // A settings file, so start-up picks the seal; the default seal in the data folder.
+        SettingsFile settings;
+        settings.CheckHikae = {1, 0, 0};
+        QDir().mkpath(QFileInfo(SettingsPath()).path());
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        QDir().mkpath(DataRoot() + QStringLiteral("Pelmo_Data"));
+        QImage seal(76, 57, QImage::Format_RGB32); // 20.1 x 15.1 mm at 96 dpi
+        seal.fill(Qt::red);
+        QVERIFY(seal.save(WriteBackSealPath(DataRoot()), "BMP"));
+    }
+
+    void init() { m_guard = std::make_unique<PromptGuard>(&m_prompt); m_prompt.messages.clear(); }
+    void cleanup() { m_guard.reset(); }
+
+    void printCommandSavesAndPrintsToPdf()
+    {
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        auto form = startForm();
+        QVERIFY(form);
+        SlipEditor &editor = form->editor();
+        editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
+        editor.setSlipNumber(QStringLiteral("7"));
+        editor.setProductName(0, QStringLiteral("りんご"));
+        editor.setQuantity(0, QStringLiteral("3"));
+        editor.setUnitPrice(0, QStringLiteral("150"));
+        const QString fileName = SlipFileName(editor.document().SlipDate, editor.document().SlipNumber,
+                                              editor.document().Party[PartyBlock::CustomerName]);
+        const QString slipPath = SlipFilePath(SlipFolder(DataRoot()), fileName);
+        const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                                .filePath(fileName + QStringLiteral(".pdf"));
+
+        // Cancel: nothing is saved or printed.
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[1]->click(); });
+        form->DispatchImage(11);
+        QVERIFY(!QFileInfo::exists(slipPath));
+        QVERIFY(!QFileInfo::exists(pdf));
+
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        form->DispatchImage(11);
+        QVERIFY(QFileInfo::exists(slipPath));
+        QVERIFY(QFileInfo::exists(pdf));
+        QCOMPARE(shell.calls.size(), 1);
+        QCOMPARE(shell.calls[0].target, pdf);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("山田商店")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("りんご")));
+        QVERIFY2(text.contains(editor.document().SlipKind + QStringLiteral("（控）")), qPrintable(text)); // 控1
+        QCOMPARE(form->printing->PrintOptions().seal.size(), QSize(76, 57));
+    }
+
+    void colourButtonSetsRuleColours()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        whenModal([](QWidget *w) {
+            auto *f = static_cast<FormCol *>(w);
+            f->PickAt(QPoint(32 * 5 + 10, 32 * 3 + 10)); // 00FF00
+            f->Command1[0]->click();
+        });
+        form->PictureOption->CommandCol->click();
+        QCOMPARE(form->PictureOption->ruleColour(), 0x00FF00u);
+        QCOMPARE(form->Picture1->ruleColour(), 0x00FF00u);
+
+        whenModal([](QWidget *w) {
+            auto *f = static_cast<FormCol *>(w);
+            f->PickAt(QPoint(32 * 5 + 10, 32 * 1 + 10)); // FF0000
+            f->CheckEco->setChecked(true);
+            f->Command1[0]->click();
+        });
+        form->PictureOption->CommandCol->click();
+        QCOMPARE(form->PictureOption->ruleColour(), 0xFFFFFFu);
+        QCOMPARE(form->WhiteRuleTextColor, 0x0000FFu);
+        QCOMPARE(form->printing->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
+
+        whenModal([](QWidget *w) { static_cast<FormCol *>(w)->Command1[1]->click(); });
+        form->PictureOption->CommandCol->click();
+        QCOMPARE(form->PictureOption->ruleColour(), 0xFFFFFFu);
+    }
+
+    void sealBoxMenuAndWriteBack()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        SealBox *seal = form->printing->PictureSTMP;
+        QVERIFY(seal->sealShown());
+        QCOMPARE(seal->tag(), WriteBackSealPath(DataRoot()));
+        // The issuer lines that reach below the seal's top are narrowed by its width.
+        const int full = form->Picture1->Text1[5]->width();
+        QVERIFY(form->Picture1->Text1[9]->width() < full - 60);
+        QCOMPARE(seal->geometry().right() + 1, form->Picture1->Text1[5]->geometry().right() + 1);
+
+        // Entry 0 drops the seal for now.
+        seal->hankoOption->hankoOp[0]->trigger();
+        QVERIFY(!seal->sealShown());
+        QCOMPARE(form->Picture1->Text1[9]->width(), full);
+        QVERIFY(!form->printing->PrintOptions().sealShown);
+        // Opening a slip brings it back.
+        form->editor().setPartyLine(PartyBlock::CustomerName, QStringLiteral("再"));
+        seal->SelectIssuerSeal();
+        QVERIFY(seal->sealShown());
+
+        // At close the shown default seal is written back to its file.
+        QFile::remove(WriteBackSealPath(DataRoot()));
+        form->close();
+        QCOMPARE(QImage(WriteBackSealPath(DataRoot())).size(), QSize(76, 57));
+    }
+
+private:
+    std::unique_ptr<Form1> startForm()
+    {
+        auto form = std::make_unique<Form1>();
+        if (!form->Load())
+            return nullptr;
+        form->show();
+        return form;
+    }
+
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+};
+
+PELMO_TEST_MAIN(TestPrintUiForm1)
+#include "tst_printui_form1.moc"

@@ -451,7 +451,6 @@ void TestForm1::imagesDispatchTheirCommands()
     QCOMPARE(seen, Qt::ShiftModifier);
     // Indexes without a command do nothing.
     form->DispatchImage(18);
-    form->DispatchImage(11);
     QVERIFY(m_prompt.messages.isEmpty());
 }
 

@@ -2,12 +2,14 @@
 
 #include "app/FormPrt.h"
 #include "platform/Printers.h"
+#include "print/QtPageSurface.h"
+#include "print/SlipPrintOptions.h"
+#include "print/SlipPrinter.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QPageSetupDialog>
 #include <QPagedPaintDevice>
-#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -187,13 +189,22 @@ private:
         return QString::fromLocal8Bit(process.readAll());
     }
 
+    // A slip with its copy (控1), printed as the print command prints it.
     static void drawSlip(QPagedPaintDevice *device)
     {
-        QPainter painter(device);
-        QFont font(QStringLiteral("IPAGothic"));
-        font.setPointSize(14);
-        painter.setFont(font);
-        painter.drawText(QPointF(600, 600), QStringLiteral("PELMO-CUPS-TEST 納品書"));
+        SlipDocument slip;
+        slip.SlipKind = QStringLiteral("納品書");
+        slip.SlipNumber = QStringLiteral("000001");
+        slip.SlipDate = QStringLiteral("2024/05/01");
+        slip.Honorific = QStringLiteral("様");
+        slip.Party[PartyBlock::CustomerName] = QStringLiteral("PELMO-CUPS-TEST");
+        slip.row(0) = {QStringLiteral("りんご"), QStringLiteral("3"), QStringLiteral("150"), QStringLiteral("450"), {}, 0};
+        slip.totals(2) = {QStringLiteral("409"), QStringLiteral("41"), QStringLiteral("450")};
+        QtPageSurface surface(device);
+        PrintSlip(surface, slip, SlipPrintOptions{});
+        surface.EndDoc();
+        QVERIFY(surface.ok());
+        QCOMPARE(surface.pagesStarted(), 1);
     }
 
     QTemporaryDir m_root{QStringLiteral("/tmp/pelmo-cups-XXXXXX")};

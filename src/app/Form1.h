@@ -108,6 +108,8 @@ public:
     StartToken startToken() const { return m_startToken; }
     // The typeface marker: customer lines and messages take the issuer's face, rows and totals the slip kind's.
     void ApplyTypefaceMarker();
+    // True once the typeface marker switched the faces; the printout then uses the same faces.
+    bool typefacesSwitched() const { return m_typefacesSwitched; }
 
     static constexpr int MinimumWidthTwips = 10590;
     static constexpr int MinimumHeightTwips = 6300;
@@ -142,6 +144,7 @@ private:
     QByteArray m_spareSettingsBytes;
     std::unique_ptr<SingleInstance> m_instance;
     StartToken m_startToken{};
+    bool m_typefacesSwitched = false;
     bool m_loaded = false;
     bool m_shutDown = false;
     const QEvent *m_lastWheel = nullptr;

@@ -274,6 +274,7 @@ void Form1::ApplyLabelFile(const LabelFile &labels)
 
 void Form1::ApplyTypefaceMarker()
 {
+    m_typefacesSwitched = true;
     const QString issuerFace = Picture1->Text1[5]->font().family();
     const QString kindFace = Picture1->ComboDenpyou->font().family();
     auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };

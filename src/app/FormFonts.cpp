@@ -1,25 +1,9 @@
 #include "app/FormFonts.h"
 
+#include "print/PrintFonts.h"
 #include "print/SlipFormGeometry.h"
 
 #include <QStringList>
-
-namespace {
-
-QString IpaFaceFor(const QString &family)
-{
-    if (family == FormMincho())
-        return QStringLiteral("IPAMincho");
-    if (family == FormGothic())
-        return QStringLiteral("IPAGothic");
-    if (family == FormPMincho())
-        return QStringLiteral("IPAPMincho");
-    if (family == FormPGothic())
-        return QStringLiteral("IPAPGothic");
-    return {};
-}
-
-} // namespace
 
 QString FormMincho() { return MinchoFontName(); }
 QString FormGothic() { return GothicFontName(); }
@@ -29,8 +13,8 @@ QString FormPGothic() { return PGothicFontName(); }
 QFont WithFamily(const QFont &font, const QString &family)
 {
     QFont result(font);
-    const QString ipa = IpaFaceFor(family);
-    if (ipa.isEmpty())
+    const QString ipa = PrintFontFamily(family);
+    if (ipa == family)
         result.setFamilies({family});
     else
         result.setFamilies({family, ipa});

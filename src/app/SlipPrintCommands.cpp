@@ -82,6 +82,8 @@ SlipPrintOptions SlipPrintCommands::PrintOptions() const
             options.labelCaptions[i] = sheet.LabelQ[i]->text();
     }
     options.exclusiveTaxCaption = sheet.OptionZ[0]->text();
+    if (m_form.typefacesSwitched())
+        options.fonts.applyTypefaceMarker();
     if (PictureSTMP->sealShown())
         SetSlipSeal(options, PictureSTMP->picture());
     return options;

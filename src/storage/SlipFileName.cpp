@@ -3,41 +3,11 @@
 #include "core/Numbers.h"
 #include "core/SlipDates.h"
 #include "core/SlipDocument.h"
+#include "core/SlipText.h"
 
 #include <cmath>
 
 namespace {
-
-// Full-width forms of the half-width katakana U+FF61..U+FF9F.
-constexpr char16_t KanaWide[] = {u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ',
-                                 u'ャ', u'ュ', u'ョ', u'ッ', u'ー', u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ',
-                                 u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ', u'チ',
-                                 u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ',
-                                 u'ヘ', u'ホ', u'マ', u'ミ', u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ',
-                                 u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
-static_assert(sizeof KanaWide / sizeof KanaWide[0] == 0xFF9F - 0xFF61 + 1);
-
-bool takesVoicedMark(char16_t wide)
-{
-    return (wide >= u'カ' && wide <= u'ト' && wide != u'ッ') ||
-           (wide >= u'ハ' && wide <= u'ホ' && (wide - u'ハ') % 3 == 0) || wide == u'ウ';
-}
-
-char16_t widenAscii(char16_t c)
-{
-    switch (c) {
-    case u' ':
-        return u'　';
-    case u'"':
-        return u'”';
-    case u'\'':
-        return u'’';
-    case u'\\':
-        return u'￥';
-    default:
-        return static_cast<char16_t>(c - 0x21 + 0xFF01);
-    }
-}
 
 constexpr int FileNameByteLimit = 255; // the longest name (in UTF-8 bytes) the file system takes
 
@@ -46,32 +16,6 @@ constexpr int FileNameByteLimit = 255; // the longest name (in UTF-8 bytes) the 
 QString UnsafeFileCharacters()
 {
     return QStringLiteral("\"\\/:,;*?<>|");
-}
-
-QString WidenText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c >= 0x20 && c <= 0x7E) {
-            out.append(QChar(widenAscii(c)));
-        } else if (c >= 0xFF61 && c <= 0xFF9F) {
-            char16_t wide = KanaWide[c - 0xFF61];
-            const char16_t next = i + 1 < text.size() ? text.at(i + 1).unicode() : 0;
-            if (next == 0xFF9E && takesVoicedMark(wide)) {
-                wide = wide == u'ウ' ? u'ヴ' : static_cast<char16_t>(wide + 1);
-                ++i;
-            } else if (next == 0xFF9F && wide >= u'ハ' && wide <= u'ホ' && (wide - u'ハ') % 3 == 0) {
-                wide = static_cast<char16_t>(wide + 2);
-                ++i;
-            }
-            out.append(QChar(wide));
-        } else {
-            out.append(QChar(c));
-        }
-    }
-    return out;
 }
 
 QString WidenUnsafeText(const QString &text)
@@ -84,7 +28,7 @@ QString WidenUnsafeText(const QString &text)
             break;
         }
     }
-    QString out = hasUnsafe ? WidenText(text) : text;
+    QString out = hasUnsafe ? NarrowToWide(text) : text;
     out.replace(u'\\', u'￥');
     return out;
 }

@@ -10,12 +10,7 @@ struct SlipDocument;
 // The eleven characters that never stand in a file name: the double quote and \/:,;*?<>|.
 QString UnsafeFileCharacters();
 
-// Every half-width letter, digit, symbol, space and half-width katakana in its full-width form. Voiced and
-// semi-voiced marks join the kana before them (ｶﾞ becomes ガ). The backslash becomes "￥", the quotes
-// become ” and ’, so that every result can be stored in CP932.
-QString WidenText(const QString &text);
-
-// The whole text widened when it holds one of the unsafe characters; then every remaining backslash "￥".
+// The whole text widened (NarrowToWide) when it holds one of the unsafe characters; then every remaining backslash "￥".
 QString WidenUnsafeText(const QString &text);
 
 // The customer part of a file name: "-" for an empty name, otherwise the name made safe by WidenUnsafeText

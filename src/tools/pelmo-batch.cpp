@@ -10,10 +10,12 @@
 #include "print/PrintFonts.h"
 #include "print/QtPageSurface.h"
 #include "print/SlipPrintOptions.h"
+#include "print/SlipPrintSettings.h"
 #include "print/SlipPrinter.h"
 #include "storage/DataPaths.h"
 #include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"
+#include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
 
 #include <QCoreApplication>
@@ -100,34 +102,10 @@ SettingsFile readUserSettings()
     return settings;
 }
 
-QColor colourFromBgr(int bgr)
+SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &labels, bool typefaceMarker,
+                              const SlipDocument &slip)
 {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &labels, const SlipDocument &slip)
-{
-    SlipPrintOptions options;
-    for (int i = 0; i < 3; ++i) {
-        options.copies[i] = settings.CheckHikae[i] == 1;
-        options.copyNames[i] = settings.TextHikae[i];
-    }
-    options.ruleColour = colourFromBgr(settings.RuleColour);
-    options.whiteRuleTextColor = colourFromBgr(settings.WhiteRuleTextColor);
-    options.verticalAdjust = settings.PrintPosition[0];
-    options.horizontalAdjust = settings.PrintPosition[1];
-    options.printLineNumbers = settings.CheckGNo == 1;
-    options.suppressTelephone = settings.CheckSTELNO == 1;
-    options.labelCaptions = DefaultSlipLabelCaptions(TaxRates{});
-    // The captions the label file gives the program at start-up.
-    for (const LabelOverride &label : labels.overrides) {
-        if (label.target == LabelTarget::MainLabelQ && label.index >= 0 && label.index < SlipLabelCount)
-            options.labelCaptions[label.index] = label.text;
-        else if (label.target == LabelTarget::TaxOption && label.index == 0)
-            options.exclusiveTaxCaption = label.text;
-    }
-    options.currencyMark = labels.currencyMark;
-
+    SlipPrintOptions options = SlipPrintOptionsFromSettings(settings, &labels, typefaceMarker);
     // The seal the program would show for this slip's issuer.
     const QString sealPath = SelectIssuerSeal(DataRoot(), slip.Party[PartyBlock::IssuerName]);
     if (!sealPath.isEmpty()) {
@@ -154,6 +132,7 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
 {
     const SettingsFile settings = readUserSettings();
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    const bool typefaceMarker = TypefaceMarkerPresent(ProgramDriveRoot());
     QList<SlipDocument> slips;
     bool allRead = true;
     for (const QString &path : slipPaths) {
@@ -179,7 +158,7 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
         for (int i = 0; i < slips.size(); ++i) {
             if (i > 0)
                 surface.NewPage(); // every slip starts on a sheet of its own, as when printed alone
-            PrintSlip(surface, slips[i], printOptions(settings, labels, slips[i]));
+            PrintSlip(surface, slips[i], printOptions(settings, labels, typefaceMarker, slips[i]));
         }
         surface.EndDoc();
         if (!surface.ok()) {

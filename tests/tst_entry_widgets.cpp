@@ -279,6 +279,31 @@ private slots:
         QCOMPARE(s.LabelShoukei[2]->text(), QStringLiteral("1000"));
     }
 
+    // Typing limits limit typing only: a longer amount computed by the program is shown whole, and the field
+    // takes no further characters until the user has shortened it.
+    void typingLimitsLeaveProgramTextWhole()
+    {
+        SlipSheet &s = *m_sheet;
+        QLineEdit *amount = s.TextKingaku[1];
+        focusField(s.TextSuu[1]);
+        QTest::keyClicks(s.TextSuu[1], QStringLiteral("1234567"));
+        focusField(s.TextTanka[1]);
+        QTest::keyClicks(s.TextTanka[1], QStringLiteral("123456789"));
+        const QString computed = m_form->editor().document().row(1).Amount; // 152415765279683, 15 digits
+        QCOMPARE(computed.size(), 15);
+        QCOMPARE(amount->text(), computed);
+
+        focusField(amount);
+        amount->end(false);
+        QTest::keyClicks(amount, QStringLiteral("9"));
+        QCOMPARE(amount->text(), computed);
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClicks(amount, QStringLiteral("12"));
+        QCOMPARE(amount->text(), computed.left(13) + QStringLiteral("1"));
+        QCOMPARE(m_form->editor().document().row(1).Amount, amount->text());
+    }
+
     void layoutButtonScrollsToTheTop()
     {
         m_form->resize(m_form->width(), TwipsToPx(6300));

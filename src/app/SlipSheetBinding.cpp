@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 // The message box shows "\n"; the document keeps CR LF, as files carry it.
@@ -22,6 +24,33 @@ QString ToBoxText(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// The typing limits of the form limit typing only: a longer text that the program sets (a computed amount, a
+// loaded file) is shown whole, and the field then takes no further characters until the user has brought it
+// back within its limit. The limit a field was built with is kept as the property "typingLimit".
+constexpr int NoLimit = 32767;
+
+int typingLimit(const QLineEdit *edit)
+{
+    return edit->property("typingLimit").toInt();
+}
+
+void fitTypingLimit(QLineEdit *edit, qsizetype length)
+{
+    if (const int limit = typingLimit(edit); limit > 0)
+        edit->setMaxLength(std::max(limit, static_cast<int>(std::min<qsizetype>(length, NoLimit))));
+}
+
+void keepTypingLimits(QWidget *sheet, QObject *context)
+{
+    for (QLineEdit *edit : sheet->findChildren<QLineEdit *>()) {
+        if (edit->maxLength() >= NoLimit)
+            continue;
+        edit->setProperty("typingLimit", edit->maxLength());
+        QObject::connect(edit, &QLineEdit::textEdited, context,
+                         [edit](const QString &text) { fitTypingLimit(edit, text.size()); });
+    }
 }
 
 // A numeric setter that removed commas puts the caret after the last character.
@@ -38,6 +67,7 @@ SlipSheetBinding::SlipSheetBinding(SlipEditor &editor, SlipSheet &sheet, QObject
     , m_editor(editor)
     , m_sheet(sheet)
 {
+    keepTypingLimits(&m_sheet, this);
     connectTyping();
     connect(&m_editor, &SlipEditor::fieldChanged, this, &SlipSheetBinding::showField);
     connect(&m_editor, &SlipEditor::regimeApplied, this, [this] { showRegime(); });
@@ -129,6 +159,7 @@ void SlipSheetBinding::setLine(QLineEdit *edit, const QString &text)
     if (edit->text() != text) {
         const bool focused = edit->hasFocus();
         const int caret = edit->cursorPosition();
+        fitTypingLimit(edit, text.size());
         edit->setText(text);
         if (focused)
             edit->setCursorPosition(std::min(caret, static_cast<int>(text.size())));

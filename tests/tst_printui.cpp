@@ -1,9 +1,11 @@
 #include "TestHome.h"
 
+
 #include "app/FormCol.h"
 #include "app/FormPrt.h"
 #include "app/SealMenu.h"
 #include "core/Prompt.h"
+#include "platform/MessageBoxPrompt.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 #include "storage/TextFile.h"
@@ -353,12 +355,26 @@ private slots:
         QVERIFY(QFileInfo::exists(seal));
         QCOMPARE(prompt.messages[0].title, AppTitle());
         QCOMPARE(prompt.messages[0].text, seal + QStringLiteral("\nこの判子を本当に削除しますか？"));
-        QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNo);
+        QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNoDefaultNo);
         menu.hankoOp[1]->trigger();
         QCOMPARE(drops, 2);
         QVERIFY(!QFileInfo::exists(seal));
         menu.hankoOp[1]->trigger(); // already gone: dropped all the same
         QCOMPARE(drops, 3);
+    }
+
+    // The delete question's default button is No: Enter alone keeps the seal.
+    void defaultNoQuestionAnswersNoOnEnter()
+    {
+        MessageBoxPrompt boxes;
+        QTimer::singleShot(0, [] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(boxes.ask(AppTitle(), QStringLiteral("削除しますか？"), PromptIcon::None,
+                           PromptButtons::YesNoDefaultNo),
+                 PromptAnswer::No);
     }
 
     void sealWriteBack_data()

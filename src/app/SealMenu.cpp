@@ -24,7 +24,7 @@ bool SealMenu::DeleteSeal(const QString &sealPath)
 {
     const PromptAnswer answer =
         prompts().ask(AppTitle(), sealPath + QStringLiteral("\nこの判子を本当に削除しますか？"), PromptIcon::None,
-                      PromptButtons::YesNo);
+                      PromptButtons::YesNoDefaultNo);
     if (answer != PromptAnswer::Yes)
         return false;
     if (!sealPath.isEmpty() && QFileInfo(sealPath).isFile())

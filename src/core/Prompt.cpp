@@ -12,6 +12,7 @@ public:
         case PromptButtons::OkCancel: return PromptAnswer::Ok;
         case PromptButtons::YesNo:
         case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+        case PromptButtons::YesNoDefaultNo: return PromptAnswer::No;
         }
         return PromptAnswer::Ok;
     }

@@ -7,7 +7,9 @@
 // tests script the answers and read back what was said.
 
 enum class PromptIcon { None, Information, Exclamation, Critical, Question };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No as the default button, for questions whose careless answer destroys
+// something.
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 // The caption of the main window, which titles every message unless another title is named.
@@ -26,7 +28,7 @@ public:
     }
 };
 
-// The prompt in use. Without one set, every question is answered with its first button and nothing is
+// The prompt in use. Without one set, every question is answered with its default button and nothing is
 // shown (headless tools).
 Prompt &prompts();
 void setPrompt(Prompt *prompt);

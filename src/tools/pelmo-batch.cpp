@@ -51,15 +51,21 @@ QTextStream &err()
     return stream;
 }
 
-// Notices that reading would show in a window go to standard error; questions take their first answer.
+// Notices that reading would show in a window go to standard error; questions take their default answer.
 class StderrPrompt : public Prompt
 {
 public:
     PromptAnswer ask(const QString &, const QString &text, PromptIcon, PromptButtons buttons) override
     {
         err() << "pelmo-batch: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
-        return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel ? PromptAnswer::Yes
-                                                                                        : PromptAnswer::Ok;
+        switch (buttons) {
+        case PromptButtons::YesNo:
+        case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+        case PromptButtons::YesNoDefaultNo: return PromptAnswer::No;
+        case PromptButtons::Ok:
+        case PromptButtons::OkCancel: return PromptAnswer::Ok;
+        }
+        return PromptAnswer::Ok;
     }
 };
 

@@ -26,6 +26,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -422,6 +423,10 @@ void TestForm1::imagesDispatchTheirCommands()
     QTest::mouseClick(form->Image1.at(25), Qt::LeftButton);
     QCOMPARE(form->PictureGD->TextGD[3]->text(), QStringLiteral("0"));
     QCOMPARE(form->PictureGD->TextGD[2]->text(), QStringLiteral("0"));
+    // 24 selects every slip of the totals list.
+    form->PictureGD->ListGD->addItems({QStringLiteral("240501_000001_青葉商事"), QStringLiteral("240502_000002_-")});
+    QTest::mouseClick(form->Image1.at(24), Qt::LeftButton);
+    QCOMPARE(form->PictureGD->ListGD->selectedItems().size(), 2);
     QTest::mouseClick(form->Image1.at(22), Qt::LeftButton);
     QVERIFY(!form->PictureGD->isVisible());
     form->PictureS->show();

@@ -252,6 +252,9 @@ void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
     case 22:
         PictureGD->hide();
         break;
+    case 24:
+        PictureGD->ListGD->selectAll();
+        break;
     case 25:
         PictureGD->TextGD[2]->setText(PictureGD->TextGD[0]->text());
         PictureGD->TextGD[3]->setText(PictureGD->TextGD[1]->text());

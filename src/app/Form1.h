@@ -140,7 +140,6 @@ private:
     SlipEditor *m_editor = nullptr;
     SlipSheetBinding *m_binding = nullptr;
     SlipEntry *m_entry = nullptr;
-    QString m_spareSettingsLine;
     QByteArray m_spareSettingsBytes;
     std::unique_ptr<SingleInstance> m_instance;
     StartToken m_startToken{};

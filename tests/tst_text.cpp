@@ -246,6 +246,11 @@ private slots:
         QCOMPARE(EncodeCp932(text, &ok), QByteArray("a?b?c"));
         QVERIFY(!ok);
         QCOMPARE(FirstUnencodable(text), QStringLiteral("😀"));
+
+        // A high surrogate without its low half stands alone: the character after it is kept.
+        const QString broken = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
+        QCOMPARE(EncodeCp932(broken), QByteArray("a?b"));
+        QCOMPARE(FirstUnencodable(broken), QString(QChar(0xD83D)));
     }
 
     void badBytes_data()

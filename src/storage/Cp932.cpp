@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 namespace {
 
 constexpr const char *CodecName = "windows-31j";
@@ -101,6 +103,22 @@ QChar lookalikeTwin(char16_t c)
     }
 }
 
+// The UTF-16 length of the character at i: 2 for a surrogate pair, else 1 (a broken half stands alone).
+qsizetype characterLength(const QString &text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
+// One character in CP932, or nothing when CP932 cannot hold it.
+std::optional<QByteArray> encodeCharacter(QStringView character)
+{
+    QStringEncoder encoder(CodecName, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder(character);
+    if (encoder.hasError())
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 DecodedText DecodeCp932(const QByteArray &bytes)
@@ -133,12 +151,11 @@ QByteArray EncodeCp932(const QString &text, bool *ok)
     if (ok)
         *ok = false;
     bytes.clear();
-    for (qsizetype i = 0; i < mapped.size(); ++i) {
-        qsizetype len = (mapped.at(i).isHighSurrogate() && i + 1 < mapped.size()) ? 2 : 1;
-        QStringEncoder one(CodecName, QStringConverter::Flag::Stateless);
-        const QByteArray unit = one(QStringView(mapped).mid(i, len));
-        bytes.append(one.hasError() ? QByteArray("?") : unit);
-        i += len - 1;
+    for (qsizetype i = 0; i < mapped.size();) {
+        const qsizetype len = characterLength(mapped, i);
+        const std::optional<QByteArray> unit = encodeCharacter(QStringView(mapped).mid(i, len));
+        bytes.append(unit ? *unit : QByteArray("?"));
+        i += len;
     }
     return bytes;
 }
@@ -150,13 +167,11 @@ QString FirstUnencodable(const QString &text)
     const QByteArray whole = encoder(mapped); // the encoder runs only when its result is taken
     if (!encoder.hasError())
         return {};
-    for (qsizetype i = 0; i < mapped.size(); ++i) {
-        qsizetype len = (mapped.at(i).isHighSurrogate() && i + 1 < mapped.size()) ? 2 : 1;
-        QStringEncoder one(CodecName, QStringConverter::Flag::Stateless);
-        const QByteArray unit = one(QStringView(mapped).mid(i, len));
-        if (one.hasError())
+    for (qsizetype i = 0; i < mapped.size();) {
+        const qsizetype len = characterLength(mapped, i);
+        if (!encodeCharacter(QStringView(mapped).mid(i, len)))
             return mapped.mid(i, len);
-        i += len - 1;
+        i += len;
     }
     return {};
 }

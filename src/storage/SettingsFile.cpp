@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "storage/Cp932.h"
+#include "storage/SlipFileFormat.h"
 #include "storage/TextFile.h"
 
 #include <QFile>
@@ -13,14 +14,12 @@
 
 namespace {
 
-const QString kComma = QStringLiteral(",");
-const QString kFieldSeparator = QStringLiteral("#$%&");
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kCrLfMark = QStringLiteral("<CRLF>");
 const QString kBrMark = QStringLiteral("<BR>");
 const QString kProductFiller = QStringLiteral("xxxxxxxxxxxxxxxxxxxx");
 
 // --- Writing ---
+// Text values stand on field lines as in slip files (SlipFileFormat); only the single-line form differs.
 
 // Every line break (CR LF, or a lone CR or LF) of a text replaced by mark. A break written as such would
 // shift every later line of the positional file.
@@ -35,16 +34,9 @@ QString ReplaceLineBreaks(QString text, const QString &mark)
 QString TextValue(const QString &text)
 {
     QString value = text;
-    value.replace(kComma, kFieldSeparator);
+    value.replace(QLatin1Char(','), FieldSeparator());
     // A single-line value has no way to keep a line break; a blank keeps the words apart.
     return QStringLiteral(">") + ReplaceLineBreaks(value, QStringLiteral(" "));
-}
-
-QString MultiLineValue(const QString &text)
-{
-    QString value = text;
-    value.replace(kComma, kFieldSeparator);
-    return QStringLiteral(">") + ReplaceLineBreaks(value, kCrLfMark);
 }
 
 QString Number(int value)
@@ -52,27 +44,7 @@ QString Number(int value)
     return QString::number(value);
 }
 
-// The numeric print form of the layout line: a blank in place of the sign of a non-negative value.
-QString SignedNumber(int value)
-{
-    return value < 0 ? QString::number(value) : QStringLiteral(" ") + QString::number(value);
-}
-
 // --- Reading ---
-
-QString ReadTextValue(const QString &line)
-{
-    QString value = line.mid(1);
-    value.replace(kFieldSeparator, kComma);
-    return value;
-}
-
-QString ReadMultiLineValue(const QString &line)
-{
-    QString value = ReadTextValue(line);
-    value.replace(kCrLfMark, kCrLf);
-    return value;
-}
 
 // The integer value of a line's leading number, when it lies in [low, high] (what the control accepts).
 std::optional<int> IntegerIn(const QString &line, long long low, long long high)
@@ -153,7 +125,7 @@ struct SettingsReader
         QString line;
         if (!in.next(line))
             return false;
-        target = ReadTextValue(line);
+        target = DecodeFieldLine(line);
         return true;
     }
     bool multiLine(QString &target)
@@ -161,7 +133,7 @@ struct SettingsReader
         QString line;
         if (!in.next(line))
             return false;
-        target = ReadMultiLineValue(line);
+        target = DecodeMessageLine(line);
         return true;
     }
     bool flag(int &target)
@@ -195,7 +167,7 @@ struct SettingsReader
         else if (line == QStringLiteral(" 1") || line == QStringLiteral("1"))
             s.SlipKind = FixedSlipKinds().at(1);
         else
-            s.SlipKind = ReadTextValue(line);
+            s.SlipKind = DecodeFieldLine(line);
         if (!in.skip())
             return false;
         return text(s.PrintPosition[0]) && text(s.PrintPosition[1]);
@@ -237,7 +209,7 @@ struct SettingsReader
         if (!in.next(line))
             return false;
         // An empty title was once written as ">" and means the plain title.
-        s.InvoiceTitle = line == QStringLiteral(">") ? QStringLiteral("請求書") : ReadTextValue(line);
+        s.InvoiceTitle = line == QStringLiteral(">") ? QStringLiteral("請求書") : DecodeFieldLine(line);
         return text(s.TextHikae[0]) && flag(s.CheckDnoL);
     }
 
@@ -356,13 +328,13 @@ QList<QByteArray> SettingsLines(const SettingsFile &s)
     lines << QString();                                                  // 96, replaced by the raw bytes
     lines << QString() << Number(s.CheckOld) << QString();               // 97-99
     lines << Number(static_cast<int>(s.TaxOption)) << Number(s.CheckHikae[0]); // 100, 101
-    lines << MultiLineValue(s.Message) << Number(s.Check1);              // 102, 103
-    lines << MultiLineValue(s.InvoiceMessage) << TextValue(s.InvoiceTitle); // 104, 105
+    lines << EncodeMessageLine(s.Message) << Number(s.Check1);              // 102, 103
+    lines << EncodeMessageLine(s.InvoiceMessage) << TextValue(s.InvoiceTitle); // 104, 105
     lines << TextValue(s.TextHikae[0]) << Number(s.CheckDnoL);           // 106, 107
     lines << Number(s.CheckSendData) << Number(s.Check45[0]) << Number(s.Check45[1]); // 108-110
     lines << Number(s.CheckGNo) << Number(s.WindowState) << Number(s.RuleColour); // 111-113
     lines << Number(s.CheckHikae[1]) << TextValue(s.TextHikae[1]);       // 114, 115
-    lines << SignedNumber(-static_cast<int>(s.Layout));                  // 116
+    lines << NumberLine(-static_cast<int>(s.Layout));                  // 116
     lines << Number(s.WhiteRuleTextColor) << Number(s.ComboTadashi);     // 117, 118
     lines << ReplaceLineBreaks(s.TextDenName, kBrMark);                  // 119
     lines << Number(s.CheckSTELNO) << Number(s.CheckHikae[2]) << TextValue(s.TextHikae[2]); // 120-122

@@ -1,15 +1,21 @@
 #include "storage/SlipFileName.h"
 
+#include "core/NumberFormat.h"
 #include "core/Numbers.h"
 #include "core/SlipDates.h"
 #include "core/SlipDocument.h"
 #include "core/SlipText.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int FileNameByteLimit = 255; // the longest name (in UTF-8 bytes) the file system takes
+
+// Characters that may stand in a file name as they are: none of the unsafe characters, and no control
+// characters (surrogates are looked at by the callers, in pairs).
+bool allowedInFileName(QChar c)
+{
+    return !UnsafeFileCharacters().contains(c) && c.unicode() >= 0x20 && c.unicode() != 0x7F;
+}
 
 } // namespace
 
@@ -58,22 +64,18 @@ QString SlipDatePart(const QString &slipDate)
 
 QString SlipNumberPart(const QString &slipNumber)
 {
-    const double value = std::round(LeadingNumber(slipNumber)); // halves away from zero, as "000000" does
-    QString digits = QString::number(std::fabs(value), 'f', 0);
-    if (digits.size() < 6) digits = QString(6 - digits.size(), u'0') + digits;
-    return value < 0 ? u'-' + digits : digits;
+    return FormatSixDigits(LeadingNumber(slipNumber));
 }
 
 QString FileCustomerPart(const QString &customerName)
 {
-    const QString unsafe = UnsafeFileCharacters();
     QString out;
     const QString safe = SafeCustomerName(customerName);
     out.reserve(safe.size());
     for (qsizetype i = 0; i < safe.size(); ++i) {
         const QChar c = safe.at(i);
         // Control characters and broken surrogate pairs cannot stand in a file name either.
-        if (unsafe.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
+        if (!allowedInFileName(c)) continue;
         if (c.isHighSurrogate() && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate()) {
             out.append(c);
             out.append(safe.at(++i));
@@ -92,10 +94,9 @@ QString FileCustomerPart(const QString &customerName)
 QString SlipFileName(const QString &slipDate, const QString &slipNumber, const QString &customerName)
 {
     QString name = SlipDatePart(slipDate) + u'_' + SlipNumberPart(slipNumber) + u'_';
-    const QString unsafe = UnsafeFileCharacters();
     QString safeHead;
     for (QChar c : name)
-        if (!unsafe.contains(c) && c.unicode() >= 0x20 && c.unicode() != 0x7F && !c.isSurrogate())
+        if (allowedInFileName(c) && !c.isSurrogate())
             safeHead.append(c);
     return safeHead + FileCustomerPart(customerName);
 }

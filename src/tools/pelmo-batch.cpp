@@ -122,15 +122,19 @@ SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &lab
     return options;
 }
 
-// The slip as opening it in the program gives it: every field through the editor, the layout and tax
-// regime of its date, the totals as filed.
+// Loads the slip as opening it in the program does: every field through the editor, the layout and tax
+// regime of its date, the totals as filed, and the saved rounding options.
+void openInEditor(SlipEditor &editor, const SlipDocument &filed, const SettingsFile &settings)
+{
+    editor.setCheck45(0, settings.Check45[0] == 1);
+    editor.setCheck45(1, settings.Check45[1] == 1);
+    editor.loadDocument(filed);
+}
+
 SlipDocument openedSlip(const SlipDocument &filed, const SettingsFile &settings)
 {
     SlipEditor editor;
-    editor.setCheck45(0, settings.Check45[0] == 1);
-    editor.setCheck45(1, settings.Check45[1] == 1);
-    editor.setRecalcGate(Gate::Running);
-    editor.loadDocument(filed);
+    openInEditor(editor, filed, settings);
     return editor.document();
 }
 
@@ -186,9 +190,7 @@ int recalc(const QString &slipPath)
     if (!readSlip(slipPath, filed))
         return 1;
     SlipEditor editor;
-    editor.setCheck45(0, settings.Check45[0] == 1);
-    editor.setCheck45(1, settings.Check45[1] == 1);
-    editor.loadDocument(filed);
+    openInEditor(editor, filed, settings);
     editor.Recalculate();
     QTextStream out(stdout);
     for (const TotalsRow &row : editor.document().Totals)

@@ -9,10 +9,7 @@ QString g_currencyMark;
 // What line n (1 to 23) overrides; false for the lines that are read and never applied.
 bool TargetOfLine(int n, LabelTarget &target, int &index)
 {
-    if (n >= 1 && n <= 5) {
-        target = LabelTarget::MainLabelQ;
-        index = n - 1;
-    } else if (n >= 7 && n <= 12) {
+    if (n >= 1 && n <= 12 && n != 6) {
         target = LabelTarget::MainLabelQ;
         index = n - 1;
     } else if (n == 14 || n == 15) {

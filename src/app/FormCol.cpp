@@ -1,5 +1,6 @@
 #include "app/FormCol.h"
 
+#include "app/ScreenUnits.h"
 #include "core/Numbers.h"
 
 #include <QCheckBox>
@@ -33,16 +34,6 @@ constexpr quint32 White = 0x00FFFFFF;
 constexpr quint32 EcoGrey = 0x00606060;
 
 } // namespace
-
-QColor ColourFromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-quint32 BgrFromColour(const QColor &colour)
-{
-    return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
-}
 
 RuleColours ApplyChosenColour(RuleColours current, quint32 chosen, bool eco)
 {
@@ -125,7 +116,7 @@ FormCol::FormCol(const RuleColours &current, QWidget *parent)
     Command1[0]->setDefault(true);
     Command1[1]->setAutoDefault(false);
     connect(Command1[0], &QPushButton::clicked, this, [this] {
-        m_result = QString::number(BgrFromColour(m_preview));
+        m_result = QString::number(ColorBgr(m_preview));
         done(QDialog::Accepted);
     });
     connect(Command1[1], &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
@@ -149,9 +140,9 @@ void FormCol::PickAt(const QPoint &point)
             Text1[i]->setText(QString::number(values[i]));
         }
     }
-    if (BgrFromColour(picked) == White) {
+    if (ColorBgr(picked) == White) {
         CheckEco->setChecked(true);
-        setPreview(ColourFromBgr(m_whiteRuleText));
+        setPreview(BgrColor(m_whiteRuleText));
     } else {
         setPreview(picked);
     }

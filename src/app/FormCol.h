@@ -21,9 +21,6 @@ struct RuleColours
     quint32 whiteRuleText = 0x00606060;
 };
 
-QColor ColourFromBgr(quint32 bgr);
-quint32 BgrFromColour(const QColor &colour);
-
 // What "OK" in the colour dialog makes of the settings: the chosen colour becomes the ruled-line colour;
 // with "ECOプリント" ticked the ruled-line colour becomes white instead and the chosen colour (grey
 // &H606060 when it is white) the stand-in colour.

@@ -5,6 +5,7 @@
 #include "app/FormPrt.h"
 #include "app/SealBox.h"
 #include "app/SealMenu.h"
+#include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
@@ -67,8 +68,8 @@ SlipPrintOptions SlipPrintCommands::PrintOptions() const
         options.copies[i] = panel.CheckHikae[i]->isChecked();
         options.copyNames[i] = panel.TextHikae[i]->text();
     }
-    options.ruleColour = ColourFromBgr(panel.ruleColour());
-    options.whiteRuleTextColor = ColourFromBgr(m_form.WhiteRuleTextColor);
+    options.ruleColour = BgrColor(panel.ruleColour());
+    options.whiteRuleTextColor = BgrColor(m_form.WhiteRuleTextColor);
     options.verticalAdjust = panel.TextIchi[0]->text();
     options.horizontalAdjust = panel.TextIchi[1]->text();
     options.printLineNumbers = panel.CheckGNo->isChecked();

@@ -15,6 +15,7 @@
 #include "core/SlipEditor.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
+#include "print/SlipPrintSettings.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFile.h"
@@ -167,6 +168,23 @@ private slots:
         QFile::remove(WriteBackSealPath(DataRoot()));
         form->close();
         QCOMPARE(QImage(WriteBackSealPath(DataRoot())).size(), QSize(76, 57));
+    }
+
+    void windowAndSettingsGiveTheSameOptions()
+    {
+        // The print command reads the window's boxes, pelmo-batch the saved settings: a greyed box (2, as a
+        // settings file may hold it) must print the same either way.
+        auto form = startForm();
+        QVERIFY(form);
+        SettingsPanel &panel = *form->PictureOption;
+        panel.CheckHikae[0]->setCheckState(Qt::PartiallyChecked);
+        panel.CheckGNo->setCheckState(Qt::PartiallyChecked);
+        panel.CheckSTELNO->setCheckState(Qt::PartiallyChecked);
+        const SlipPrintOptions window = form->printing->PrintOptions();
+        const SlipPrintOptions saved = SlipPrintOptionsFromSettings(form->CollectSettings());
+        QCOMPARE(saved.copies, window.copies);
+        QCOMPARE(saved.printLineNumbers, window.printLineNumbers);
+        QCOMPARE(saved.suppressTelephone, window.suppressTelephone);
     }
 
 private:

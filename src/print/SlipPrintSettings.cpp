@@ -16,16 +16,17 @@ QColor fromBgr(int bgr)
 SlipPrintOptions SlipPrintOptionsFromSettings(const SettingsFile &settings, const LabelFile *labels, bool typefaceMarker)
 {
     SlipPrintOptions o;
+    // A greyed box (2) counts as ticked, as the window's boxes do.
     for (std::size_t i = 0; i < 3; ++i) {
-        o.copies[i] = settings.CheckHikae[i] == 1;
+        o.copies[i] = settings.CheckHikae[i] != 0;
         o.copyNames[i] = settings.TextHikae[i];
     }
     o.ruleColour = fromBgr(settings.RuleColour);
     o.whiteRuleTextColor = fromBgr(settings.WhiteRuleTextColor);
     o.verticalAdjust = settings.PrintPosition[0];
     o.horizontalAdjust = settings.PrintPosition[1];
-    o.printLineNumbers = settings.CheckGNo == 1;
-    o.suppressTelephone = settings.CheckSTELNO == 1;
+    o.printLineNumbers = settings.CheckGNo != 0;
+    o.suppressTelephone = settings.CheckSTELNO != 0;
     if (labels) {
         for (const LabelOverride &ov : labels->overrides) {
             if (ov.text.isEmpty())

@@ -328,13 +328,13 @@ QList<QByteArray> SettingsLines(const SettingsFile &s)
     lines << QString();                                                  // 96, replaced by the raw bytes
     lines << QString() << Number(s.CheckOld) << QString();               // 97-99
     lines << Number(static_cast<int>(s.TaxOption)) << Number(s.CheckHikae[0]); // 100, 101
-    lines << EncodeMessageLine(s.Message) << Number(s.Check1);              // 102, 103
+    lines << EncodeMessageLine(s.Message) << Number(s.Check1);           // 102, 103
     lines << EncodeMessageLine(s.InvoiceMessage) << TextValue(s.InvoiceTitle); // 104, 105
     lines << TextValue(s.TextHikae[0]) << Number(s.CheckDnoL);           // 106, 107
     lines << Number(s.CheckSendData) << Number(s.Check45[0]) << Number(s.Check45[1]); // 108-110
     lines << Number(s.CheckGNo) << Number(s.WindowState) << Number(s.RuleColour); // 111-113
     lines << Number(s.CheckHikae[1]) << TextValue(s.TextHikae[1]);       // 114, 115
-    lines << NumberLine(-static_cast<int>(s.Layout));                  // 116
+    lines << NumberLine(-static_cast<int>(s.Layout));                    // 116
     lines << Number(s.WhiteRuleTextColor) << Number(s.ComboTadashi);     // 117, 118
     lines << ReplaceLineBreaks(s.TextDenName, kBrMark);                  // 119
     lines << Number(s.CheckSTELNO) << Number(s.CheckHikae[2]) << TextValue(s.TextHikae[2]); // 120-122

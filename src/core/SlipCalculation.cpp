@@ -64,6 +64,11 @@ QString TotalsWarning()
     return QStringLiteral("合計欄が桁数オーバーです\n正しく印刷できません");
 }
 
+QString RateCaption(int rate)
+{
+    return QString::number(rate) + QStringLiteral("%対象");
+}
+
 double InclusiveDivisor(int rate)
 {
     return static_cast<double>(static_cast<float>(1.0 + rate / 100.0));

@@ -22,6 +22,9 @@ QString RowAmountWarning(int row);
 // "合計欄が桁数オーバーです" + line break + "正しく印刷できません".
 QString TotalsWarning();
 
+// The caption of a rate's totals row: the rate in decimal followed by "%対象" ("10%対象", "8%対象").
+QString RateCaption(int rate);
+
 struct TotalsResult
 {
     std::array<TotalsRow, TotalsRowCount> totals;

@@ -374,7 +374,7 @@ void SlipEditor::loadDocument(const SlipDocument &doc)
 
 QString SlipEditor::totalsCaption(int k) const
 {
-    return QString::number(m_rates[k]) + QStringLiteral("%対象");
+    return RateCaption(m_rates[k]);
 }
 
 QString SlipEditor::reducedRateNote() const

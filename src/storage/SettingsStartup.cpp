@@ -19,11 +19,6 @@ QString VersionCaption(int major, int minor)
            + QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')) + QStringLiteral("     ");
 }
 
-QString RateCaption(int rate)
-{
-    return QString::number(rate) + QStringLiteral("%対象");
-}
-
 QString TypefaceMarkerFileName()
 {
     return QStringLiteral("pelmfont.txt");

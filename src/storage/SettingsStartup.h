@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SlipCalculation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +23,7 @@ StartToken CommandLineToken(const QStringList &arguments);
 // blanks, e.g. "Ver. 1.05     ".
 QString VersionCaption(int major, int minor);
 
-// The rate captions LabelQ(14)/LabelQ(15) of every window: the rate in decimal followed by "%対象".
-QString RateCaption(int rate);
+// The rate captions LabelQ(14)/LabelQ(15) of every window: RateCaption (core/SlipCalculation.h).
 
 // "pelmfont.txt" in ProgramDriveRoot: its presence alone switches the typefaces (its content is never read).
 QString TypefaceMarkerFileName();

@@ -1,5 +1,6 @@
 #include "app/SlipFileActions.h"
 
+#include "app/SlipEntry.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/SlipFileCommands.h"
@@ -42,13 +43,4 @@ void SlipFileActions::assignSlipNumber(Qt::KeyboardModifiers modifiers)
 SlipSaveResult SlipFileActions::saveSlip(bool confirmName)
 {
     return SaveSlip(*m_editor, *m_history, confirmName);
-}
-
-int SlipFileActions::ShiftState(Qt::KeyboardModifiers modifiers)
-{
-    int state = 0;
-    if (modifiers & Qt::ShiftModifier) state |= 1;
-    if (modifiers & Qt::ControlModifier) state |= 2;
-    if (modifiers & Qt::AltModifier) state |= 4;
-    return state;
 }

@@ -32,9 +32,6 @@ public:
     // Saves the slip under its derived name; confirmName asks for the name first. The list follows.
     SlipSaveResult saveSlip(bool confirmName);
 
-    // The keyboard shift state as a bit set: 1 Shift, 2 Ctrl, 4 Alt.
-    static int ShiftState(Qt::KeyboardModifiers modifiers);
-
 signals:
     // A slip file was read whole into the editor: the issuer's seal is to be picked and placed.
     void slipOpened();

@@ -203,6 +203,29 @@ private slots:
         QCOMPARE(history.selectedIndex(), -1);
     }
 
+    // A file that cannot be removed stays listed, and the user is told so.
+    void deleteFailureIsReported()
+    {
+        QTemporaryDir dir;
+        touch(dir.path(), {QStringLiteral("191001_000001_A")});
+        SlipHistory history;
+        history.setFolder(dir.path());
+        history.select(0);
+        // Replaced behind the list's back by a folder that is not empty: removing it fails.
+        const QString path = history.pathOf(QStringLiteral("191001_000001_A"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/x")));
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        prompt.answers = {PromptAnswer::Yes};
+
+        QVERIFY(!history.deleteSelectedSlip());
+        QCOMPARE(prompt.messages.size(), 2);
+        QCOMPARE(prompt.messages.constLast().title, QStringLiteral("ファイル削除"));
+        QVERIFY(prompt.messages.constLast().text.contains(QStringLiteral("191001_000001_A")));
+        QCOMPARE(history.names(), QStringList{QStringLiteral("191001_000001_A")});
+    }
+
     void numberingPerCustomerAndOverAll_data()
     {
         QTest::addColumn<QString>("customer");

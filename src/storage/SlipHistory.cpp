@@ -146,6 +146,9 @@ bool SlipHistory::deleteSelectedSlip()
         m_selected = -1;
         emit entryRemoved(index);
         emit selectionChanged(m_selected);
+    } else {
+        prompts().ask(title, QStringLiteral("ファイル ") + name + QStringLiteral(" を削除できませんでした"),
+                      PromptIcon::Exclamation, PromptButtons::Ok);
     }
     return removed;
 }

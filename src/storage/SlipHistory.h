@@ -46,8 +46,8 @@ public:
     // whether an entry matched.
     bool findNextSlip(const QString &text);
 
-    // Deletes the selected slip file after asking. Without a selection the user is told to select one.
-    // Returns whether a file was deleted.
+    // Deletes the selected slip file after asking. Without a selection the user is told to select one; a
+    // file that cannot be removed stays listed and the user is told. Returns whether a file was deleted.
     bool deleteSelectedSlip();
 
 signals:

@@ -34,6 +34,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 namespace {
 
 // Every file and folder under a folder, with sizes and times, to tell whether anything was written.
@@ -86,6 +88,7 @@ private slots:
     void hoverMaskFollowsThePointer();
     void expectedTotalIsCheckedOnce();
     void labelFileRenamesCaptions();
+    void terminationWritesSettings_data();
     void terminationWritesSettings();
     void screenshots();
 
@@ -539,9 +542,18 @@ void TestForm1::labelFileRenamesCaptions()
     QCOMPARE(form->form2->LabelQ[0]->text(), QStringLiteral("繰越額"));
 }
 
+void TestForm1::terminationWritesSettings_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP);
+}
+
 void TestForm1::terminationWritesSettings()
 {
-    // The built program in a home of its own: SIGTERM closes it the normal way, which writes the settings.
+    // The built program in a home of its own: the signal closes it the normal way, which writes the settings.
+    QFETCH(int, signal);
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
@@ -563,7 +575,7 @@ void TestForm1::terminationWritesSettings()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.path() + QStringLiteral("/runtime/pelmo.lock")), 20000);
     QTest::qWait(300);
     QVERIFY(!QFile::exists(settings));
-    program.terminate();
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);

@@ -34,12 +34,14 @@ SignalCloser::SignalCloser(QWidget *window)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 SignalCloser::~SignalCloser()
 {
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
     if (SignalPipe[0] >= 0) {
         ::close(SignalPipe[0]);
         ::close(SignalPipe[1]);

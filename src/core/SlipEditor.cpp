@@ -295,7 +295,6 @@ void SlipEditor::ApplyDateRegime()
             }
         }
     }
-    m_twoRates = two;
     emit regimeApplied(two);
     SwitchRowLayout(m_doc.Layout);
     recalculateIfOpen();

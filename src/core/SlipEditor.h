@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Numbers.h"
 #include "core/SlipDocument.h"
 
 #include <QObject>
@@ -140,11 +141,11 @@ public:
     void loadDocument(const SlipDocument &doc);
 
     // --- state the window shows -----------------------------------------------------------------------
-    // The regime last applied by ApplyDateRegime: marks and totals rows 0 and 1 shown.
-    bool twoRatesShown() const { return m_twoRates; }
-    bool totalsRowShown(int k) const { return k == 2 || m_twoRates; }
+    // The regime of the slip's date (as ApplyDateRegime applies it): marks and totals rows 0 and 1 shown.
+    bool twoRatesShown() const { return TwoRateRegime(m_doc.SlipDate); }
+    bool totalsRowShown(int k) const { return k == 2 || twoRatesShown(); }
     bool rowShown(int row) const { return row < LiveRows(m_doc.Layout); }
-    bool reducedRateMarkShown(int row) const { return m_twoRates && rowShown(row); }
+    bool reducedRateMarkShown(int row) const { return twoRatesShown() && rowShown(row); }
     // "10%対象", "8%対象" for totals rows 0 and 1.
     QString totalsCaption(int k) const;
     // "※軽減税率(8%)適用商品", shown with the two rates.
@@ -170,5 +171,4 @@ private:
     TaxRates m_rates;
     std::array<bool, 2> m_check45{false, false};
     std::uint8_t m_gate = Gate::StartingUp;
-    bool m_twoRates = false;
 };

@@ -135,22 +135,22 @@ void SlipEditor::productNameLeft(int row)
 
 bool SlipEditor::setQuantity(int row, const QString &text)
 {
-    if (!validRow(row))
-        return false;
-    const QString before = m_doc.row(row).Quantity;
-    const bool caret = numericChange(m_doc.row(row).Quantity, text, SlipField::Quantity, row);
-    if (m_doc.row(row).Quantity != before)
-        rowAmount(row);
-    return caret;
+    return setFactor(row, &SlipRow::Quantity, text, SlipField::Quantity);
 }
 
 bool SlipEditor::setUnitPrice(int row, const QString &text)
 {
+    return setFactor(row, &SlipRow::UnitPrice, text, SlipField::UnitPrice);
+}
+
+bool SlipEditor::setFactor(int row, QString SlipRow::*factor, const QString &text, SlipField kind)
+{
     if (!validRow(row))
         return false;
-    const QString before = m_doc.row(row).UnitPrice;
-    const bool caret = numericChange(m_doc.row(row).UnitPrice, text, SlipField::UnitPrice, row);
-    if (m_doc.row(row).UnitPrice != before)
+    QString &field = m_doc.row(row).*factor;
+    const QString before = field;
+    const bool caret = numericChange(field, text, kind, row);
+    if (field != before)
         rowAmount(row);
     return caret;
 }

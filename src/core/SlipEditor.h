@@ -163,6 +163,8 @@ signals:
 private:
     bool numericChange(QString &field, const QString &text, SlipField kind, int index);
     void textChange(QString &field, const QString &text, SlipField kind, int index);
+    // Quantity or unit price of a row: its change rule, then the row amount when the text changed.
+    bool setFactor(int row, QString SlipRow::*factor, const QString &text, SlipField kind);
     void rowAmount(int row);
     void recalculateIfOpen();
     void emptyRow(int row, bool *changed);

@@ -68,6 +68,33 @@ QString honorificFrom(const QString &line)
     return line.isEmpty() ? Honorifics().constFirst() : DecodeFieldLine(line);
 }
 
+// The date, an ignored line, the slip kind and the slip number: the same four lines in both formats.
+void readDateKindNumber(LineCursor &in, SlipDocument &doc)
+{
+    doc.SlipDate = in.field();
+    in.skip();
+    doc.SlipKind = in.field();
+    doc.SlipNumber = in.field();
+}
+
+// Tax, base and gross, each kept as soon as it is read.
+void readTotalsRow(LineCursor &in, TotalsRow &t)
+{
+    t.Tax = in.field();
+    t.Base = in.field();
+    t.Gross = in.field();
+}
+
+// The message, the honorific, the layout code and an ignored line, in both formats; returns the code.
+double readMessageToLayout(LineCursor &in, SlipDocument &doc)
+{
+    doc.Message = DecodeMessageLine(in.next());
+    doc.Honorific = honorificFrom(in.next());
+    const double code = LeadingNumber(in.next());
+    in.skip();
+    return code;
+}
+
 void readCurrent(LineCursor &in, SlipDocument &doc, int &stage)
 {
     in.skip(); // the version line
@@ -83,20 +110,10 @@ void readCurrent(LineCursor &in, SlipDocument &doc, int &stage)
     stage = 13;
     doc.TaxMode = readTaxMode(in.next());
     stage = 14;
-    doc.SlipDate = in.field();
-    in.skip();
-    doc.SlipKind = in.field();
-    doc.SlipNumber = in.field();
-    for (int k = 0; k < TotalsRowCount; ++k) {
-        TotalsRow &t = doc.totals(k);
-        t.Tax = in.field();
-        t.Base = in.field();
-        t.Gross = in.field();
-    }
-    doc.Message = DecodeMessageLine(in.next());
-    doc.Honorific = honorificFrom(in.next());
-    const double code = LeadingNumber(in.next());
-    in.skip();
+    readDateKindNumber(in, doc);
+    for (int k = 0; k < TotalsRowCount; ++k)
+        readTotalsRow(in, doc.totals(k));
+    const double code = readMessageToLayout(in, doc);
     stage = 15;
     doc.Layout = layoutFromCode(code);
     stage = 16;
@@ -119,20 +136,12 @@ void readOlder(LineCursor &in, SlipDocument &doc, int &stage)
     stage = 3;
     doc.TaxMode = readTaxMode(in.next());
     stage = 4;
-    doc.SlipDate = in.field();
-    in.skip();
-    doc.SlipKind = in.field();
-    doc.SlipNumber = in.field();
+    readDateKindNumber(in, doc);
     TotalsRow one;
-    one.Tax = in.field();
-    one.Base = in.field();
-    one.Gross = in.field();
+    readTotalsRow(in, one);
     doc.totals(1) = one;
     doc.totals(2) = one;
-    doc.Message = DecodeMessageLine(in.next());
-    doc.Honorific = honorificFrom(in.next());
-    const double code = LeadingNumber(in.next());
-    in.skip();
+    const double code = readMessageToLayout(in, doc);
     stage = 5;
     if (in.next() == ExtensionMarker()) {
         doc.Layout = RowLayout::FullSheet28;

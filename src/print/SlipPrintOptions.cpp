@@ -1,5 +1,6 @@
 #include "print/SlipPrintOptions.h"
 
+#include "core/SlipCalculation.h"
 #include "parties/SealPlacement.h"
 #include "print/PageSurface.h"
 
@@ -17,8 +18,8 @@ std::array<QString, SlipLabelCount> DefaultSlipLabelCaptions(const TaxRates &rat
     c[9] = QStringLiteral("税　 込");
     c[10] = QStringLiteral("〒");
     c[11] = QStringLiteral("伝票No");
-    c[14] = QString::number(rates[0]) + QStringLiteral("%対象");
-    c[15] = QString::number(rates[1]) + QStringLiteral("%対象");
+    c[14] = RateCaption(rates[0]);
+    c[15] = RateCaption(rates[1]);
     c[16] = QStringLiteral("合　 計");
     return c;
 }

@@ -95,6 +95,14 @@ private slots:
         QVERIFY(!editor.setUnitPrice(0, QStringLiteral("2\r\n0")));
         QCOMPARE(editor.document().row(0).UnitPrice, QStringLiteral("20"));
         QCOMPARE(editor.document().row(0).Amount, QStringLiteral("30000"));
+        // An input method in full-width mode: digits, minus, point and comma become half-width as typed.
+        editor.setQuantity(1, QStringLiteral("１０"));
+        QVERIFY(editor.setUnitPrice(1, QStringLiteral("１，２０．５")));
+        QCOMPARE(editor.document().row(1).Quantity, QStringLiteral("10"));
+        QCOMPARE(editor.document().row(1).UnitPrice, QStringLiteral("120.5"));
+        QCOMPARE(editor.document().row(1).Amount, QStringLiteral("1205"));
+        editor.setAmount(2, QStringLiteral("－５ｋｇ"));
+        QCOMPARE(editor.document().row(2).Amount, QStringLiteral("-5ｋｇ"));
         QVERIFY(editor.setGross(2, QStringLiteral("1,234,567")));
         QCOMPARE(editor.document().totals(2).Gross, QStringLiteral("1234567"));
         editor.setPartyLine(3, QStringLiteral("山田\r\n商店\r"));
@@ -164,10 +172,15 @@ private slots:
                                         << L({u"-909", u"-91", u"-1000", u"0", u"0", u"0", u"-909", u"-91", u"-1000"});
         QTest::newRow("inclusive 503326 at 8%") << TwoRateDate << in << false << L({u"503326*"})
                                         << L({u"0", u"0", u"0", u"466043", u"37283", u"503326", u"466043", u"37283", u"503326"});
-        QTest::newRow("inclusive 503327 at 8% single divisor") << TwoRateDate << in << false << L({u"503327*"})
-                                        << L({u"0", u"0", u"0", u"466043", u"37284", u"503327", u"466043", u"37284", u"503327"});
-        QTest::newRow("inclusive 2306870 at 10% single divisor") << TwoRateDate << in << false << L({u"2306870"})
-                                        << L({u"2097154", u"209716", u"2306870", u"0", u"0", u"0", u"2097154", u"209716", u"2306870"});
+        QTest::newRow("inclusive 503327 at 8% exact") << TwoRateDate << in << false << L({u"503327*"})
+                                        << L({u"0", u"0", u"0", u"466044", u"37283", u"503327", u"466044", u"37283", u"503327"});
+        QTest::newRow("inclusive 2306870 at 10% exact") << TwoRateDate << in << false << L({u"2306870"})
+                                        << L({u"2097155", u"209715", u"2306870", u"0", u"0", u"0", u"2097155", u"209715", u"2306870"});
+        QTest::newRow("inclusive 100,000,000 exact") << TwoRateDate << in << false << L({u"100000000"})
+                                        << L({u"90909091", u"9090909", u"100000000", u"0", u"0", u"0", u"90909091", u"9090909", u"100000000"});
+        QTest::newRow("inclusive 14 digits exact") << TwoRateDate << in << false << L({u"99999999999999*"})
+                                        << L({u"0", u"0", u"0", u"92592592592592", u"7407407407407", u"99999999999999",
+                                              u"92592592592592", u"7407407407407", u"99999999999999"});
         QTest::newRow("inclusive both rates") << TwoRateDate << in << true << L({u"1100", u"540*"})
                                         << L({u"1000", u"100", u"1100", u"500", u"40", u"540", u"1500", u"140", u"1640"});
         QTest::newRow("one rate before the start") << OneRateDate << ex << false << L({u"1000", u"1000*"})
@@ -209,10 +222,18 @@ private slots:
         QCOMPARE(InclusiveBase(quotient), base);
     }
 
-    void divisorIsSinglePrecision()
+    // Below the totals where the single-precision divisor of older versions first erred (503,327 at 8 %,
+    // 2,306,870 at 10 %), the exact base is the one those versions printed, so filed slips keep their figures.
+    void exactBaseKeepsSmallTotals()
     {
-        QCOMPARE(InclusiveDivisor(10), 1.10000002384185791015625);
-        QCOMPARE(InclusiveDivisor(8), 1.08000004291534423828125);
+        for (const auto &[rate, threshold] : {std::pair{8, 503327}, std::pair{10, 2306870}}) {
+            const double divisor = static_cast<double>(static_cast<float>(1.0 + rate / 100.0));
+            for (std::int64_t gross = -threshold + 1; gross < threshold; gross += 97) {
+                const double older = InclusiveBase(static_cast<double>(gross) / divisor);
+                QCOMPARE(static_cast<double>(*ExactInclusiveBase(gross, rate)), older);
+            }
+        }
+        QVERIFY(!ExactInclusiveBase(1'000'000'000'000'000, 10)); // 16 digits: past the exact range
     }
 
     void warningsLetCalculationGoOn()

@@ -168,6 +168,42 @@ private slots:
         QCOMPARE(s.TextDay->text(), QStringLiteral("2020/01/29"));
     }
 
+    // Typing over a two-rate date passes through texts that read as single-rate dates ("2", "20", …); the
+    // marks and the totals keep their state until the date is settled.
+    void typingADateKeepsTheMarks()
+    {
+        SlipSheet &s = *m_sheet;
+        SlipEditor &e = m_form->editor();
+        e.setSlipDate(QStringLiteral("2019/10/15"));
+        e.setTaxMode(TaxMode::Exclusive);
+        e.setQuantity(0, QStringLiteral("1"));
+        e.setUnitPrice(0, QStringLiteral("1000"));
+        QTest::mouseClick(s.CheckZei[0], Qt::LeftButton);
+        QCOMPARE(e.document().row(0).ReducedRate, 1);
+        QCOMPARE(e.document().totals(2).Tax, QStringLiteral("80"));
+
+        focusField(s.TextDay);
+        s.TextDay->selectAll();
+        QTest::keyClicks(s.TextDay, QStringLiteral("2019/10/20"));
+        QCOMPARE(e.document().SlipDate, QStringLiteral("2019/10/20"));
+        QCOMPARE(e.document().row(0).ReducedRate, 1);
+        QVERIFY(s.CheckZei[0]->isVisible());
+        QVERIFY(s.CheckZei[0]->isChecked());
+        QCOMPARE(e.document().totals(2).Tax, QStringLiteral("80"));
+        pressEnter();
+        QCOMPARE(e.document().row(0).ReducedRate, 1);
+        QCOMPARE(e.document().totals(2).Tax, QStringLiteral("80"));
+
+        // A settled single-rate date still clears the marks, once.
+        focusField(s.TextDay);
+        s.TextDay->selectAll();
+        QTest::keyClicks(s.TextDay, QStringLiteral("2019/09/30"));
+        QCOMPARE(e.document().row(0).ReducedRate, 1);
+        pressEnter();
+        QCOMPARE(e.document().row(0).ReducedRate, 0);
+        QVERIFY(s.CheckZei[0]->isHidden());
+    }
+
     void leavingTheDateRewritesIt_data()
     {
         QTest::addColumn<QString>("typed");
@@ -225,7 +261,7 @@ private slots:
             QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        m_form->slipFiles->history()->refresh();
+        // Copied in after start-up: numbering reads what is on disk, with no restart.
         SlipSheet &s = *m_sheet;
         m_form->editor().setPartyLine(3, QStringLiteral("山田商店"));
         focusField(s.Text1[3]);
@@ -245,6 +281,10 @@ private slots:
         m_form->editor().setPartyLine(3, QStringLiteral("新規"));
         QTest::keyClick(s.TextUserNo, Qt::Key_F5);
         QCOMPARE(s.TextUserNo->text(), QStringLiteral("000001"));
+        // A slip deleted by another program no longer counts.
+        QVERIFY(QFile::remove(folder + QStringLiteral("/240402_000009_佐藤商会")));
+        QTest::keyClick(s.TextUserNo, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(s.TextUserNo->text(), QStringLiteral("000006"));
     }
 
     void messageGrowsWhileFocused()

@@ -208,7 +208,10 @@ void TestForm1::settingsSurviveRestart()
         form->PictureOption->setRuleColour(0x00008000);
         form->ApplyRuleColour();
         written = form->CollectSettings();
+        m_prompt.answers = {PromptAnswer::No}; // the typed slip is not to be filed
         QVERIFY(form->close());
+        QCOMPARE(m_prompt.messages.constLast().text, QStringLiteral("伝票が変更されています。保存しますか？"));
+        m_prompt.messages.clear();
     }
     QVERIFY(QFile::exists(SettingsPath()));
 
@@ -399,10 +402,13 @@ void TestForm1::imagesDispatchTheirCommands()
     editor.setProductName(0, QStringLiteral("りんご"));
     editor.setMessage(QStringLiteral("毎度どうも"));
     editor.setSlipDate(QStringLiteral("2023/12/24"));
+    m_prompt.answers = {PromptAnswer::No}; // "伝票が変更されています": discard
     QTest::mouseClick(form->Image1.at(0), Qt::LeftButton);
     QCOMPARE(form->Picture1->Text1[3]->text(), QString());
     QCOMPARE(form->Picture1->TextUserNo->text(), QString());
     QCOMPARE(form->Picture1->TextHinmei[0]->text(), QString());
+    QCOMPARE(m_prompt.messages.size(), 1);
+    m_prompt.messages.clear();
     QCOMPARE(form->Picture1->Text1[8]->text(), QStringLiteral("青葉商事"));
     QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2023/12/24"));
     QCOMPARE(form->Picture1->TextMss->toPlainText(), QStringLiteral("毎度どうも"));

@@ -12,12 +12,26 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 // The history list of slip files, its search and delete, and the group lists of continuous printing.
 class TestHistory : public QObject
 {
     Q_OBJECT
 
 private:
+    // Sets the folder's modification time an hour back, as for a folder that has not changed lately.
+    static void ageFolder(const QString &folder)
+    {
+        struct timespec old;
+        ::clock_gettime(CLOCK_REALTIME, &old);
+        old.tv_sec -= 3600;
+        old.tv_nsec = 0;
+        const struct timespec times[2] = {old, old};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    }
+
     static void touch(const QString &folder, const QStringList &names)
     {
         for (const QString &name : names) {
@@ -27,6 +41,33 @@ private:
     }
 
 private slots:
+    // Files copied in, restored or deleted by other programs: the list follows the folder, and re-reads it
+    // only when the folder changed.
+    void followsTheFolder()
+    {
+        QTemporaryDir dir;
+        touch(dir.path(), {QStringLiteral("191001_000001_A")});
+        ageFolder(dir.path());
+        SlipHistory history;
+        history.setFolder(dir.path());
+        QSignalSpy resets(&history, &SlipHistory::listReset);
+        QVERIFY(!history.syncWithFolder()); // unchanged: not read again
+        QCOMPARE(resets.count(), 0);
+        history.select(0);
+
+        touch(dir.path(), {QStringLiteral("191005_000005_B")});
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        QVERIFY(history.findNextSlip(QStringLiteral("000005")));
+        QCOMPARE(history.selectedName(), QStringLiteral("191005_000005_B"));
+        QVERIFY(prompt.messages.isEmpty());
+
+        QVERIFY(QFile::remove(history.pathOf(QStringLiteral("191001_000001_A"))));
+        QVERIFY(history.syncWithFolder());
+        QCOMPARE(history.names(), QStringList{QStringLiteral("191005_000005_B")});
+        QCOMPARE(history.selectedName(), QStringLiteral("191005_000005_B")); // the selection stays
+    }
+
     void listsFilesInNameOrder()
     {
         QTemporaryDir dir;
@@ -208,13 +249,19 @@ private slots:
     {
         QTemporaryDir dir;
         touch(dir.path(), {QStringLiteral("191001_000001_A")});
+        ageFolder(dir.path());
         SlipHistory history;
         history.setFolder(dir.path());
         history.select(0);
         // Replaced behind the list's back by a folder that is not empty: removing it fails.
         const QString path = history.pathOf(QStringLiteral("191001_000001_A"));
+        struct stat folder;
+        QCOMPARE(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path + QStringLiteral("/x")));
+        // The folder's time put back, so that the list does not see the change and still holds the name.
+        const struct timespec times[2] = {folder.st_atim, folder.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), times, 0), 0);
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
         prompt.answers = {PromptAnswer::Yes};

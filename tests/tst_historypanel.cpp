@@ -252,11 +252,17 @@ private slots:
         QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("山田太郎"));
         QCOMPARE(form->Picture1->Text1[4]->text(), QStringLiteral("03-1111-2222"));
         groups->setOrder({QStringLiteral("■鈴木"), QStringLiteral("../■山田")});
+        // The slip now has unsaved changes: a selection asks first; キャンセル keeps the slip as it is.
+        m_prompt.answers = {PromptAnswer::Cancel};
+        groups->ListNarabi->setCurrentRow(0);
+        QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("100-0001"));
+        QCOMPARE(groups->ListNarabi->currentRow(), -1);
+        m_prompt.answers = {PromptAnswer::No};
         groups->ListNarabi->setCurrentRow(0);
         QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
         QCOMPARE(form->Picture1->Text1[3]->text(),
                  QStringLiteral("山田太郎")); // a short record keeps the rest
-        groups->ListNarabi->setCurrentRow(1); // refused: leads outside
+        groups->selectEntry(groups->ListNarabi, 1); // the program's selection asks nothing; refused: leads outside
         QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
     }
 

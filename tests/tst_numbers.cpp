@@ -27,7 +27,10 @@ private slots:
         QTest::newRow("bare E is not an exponent") << QStringLiteral("2E") << 2.0;
         QTest::newRow("point only") << QStringLiteral(".") << 0.0;
         QTest::newRow("overflow reads as 0") << QStringLiteral("1e999") << 0.0;
-        QTest::newRow("full-width digits are not read") << QStringLiteral("１２") << 0.0;
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << 12.0;
+        QTest::newRow("full-width minus and point") << QStringLiteral("－１２．５個") << -12.5;
+        QTest::newRow("minus sign U+2212") << QStringLiteral("−３") << -3.0;
+        QTest::newRow("full-width comma ends the number") << QStringLiteral("１，２３４") << 1.0;
         QTest::newRow("plus sign") << QStringLiteral("+5") << 5.0;
         QTest::newRow("two signs") << QStringLiteral("--5") << 0.0;
         QTest::newRow("blank after sign") << QStringLiteral("- 5") << -5.0;

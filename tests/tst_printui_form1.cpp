@@ -166,7 +166,8 @@ private slots:
 
         // At close the shown default seal is written back to its file.
         QFile::remove(WriteBackSealPath(DataRoot()));
-        form->close();
+        m_prompt.answers = {PromptAnswer::No};
+        QVERIFY(form->close());
         QCOMPARE(QImage(WriteBackSealPath(DataRoot())).size(), QSize(76, 57));
     }
 

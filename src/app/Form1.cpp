@@ -25,6 +25,7 @@
 #include "platform/SingleInstance.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsStartup.h"
+#include "storage/SlipHistory.h"
 #include "storage/SlipNames.h"
 
 #include <QCheckBox>
@@ -109,6 +110,8 @@ void Form1::buildRegions()
     // The slip file commands: delete (10), open (12), next slip number (13), save (20).
     setImageCommand(10, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
     setImageCommand(12, [this](Qt::KeyboardModifiers) {
+        if (!slipFiles->history()->selectedName().isEmpty() && !ConfirmDiscardChanges())
+            return;
         if (slipFiles->openSelectedSlip(QStringLiteral("開く")))
             Picture2->hide();
     });
@@ -118,6 +121,7 @@ void Form1::buildRegions()
     });
     setImageCommand(20, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
     groupLists = new GroupLists(m_editor, this);
+    groupLists->setConfirmReplace([this] { return ConfirmDiscardChanges(); });
     PictureGD = new TotalsPanel(this);
     PictureS = new PartyPanel(this);
     PictureOption = new SettingsPanel(this);
@@ -221,7 +225,10 @@ void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
 
     switch (index) {
     case 0:
+        if (!ConfirmDiscardChanges())
+            break;
         m_editor->NewSlip();
+        m_editor->markClean();
         break;
     case 4:
         OpenSettingsPanel();

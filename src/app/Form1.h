@@ -111,6 +111,17 @@ public:
     // True once the typeface marker switched the faces; the printout then uses the same faces.
     bool typefacesSwitched() const { return m_typefacesSwitched; }
 
+    // Before the slip on screen is replaced or the window closes: when it has unsaved changes, asks
+    // "伝票が変更されています。保存しますか？" (はい saves, いいえ discards, キャンセル returns). True when the
+    // caller may go on.
+    bool ConfirmDiscardChanges();
+    // Closing when nobody can be asked (a signal, the end of the desktop session): an unsaved slip is kept in
+    // the recovery file, which the next start offers to restore.
+    void CloseWithoutAsking();
+    void KeepUnsavedSlip();
+    // Start-up: a slip kept by an unattended close is offered back.
+    void OfferRecoveredSlip();
+
     static constexpr int MinimumWidthTwips = 10590;
     static constexpr int MinimumHeightTwips = 6300;
 
@@ -146,6 +157,7 @@ private:
     bool m_typefacesSwitched = false;
     bool m_loaded = false;
     bool m_shutDown = false;
+    bool m_closingUnattended = false;
     const QEvent *m_lastWheel = nullptr;
     quint64 m_lastWheelTime = 0;
 };

@@ -24,7 +24,9 @@
 #include "platform/SingleInstance.h"
 #include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"
+#include "storage/FileErrors.h"
 #include "storage/SettingsStartup.h"
+#include "storage/SlipRecovery.h"
 #include "storage/SlipNames.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextStream>
 
 namespace {
 
@@ -161,7 +164,9 @@ bool Form1::Load()
     ExpectedTotal = 0;
     // 32.
     m_editor->setRecalcGate(Gate::Running);
+    m_editor->markClean();
     m_loaded = true;
+    OfferRecoveredSlip();
     return true;
 }
 
@@ -298,10 +303,61 @@ void Form1::ApplyTypefaceMarker()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // Every close ends the program: the settings are written, nothing is asked, the slip is not saved.
+    // A close ends the program and writes the settings. Unsaved typing is never lost without a question;
+    // when nobody can be asked it goes to the recovery file.
+    if (m_loaded && !m_shutDown && !m_closingUnattended && !ConfirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     writeSettingsAtShutdown();
     event->accept();
     QWidget::closeEvent(event);
+}
+
+bool Form1::ConfirmDiscardChanges()
+{
+    if (!m_editor->isModified())
+        return true;
+    switch (prompts().ask(AppTitle(), QStringLiteral("伝票が変更されています。保存しますか？"), PromptIcon::Question,
+                          PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Yes: return slipFiles->saveSlip(false).saved;
+    case PromptAnswer::No: return true;
+    default: return false;
+    }
+}
+
+void Form1::KeepUnsavedSlip()
+{
+    m_closingUnattended = true;
+    if (!m_loaded || m_shutDown || !m_editor->isModified())
+        return;
+    QString reason;
+    if (!WriteRecoveryFile(AppDataDir(), m_editor->document(), &reason))
+        QTextStream(stderr) << "pelmo: " << RecoveryFilePath(AppDataDir()) << ": " << reason << Qt::endl;
+}
+
+void Form1::CloseWithoutAsking()
+{
+    KeepUnsavedSlip();
+    close();
+}
+
+void Form1::OfferRecoveredSlip()
+{
+    const std::optional<SlipDocument> kept = ReadRecoveryFile(AppDataDir());
+    if (!kept)
+        return;
+    const QString question = QStringLiteral("前回の終了時に保存されていなかった伝票があります。\n"
+                                            "その伝票を復元しますか？（いいえを選ぶと破棄します）");
+    switch (prompts().ask(AppTitle(), question, PromptIcon::Question, PromptButtons::YesNo)) {
+    case PromptAnswer::Yes:
+        m_editor->loadDocument(*kept);
+        m_editor->markModified(); // still not filed: the next close asks again
+        RemoveRecoveryFile(AppDataDir());
+        break;
+    case PromptAnswer::No: RemoveRecoveryFile(AppDataDir()); break;
+    default: break; // not answered: kept for the next start
+    }
 }
 
 void Form1::writeSettingsAtShutdown()
@@ -312,7 +368,15 @@ void Form1::writeSettingsAtShutdown()
     qApp->removeEventFilter(this);
     delete keyMessages;
     keyMessages = nullptr;
-    WriteSettings(SettingsPath(), CollectSettings());
+    QString error;
+    if (!WriteSettings(SettingsPath(), CollectSettings(), &error)) {
+        const QString reason = FileErrorReason(error);
+        if (m_closingUnattended)
+            QTextStream(stderr) << "pelmo: " << SettingsPath() << ": " << reason << Qt::endl;
+        else
+            prompts().notify(QStringLiteral("設定ファイル ") + SettingsPath()
+                             + QStringLiteral(" を保存できませんでした。\n") + reason);
+    }
     if (form2)
         form2->hide();
     if (form3)

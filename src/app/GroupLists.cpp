@@ -4,6 +4,7 @@
 #include "storage/GroupList.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 
 GroupLists::GroupLists(SlipEditor *editor, QWidget *listParent) : QObject(listParent), m_editor(editor)
 {
@@ -15,10 +16,25 @@ GroupLists::GroupLists(SlipEditor *editor, QWidget *listParent) : QObject(listPa
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->hide();
         // A selection made by a click or by the program fills the customer, as a click on the list does.
-        connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
-            if (row >= 0) fillCustomer(list->item(row)->text());
-        });
+        connect(list, &QListWidget::currentItemChanged, this,
+                [this, list](QListWidgetItem *current, QListWidgetItem *previous) {
+                    if (!current)
+                        return;
+                    if (!m_programSelecting && m_confirm && !m_confirm()) {
+                        const QSignalBlocker blocker(list);
+                        list->setCurrentItem(previous);
+                        return;
+                    }
+                    fillCustomer(current->text());
+                });
     }
+}
+
+void GroupLists::selectEntry(QListWidget *list, int row)
+{
+    m_programSelecting = true;
+    list->setCurrentRow(row);
+    m_programSelecting = false;
 }
 
 void GroupLists::setGroupFolder(const QString &folder)

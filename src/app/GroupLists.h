@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +34,15 @@ public:
     // a plain file name in the folder is refused, and nothing changes. Returns whether the record was read.
     bool fillCustomer(const QString &entry);
 
+    // Asked before a click on an entry replaces the customer of a slip with unsaved changes; false keeps
+    // the slip and the previous selection.
+    void setConfirmReplace(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
+    // A selection made by the program (continuous printing): fills the customer without asking.
+    void selectEntry(QListWidget *list, int row);
+
 private:
+    std::function<bool()> m_confirm;
+    bool m_programSelecting = false;
     SlipEditor *m_editor;
     QString m_folder;
 };

@@ -19,9 +19,10 @@ extern "C" void onTerminate(int)
 
 } // namespace
 
-SignalCloser::SignalCloser(QWidget *window)
+SignalCloser::SignalCloser(QWidget *window, std::function<void()> closeWindow)
     : QObject(window)
     , m_window(window)
+    , m_closeWindow(std::move(closeWindow))
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
         return;
@@ -54,6 +55,9 @@ void SignalCloser::readSignal()
     m_notifier->setEnabled(false);
     char byte = 0;
     [[maybe_unused]] const ssize_t got = ::read(SignalPipe[1], &byte, 1);
-    m_window->close();
+    if (m_closeWindow)
+        m_closeWindow();
+    else
+        m_window->close();
     m_notifier->setEnabled(true);
 }

@@ -179,13 +179,18 @@ void SlipEntry::focusIn(QObject *watched, EntryField field)
 
 void SlipEntry::focusOut(EntryField field, Qt::FocusReason reason)
 {
+    // The enlarged message would stay over the totals while a dialog has the focus: it shrinks whatever
+    // took the focus, and grows again when the focus comes back.
+    if (field.kind == EntryKind::Message) {
+        shrinkMessage();
+        return;
+    }
     // Another window or a pop-up taking the focus does not leave the field.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
     switch (field.kind) {
     case EntryKind::Day: m_editor.reformatDate(); break;
     case EntryKind::ProductName: m_editor.productNameLeft(field.index); break;
-    case EntryKind::Message: shrinkMessage(); break;
     default: break;
     }
 }

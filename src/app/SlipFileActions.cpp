@@ -7,6 +7,8 @@
 #include "storage/SlipFileName.h"
 #include "storage/SlipHistory.h"
 
+#include <QFileSystemWatcher>
+
 SlipFileActions::SlipFileActions(SlipEditor *editor, QObject *parent)
     : QObject(parent), m_editor(editor), m_history(new SlipHistory(this))
 {
@@ -16,10 +18,16 @@ void SlipFileActions::startUp(const QString &dataRoot)
 {
     m_history->setFolder(SlipFolder(dataRoot));
     m_history->selectLast();
+    // Slips deleted, restored or copied in by other programs show in the list as they happen.
+    delete m_watcher;
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(m_history->folder());
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_history, &SlipHistory::syncWithFolder);
 }
 
 bool SlipFileActions::openSelectedSlip(const QString &title)
 {
+    m_history->syncWithFolder();
     const QString name = m_history->selectedName();
     if (name.isEmpty()) {
         prompts().ask(title, QStringLiteral("ファイルを選択してください"), PromptIcon::Exclamation,
@@ -37,10 +45,12 @@ void SlipFileActions::deleteSelectedSlip()
 
 void SlipFileActions::assignSlipNumber(Qt::KeyboardModifiers modifiers)
 {
+    m_history->syncWithFolder(); // numbers come from the files on disk
     AssignSlipNumber(*m_editor, *m_history, ShiftState(modifiers));
 }
 
 SlipSaveResult SlipFileActions::saveSlip(bool confirmName)
 {
+    m_history->syncWithFolder();
     return SaveSlip(*m_editor, *m_history, confirmName);
 }

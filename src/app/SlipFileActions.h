@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QFileSystemWatcher;
 class SlipEditor;
 class SlipHistory;
 
@@ -39,4 +40,5 @@ signals:
 private:
     SlipEditor *m_editor;
     SlipHistory *m_history;
+    QFileSystemWatcher *m_watcher = nullptr;
 };

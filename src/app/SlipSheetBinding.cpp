@@ -102,7 +102,7 @@ void SlipSheetBinding::connectTyping()
     GuardCp932(s.TextUserNo);
     connect(s.TextUserNo, &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.setSlipNumber(t); }));
     GuardCp932(s.TextDay);
-    connect(s.TextDay, &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.setSlipDate(t); }));
+    connect(s.TextDay, &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.typeSlipDate(t); }));
 
     for (QComboBox *combo : {s.ComboDenpyou, s.ComboKeisyou})
         GuardCp932(combo);

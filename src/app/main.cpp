@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char *argv[])
 {
@@ -17,7 +18,10 @@ int main(int argc, char *argv[])
     // A second copy ends here, silently and successfully.
     if (!window.Load())
         return 0;
-    SignalCloser closer(&window);
+    SignalCloser closer(&window, [&window] { window.CloseWithoutAsking(); });
+    // The end of the desktop session cannot wait for a question: an unsaved slip is kept for the next start.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &) { window.KeepUnsavedSlip(); });
     window.show();
     window.LayOutWindow();
     window.activateWindow();

@@ -17,7 +17,30 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// An input method in full-width mode types "１２０" and "－５"; they read as the numbers they show.
+char16_t narrowed(char16_t c)
+{
+    return NarrowNumberChar(c);
+}
+
 } // namespace
+
+char16_t NarrowNumberChar(char16_t c)
+{
+    if (c >= 0xFF10 && c <= 0xFF19) // ０..９
+        return static_cast<char16_t>(u'0' + (c - 0xFF10));
+    switch (c) {
+    case 0xFF0D: // －
+    case 0x2212: // − (minus sign)
+        return u'-';
+    case 0xFF0B: return u'+'; // ＋
+    case 0xFF0E: return u'.'; // ．
+    case 0xFF0C: return u','; // ，
+    case 0xFF25: return u'E'; // Ｅ
+    case 0xFF45: return u'e'; // ｅ
+    default: return c;
+    }
+}
 
 double LeadingNumber(const QString &text)
 {
@@ -31,8 +54,8 @@ double LeadingNumber(const QString &text)
     };
 
     skipBlanks();
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        number.push_back(static_cast<char>(text.at(i).unicode()));
+    if (i < n && (narrowed(text.at(i).unicode()) == u'-' || narrowed(text.at(i).unicode()) == u'+')) {
+        number.push_back(static_cast<char>(narrowed(text.at(i).unicode())));
         ++i;
     }
     bool sawDigit = false;
@@ -41,7 +64,7 @@ double LeadingNumber(const QString &text)
         skipBlanks();
         if (i >= n)
             break;
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = narrowed(text.at(i).unicode());
         if (isDigit(c)) {
             sawDigit = true;
             number.push_back(static_cast<char>(c));
@@ -56,16 +79,16 @@ double LeadingNumber(const QString &text)
         return 0.0;
 
     // An exponent counts only when digits follow the "E" (and its sign).
-    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+    if (i < n && (narrowed(text.at(i).unicode()) == u'e' || narrowed(text.at(i).unicode()) == u'E')) {
         qsizetype j = i + 1;
         std::string exponent = "e";
         while (j < n && isBlank(text.at(j).unicode()))
             ++j;
-        if (j < n && (text.at(j) == u'-' || text.at(j) == u'+'))
-            exponent.push_back(static_cast<char>(text.at(j++).unicode()));
+        if (j < n && (narrowed(text.at(j).unicode()) == u'-' || narrowed(text.at(j).unicode()) == u'+'))
+            exponent.push_back(static_cast<char>(narrowed(text.at(j++).unicode())));
         bool expDigit = false;
         for (; j < n; ++j) {
-            const char16_t c = text.at(j).unicode();
+            const char16_t c = narrowed(text.at(j).unicode());
             if (isBlank(c))
                 continue;
             if (!isDigit(c))

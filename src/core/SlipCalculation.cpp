@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -69,11 +70,6 @@ QString RateCaption(int rate)
     return QString::number(rate) + QStringLiteral("%対象");
 }
 
-double InclusiveDivisor(int rate)
-{
-    return static_cast<double>(static_cast<float>(1.0 + rate / 100.0));
-}
-
 double InclusiveBase(double quotient)
 {
     const QString text = PlainNumberText(quotient);
@@ -95,6 +91,20 @@ double InclusiveBase(double quotient)
             magnitude += 1;
     }
     return negative ? -magnitude : magnitude;
+}
+
+std::optional<std::int64_t> ExactInclusiveBase(std::int64_t gross, int rate)
+{
+    // 100 × gross / (100 + rate), its magnitude rounded half up, in whole numbers: no divisor is rounded.
+    constexpr std::int64_t largest = 999'999'999'999'999; // 15 digits
+    const int divisor = 100 + rate;
+    if (gross > largest || gross < -largest || divisor <= 0)
+        return std::nullopt;
+    const std::int64_t scaled = (gross < 0 ? -gross : gross) * 100;
+    std::int64_t base = scaled / divisor;
+    if (2 * (scaled % divisor) >= divisor)
+        ++base;
+    return gross < 0 ? -base : base;
 }
 
 TotalsResult ComputeTotals(const SlipDocument &doc, const TaxRates &rates, bool roundHalfUp)
@@ -127,8 +137,10 @@ TotalsResult ComputeTotals(const SlipDocument &doc, const TaxRates &rates, bool 
             row.Tax = PlainNumberText(static_cast<double>(exclusiveTax(B, r, roundHalfUp)));
             row.Gross = PlainNumberText(LeadingNumber(row.Tax) + LeadingNumber(row.Base));
         } else {
-            const double q = static_cast<double>(B) / InclusiveDivisor(r);
-            row.Base = PlainNumberText(InclusiveBase(q));
+            if (const auto exact = ExactInclusiveBase(B, r))
+                row.Base = PlainNumberText(static_cast<double>(*exact));
+            else // beyond 15 digits the totals no longer print; keep the floating-point quotient
+                row.Base = PlainNumberText(InclusiveBase(static_cast<double>(B) / (1.0 + r / 100.0)));
             row.Tax = PlainNumberText(static_cast<double>(B) - LeadingNumber(row.Base));
             row.Gross = PlainNumberText(static_cast<double>(B));
         }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The slip's arithmetic, free of any editor state: the row amount and the three totals rows.
 
@@ -40,5 +41,7 @@ TotalsResult ComputeTotals(const SlipDocument &doc, const TaxRates &rates, bool 
 // up, less cuts the fraction), the sign kept.
 double InclusiveBase(double quotient);
 
-// The divisor 1 + rate/100 as the single-precision value the inclusive calculation uses.
-double InclusiveDivisor(int rate);
+// The base contained in a tax-included total: gross × 100 / (100 + rate) computed exactly in whole numbers,
+// its magnitude rounded half up (the first decimal 5 or more rounds up), the sign kept. Empty for totals of
+// more than 15 digits.
+std::optional<std::int64_t> ExactInclusiveBase(std::int64_t gross, int rate);

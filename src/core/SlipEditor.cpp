@@ -87,13 +87,24 @@ void SlipEditor::setSlipNumber(const QString &text)
     textChange(m_doc.SlipNumber, text, SlipField::SlipNumber, 0);
 }
 
-void SlipEditor::setSlipDate(const QString &text)
+void SlipEditor::typeSlipDate(const QString &text)
 {
     if (m_doc.SlipDate == text)
         return;
     m_doc.SlipDate = text;
     emit fieldChanged(SlipField::SlipDate, 0);
-    ApplyDateRegime();
+}
+
+void SlipEditor::setSlipDate(const QString &text)
+{
+    typeSlipDate(text);
+    settleDate();
+}
+
+void SlipEditor::settleDate()
+{
+    if (m_doc.SlipDate != m_settledDate)
+        ApplyDateRegime();
 }
 
 void SlipEditor::setHonorific(const QString &text)
@@ -237,6 +248,9 @@ void SlipEditor::recalculateIfOpen()
 
 void SlipEditor::Recalculate()
 {
+    // Totals are never computed for a date whose regime is not applied yet (a date still being typed).
+    if (m_doc.SlipDate != m_settledDate)
+        applyRegime();
     const TotalsResult result = ComputeTotals(m_doc, m_rates, m_check45[0]);
     if (result.overflow)
         prompts().ask(AppTitle(), TotalsWarning(), PromptIcon::Exclamation, PromptButtons::Ok);
@@ -286,7 +300,15 @@ void SlipEditor::NewSlip()
 
 void SlipEditor::ApplyDateRegime()
 {
+    applyRegime();
+    recalculateIfOpen();
+}
+
+void SlipEditor::applyRegime()
+{
     const bool two = TwoRateRegime(m_doc.SlipDate);
+    m_twoRates = two;
+    m_settledDate = m_doc.SlipDate;
     if (!two) {
         for (int row = 0; row < SlipRowCount; ++row) {
             if (m_doc.row(row).ReducedRate != 0) {
@@ -297,7 +319,6 @@ void SlipEditor::ApplyDateRegime()
     }
     emit regimeApplied(two);
     SwitchRowLayout(m_doc.Layout);
-    recalculateIfOpen();
 }
 
 void SlipEditor::SwitchRowLayout(RowLayout layout)
@@ -354,10 +375,8 @@ void SlipEditor::loadDocument(const SlipDocument &doc)
         setReducedRate(row, r.ReducedRate);
     }
     setTaxMode(doc.TaxMode);
-    if (m_doc.SlipDate == doc.SlipDate)
-        ApplyDateRegime(); // the marks just loaded still follow the date
-    else
-        setSlipDate(doc.SlipDate);
+    typeSlipDate(doc.SlipDate);
+    ApplyDateRegime(); // the marks just loaded follow the date
     setSlipKind(doc.SlipKind);
     setSlipNumber(doc.SlipNumber);
     for (int k = 0; k < TotalsRowCount; ++k) {
@@ -369,6 +388,13 @@ void SlipEditor::loadDocument(const SlipDocument &doc)
     setHonorific(doc.Honorific);
     SwitchRowLayout(doc.Layout);
     m_gate = Gate::Running;
+    markClean();
+}
+
+void SlipEditor::markClean()
+{
+    m_clean = m_doc;
+    m_forcedModified = false;
 }
 
 QString SlipEditor::totalsCaption(int k) const

@@ -83,8 +83,14 @@ public:
     // --- the fields -----------------------------------------------------------------------------------
     void setSlipKind(const QString &text);
     void setSlipNumber(const QString &text);
-    // Applies the tax regime and the row layout for the new date, then recalculates (gate below 9).
+    // A date set at once (by the program, a step, a load): its text, then settleDate.
     void setSlipDate(const QString &text);
+    // A keystroke in the date field: only the text. On the way to "2019/10/15" the partial texts would read
+    // as single-rate dates and clear every reduced-rate mark, so the regime waits for settleDate.
+    void typeSlipDate(const QString &text);
+    // The date is settled (the field left, Enter, an arrow step, a save or a print): when its text differs
+    // from the one the regime was last applied for, ApplyDateRegime.
+    void settleDate();
     void setHonorific(const QString &text);
     // Line breaks removed.
     void setPartyLine(int line, const QString &text);
@@ -137,12 +143,21 @@ public:
 
     // Fills the whole slip at once as a file load does: gate 9 for the duration (no recalculation, no rows
     // emptied), every field through its change rule, the regime and layout applied, then the gate back to 1.
-    // The totals stay as given.
+    // The totals stay as given. The loaded slip counts as kept (markClean).
     void loadDocument(const SlipDocument &doc);
 
+    // --- unsaved changes ---------------------------------------------------------------------------------
+    // True when the slip differs from what was last opened, saved or started afresh (or markModified was
+    // called since): closing or replacing it would lose typing.
+    bool isModified() const { return m_forcedModified || !(m_doc == m_clean); }
+    // The slip as it stands counts as kept (after a save, an open, a new slip, the start-up).
+    void markClean();
+    // The slip counts as unsaved until the next markClean (a slip restored after a crash).
+    void markModified() { m_forcedModified = true; }
+
     // --- state the window shows -----------------------------------------------------------------------
-    // The regime of the slip's date (as ApplyDateRegime applies it): marks and totals rows 0 and 1 shown.
-    bool twoRatesShown() const { return TwoRateRegime(m_doc.SlipDate); }
+    // The regime of the settled date (as ApplyDateRegime last applied it): marks and totals rows 0 and 1 shown.
+    bool twoRatesShown() const { return m_twoRates; }
     bool totalsRowShown(int k) const { return k == 2 || twoRatesShown(); }
     bool rowShown(int row) const { return row < LiveRows(m_doc.Layout); }
     bool reducedRateMarkShown(int row) const { return twoRatesShown() && rowShown(row); }
@@ -167,10 +182,17 @@ private:
     bool setFactor(int row, QString SlipRow::*factor, const QString &text, SlipField kind);
     void rowAmount(int row);
     void recalculateIfOpen();
+    // ApplyDateRegime without its recalculation.
+    void applyRegime();
     void emptyRow(int row, bool *changed);
 
     SlipDocument m_doc;
     TaxRates m_rates;
     std::array<bool, 2> m_check45{false, false};
     std::uint8_t m_gate = Gate::StartingUp;
+    SlipDocument m_clean;
+    bool m_forcedModified = false;
+    // The regime as last applied, and the date text it was applied for.
+    bool m_twoRates = false;
+    QString m_settledDate;
 };

@@ -1,5 +1,7 @@
 #include "core/SlipText.h"
 
+#include "core/Numbers.h"
+
 namespace {
 
 // Full-width katakana for U+FF61..U+FF9F, in order.
@@ -55,6 +57,12 @@ QString WithoutLineBreaks(const QString &text)
 QString NumericFieldText(const QString &text, bool *commaRemoved)
 {
     QString out = WithoutLineBreaks(text);
+    // Full-width digits, minus signs, points and commas become half-width as they are typed.
+    for (QChar &c : out) {
+        const char16_t narrow = NarrowNumberChar(c.unicode());
+        if ((narrow >= u'0' && narrow <= u'9') || narrow == u'-' || narrow == u'.' || narrow == u',')
+            c = QChar(narrow);
+    }
     const bool comma = out.contains(u',');
     if (comma)
         out.remove(u',');

@@ -7,8 +7,8 @@
 // The text without line breaks: every CR LF pair, lone CR and lone LF removed.
 QString WithoutLineBreaks(const QString &text);
 
-// The change rule of the numeric fields (quantity, unit price, amount, totals): line breaks removed, then
-// every comma. *commaRemoved (when given) tells whether a comma was removed, so the caret goes to the end.
+// The change rule of the numeric fields (quantity, unit price, amount, totals): line breaks removed,
+// full-width digits, minus signs, points and commas made half-width, then every comma removed. *commaRemoved (when given) tells whether a comma was removed, so the caret goes to the end.
 QString NumericFieldText(const QString &text, bool *commaRemoved = nullptr);
 
 // Narrow-to-wide conversion: printable ASCII becomes its full-width form (the backslash becomes "￥", the

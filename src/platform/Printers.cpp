@@ -1,5 +1,7 @@
 #include "platform/Printers.h"
 
+#include "storage/FileErrors.h"
+
 #include "core/Prompt.h"
 #include "platform/Shell.h"
 #include "storage/TextFile.h"
@@ -186,7 +188,7 @@ public:
         : m_file(path), m_openWhenDone(openWhenDone)
     {
         if (!m_file.open(QIODevice::WriteOnly)) {
-            m_error = m_file.errorString();
+            m_error = FileErrorReason(m_file.errorString());
             return;
         }
         m_writer = std::make_unique<QPdfWriter>(&m_file);
@@ -202,12 +204,19 @@ public:
         if (!m_writer)
             return false;
         m_writer.reset();
+        // A write that failed (a full disk) leaves the file empty too: tell it apart from a document on
+        // which nothing was drawn before looking at the size.
+        if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+            m_error = FileErrorReason(m_file.errorString());
+            m_file.cancelWriting();
+            return false;
+        }
         if (m_file.size() == 0) { // nothing was drawn: no file and nothing to open
             m_file.cancelWriting();
             return true;
         }
         if (!m_file.commit()) {
-            m_error = m_file.errorString();
+            m_error = FileErrorReason(m_file.errorString());
             return false;
         }
         if (m_openWhenDone)

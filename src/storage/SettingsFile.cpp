@@ -349,12 +349,12 @@ QList<QByteArray> SettingsLines(const SettingsFile &s)
     return bytes;
 }
 
-bool WriteSettings(const QString &path, const SettingsFile &settings)
+bool WriteSettings(const QString &path, const SettingsFile &settings, QString *error)
 {
     QByteArray bytes;
     for (const QByteArray &line : SettingsLines(settings)) {
         bytes += line;
         bytes += "\r\n";
     }
-    return WriteFileSafely(path, bytes);
+    return WriteFileSafely(path, bytes, error);
 }

@@ -108,8 +108,8 @@ SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings);
 
 // Writes all 137 lines (CP932, CR LF, through a temporary file renamed over the old one). The forty legacy
 // product pairs are written as the filler: this version keeps products in the catalogue. Returns false when
-// nothing could be written (the old file is then untouched); the caller does not report it.
-bool WriteSettings(const QString &path, const SettingsFile &settings);
+// nothing could be written (the old file is then untouched), with the system's reason in *error.
+bool WriteSettings(const QString &path, const SettingsFile &settings, QString *error = nullptr);
 
 // The 137 lines as bytes, without line ends, as WriteSettings writes them.
 QList<QByteArray> SettingsLines(const SettingsFile &settings);

@@ -26,10 +26,14 @@ SlipReadResult OpenSlip(SlipEditor &editor, const QString &path)
 
 SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmName)
 {
+    editor.settleDate(); // a date typed but not yet left is saved with its regime applied
     SlipDocument doc = editor.document();
     const SlipSaveResult result = SaveSlip(doc, history.folder(), confirmName);
     takeCustomerBack(editor, doc);
-    if (result.saved) history.recordSaved(result.fileName);
+    if (result.saved) {
+        history.recordSaved(result.fileName);
+        editor.markClean();
+    }
     return result;
 }
 

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <ctime>
 
 QStringList ListSlipFileNames(const QString &folder)
 {
@@ -35,11 +36,40 @@ QStringList ListSlipFileNames(const QString &folder)
     return names;
 }
 
+SlipHistory::FolderStamp SlipHistory::FolderStamp::of(const QString &folder)
+{
+    FolderStamp stamp;
+    struct stat st;
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.seconds = st.st_mtim.tv_sec;
+    stamp.nanoseconds = st.st_mtim.tv_nsec;
+    // File systems keep times in ticks (milliseconds on local disks, up to two seconds on shared and FAT
+    // drives): a change in the same tick as the listing would leave the time as it is. A time that recent
+    // is not trusted, and the next sync reads the folder again.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.racy = now.tv_sec - st.st_mtim.tv_sec <= 2;
+    return stamp;
+}
+
 SlipHistory::SlipHistory(QObject *parent) : QObject(parent) {}
+
+bool SlipHistory::syncWithFolder()
+{
+    if (!m_stamp.racy && FolderStamp::of(m_folder) == m_stamp)
+        return false;
+    refresh();
+    return true;
+}
 
 void SlipHistory::setFolder(const QString &folder)
 {
     m_folder = folder;
+    m_stamp = FolderStamp::of(folder); // taken before the listing: a change during it is seen next time
     QStringList names = ListSlipFileNames(folder);
     emit aboutToReset();
     m_names = std::move(names);
@@ -51,6 +81,7 @@ void SlipHistory::setFolder(const QString &folder)
 void SlipHistory::refresh()
 {
     const QString keep = selectedName();
+    m_stamp = FolderStamp::of(m_folder);
     QStringList names = ListSlipFileNames(m_folder);
     emit aboutToReset();
     m_names = std::move(names);
@@ -103,11 +134,13 @@ void SlipHistory::recordSaved(const QString &fileName)
         if (m_selected >= index) ++m_selected;
         emit entryInserted(index);
     }
+    m_stamp = FolderStamp::of(m_folder); // our own change: no re-listing for it
     setSelected(index);
 }
 
 bool SlipHistory::findNextSlip(const QString &text)
 {
+    syncWithFolder();
     const int n = count();
     if (n == 0) return false;
     if (m_selected < 0) setSelected(n - 1);
@@ -128,6 +161,7 @@ bool SlipHistory::findNextSlip(const QString &text)
 bool SlipHistory::deleteSelectedSlip()
 {
     const QString title = QStringLiteral("ファイル削除");
+    syncWithFolder();
     const QString name = selectedName();
     if (name.isEmpty()) {
         prompts().ask(title, QStringLiteral("削除するファイルを選択してください"), PromptIcon::Exclamation,
@@ -143,6 +177,7 @@ bool SlipHistory::deleteSelectedSlip()
         const int index = indexOf(name);
         emit aboutToRemove(index);
         m_names.removeAt(index);
+        m_stamp = FolderStamp::of(m_folder);
         m_selected = -1;
         emit entryRemoved(index);
         emit selectionChanged(m_selected);

@@ -6,7 +6,9 @@
 
 // The history list: the slip files of the slip folder by name in ascending order, so that the list is a
 // journal by date. One entry or none is selected. The names are kept in memory: a save or a delete updates
-// them in place, and only setFolder and refresh read the folder again.
+// them in place. Files deleted, restored or copied in by other programs are picked up by syncWithFolder,
+// which reads the folder again only when the folder's modification time moved; searching and deleting
+// sync first, as the window's numbering, opening and saving do.
 class SlipHistory : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
 
     // Reads the folder again; the selected name stays selected when it is still there.
     void refresh();
+    // Reads the folder again when it changed since it was last read (one stat call otherwise). Returns
+    // whether it was read.
+    bool syncWithFolder();
 
     const QStringList &names() const { return m_names; }
     int count() const { return static_cast<int>(m_names.size()); }
@@ -63,7 +68,25 @@ signals:
 private:
     void setSelected(int index);
 
+    // What identifies one state of the folder: its modification time (and the folder itself).
+    struct FolderStamp
+    {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 seconds = 0;
+        qint64 nanoseconds = 0;
+        bool racy = false; // too recent to tell a later change in the same tick apart
+        bool operator==(const FolderStamp &other) const
+        {
+            return exists == other.exists && device == other.device && inode == other.inode
+                   && seconds == other.seconds && nanoseconds == other.nanoseconds;
+        }
+        static FolderStamp of(const QString &folder);
+    };
+
     QString m_folder;
+    FolderStamp m_stamp;
     QStringList m_names;
     int m_selected = -1;
 };

@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"
 #include "storage/Cp932.h"
+#include "storage/FileErrors.h"
 #include "storage/SlipFileFormat.h"
 #include "storage/SlipFileName.h"
 #include "storage/TextFile.h"
@@ -57,7 +58,7 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
     QString error;
     if (!WriteTextLines(path, lines, &error))
         return notSaved(result, QStringLiteral("ファイルを書き込めませんでした：") + path +
-                                    QStringLiteral("\n") + error);
+                                    QStringLiteral("\n") + FileErrorReason(error));
     result.saved = true;
     return result;
 }

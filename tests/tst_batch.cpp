@@ -8,6 +8,10 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
 // Runs the built pelmo-batch tool as a user would, in the test's temporary home.
 class TestBatch : public QObject
 {
@@ -143,6 +147,29 @@ private slots:
         QCOMPARE(bytes(SettingsPath()), settingsBefore);
     }
 
+    // A PDF whose writing fails (here the file size limit, as a full disk does) is an error: exit 1 with the
+    // reason, and the PDF that was there before is left as it was.
+    void pdfWriteFailureIsAnError()
+    {
+        const QString slip = writeSlip(QStringLiteral("limit"), sampleSlip(RowLayout::HalfSheet7));
+        const QString out = QDir::home().filePath(QStringLiteral("limit/limited.pdf"));
+        QVERIFY(QDir().mkpath(QFileInfo(out).path()));
+        {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old pdf");
+        }
+        const Run run = runTool({QStringLiteral("pdf"), slip, QStringLiteral("-o"), out}, [] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit none = {0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        });
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("ファイルが大きすぎます")), qPrintable(run.err));
+        QCOMPARE(bytes(out), QByteArray("old pdf"));
+        QCOMPARE(QDir(QFileInfo(out).path()).entryList(QDir::Files), QStringList{QStringLiteral("limited.pdf")});
+    }
+
 private:
     struct Run
     {
@@ -153,9 +180,11 @@ private:
 
     static QString tool() { return QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-batch"); }
 
-    static Run runTool(const QStringList &args)
+    static Run runTool(const QStringList &args, std::function<void()> childSetup = {})
     {
         QProcess process;
+        if (childSetup)
+            process.setChildProcessModifier(childSetup);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));

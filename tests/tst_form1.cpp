@@ -18,6 +18,8 @@
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
+#include "storage/SlipFileName.h"
+#include "storage/SlipRecovery.h"
 #include "storage/TextFile.h"
 
 #include <QCheckBox>
@@ -88,6 +90,9 @@ private slots:
     void hoverMaskFollowsThePointer();
     void expectedTotalIsCheckedOnce();
     void labelFileRenamesCaptions();
+    void unsavedSlipIsAskedAbout();
+    void unattendedCloseKeepsTheSlip();
+    void settingsWriteFailureIsReported();
     void terminationWritesSettings_data();
     void terminationWritesSettings();
     void screenshots();
@@ -546,6 +551,95 @@ void TestForm1::labelFileRenamesCaptions()
     QCOMPARE(form->Picture1->OptionZ[1]->text(), QStringLiteral("内　　税"));
     QCOMPARE(form->editor().document().Honorific, QStringLiteral("御中"));
     QCOMPARE(form->form2->LabelQ[0]->text(), QStringLiteral("繰越額"));
+}
+
+void TestForm1::unsavedSlipIsAskedAbout()
+{
+    const QString question = QStringLiteral("伝票が変更されています。保存しますか？");
+    auto form = startForm();
+    QVERIFY(form);
+    SlipEditor &editor = form->editor();
+    QVERIFY(!editor.isModified());
+    editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("未保存商店"));
+    editor.setSlipNumber(QStringLiteral("000001"));
+
+    // キャンセル: the window stays, and so does the typing.
+    m_prompt.answers = {PromptAnswer::Cancel};
+    QVERIFY(!form->close());
+    QCOMPARE(m_prompt.messages.size(), 1);
+    QCOMPARE(m_prompt.messages[0].text, question);
+    QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::YesNoCancel);
+    QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
+    // 新規 with キャンセル keeps it too.
+    m_prompt.answers = {PromptAnswer::Cancel};
+    form->DispatchImage(0);
+    QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
+
+    // はい saves under the slip's file name; a saved slip asks nothing more.
+    m_prompt.messages.clear();
+    m_prompt.answers = {PromptAnswer::Yes};
+    form->DispatchImage(0);
+    const QString saved = SlipFilePath(SlipFolder(DataRoot()), QStringLiteral("240501_000001_未保存商店"));
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QString());
+    QVERIFY(!editor.isModified());
+
+    // A slip that was only opened asks nothing when another is opened or the window closes.
+    m_prompt.messages.clear();
+    form->DispatchImage(12);
+    QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
+    QVERIFY(form->close());
+    QVERIFY(m_prompt.messages.isEmpty());
+}
+
+void TestForm1::unattendedCloseKeepsTheSlip()
+{
+    RemoveRecoveryFile(AppDataDir());
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->editor().setPartyLine(PartyBlock::CustomerName, QStringLiteral("途中商店"));
+        form->editor().setProductName(0, QStringLiteral("煎茶"));
+        QFile::remove(SettingsPath());
+        form->CloseWithoutAsking(); // as a signal or the end of the session closes it
+        QVERIFY(!form->isVisible());
+        QVERIFY(m_prompt.messages.isEmpty());
+        QVERIFY(QFile::exists(SettingsPath()));
+        QVERIFY(QFile::exists(RecoveryFilePath(AppDataDir())));
+    }
+    // The next start offers it back; はい restores it as still unsaved.
+    m_prompt.answers = {PromptAnswer::Yes};
+    auto form = startForm();
+    QVERIFY(form);
+    QCOMPARE(m_prompt.messages.size(), 1);
+    QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("復元しますか")));
+    QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("途中商店"));
+    QCOMPARE(form->Picture1->TextHinmei[0]->text(), QStringLiteral("煎茶"));
+    QVERIFY(form->editor().isModified());
+    QVERIFY(!QFile::exists(RecoveryFilePath(AppDataDir())));
+    m_prompt.answers = {PromptAnswer::No};
+    QVERIFY(form->close());
+    QCOMPARE(m_prompt.messages.size(), 2);
+    form.reset();
+
+    // A slip with nothing unsaved leaves no recovery file.
+    auto clean = startForm();
+    QVERIFY(clean);
+    clean->CloseWithoutAsking();
+    QVERIFY(!QFile::exists(RecoveryFilePath(AppDataDir())));
+}
+
+void TestForm1::settingsWriteFailureIsReported()
+{
+    auto form = startForm();
+    QVERIFY(form);
+    const QString kept = SettingsPath();
+    dataPaths().SettingsPath = QDir::homePath() + QStringLiteral("/no-such-folder/pelm7.ini");
+    QVERIFY(form->close());
+    dataPaths().SettingsPath = kept;
+    QCOMPARE(m_prompt.messages.size(), 1);
+    QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("no-such-folder/pelm7.ini")));
+    QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("保存先のフォルダが見つかりません")));
 }
 
 void TestForm1::terminationWritesSettings_data()

@@ -369,6 +369,28 @@ private slots:
         QCOMPARE(doc.Totals, goldenSlip().Totals);
     }
 
+    // Opened into the window, the fields that held bad bytes are named, and the slip saves again.
+    void badBytesAreNamedOnOpening()
+    {
+        QByteArray bytes = testData(QStringLiteral("slip/current/slip.txt"));
+        for (const QString &text : {QStringLiteral(">山田商店"), QStringLiteral(">りんご（ふじ）")}) {
+            const qsizetype at = bytes.indexOf(EncodeCp932(text));
+            QVERIFY(at > 0);
+            bytes.replace(at + 1, 2, QByteArray("\xFF\xFF"));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad"));
+        QVERIFY(WriteFileSafely(path, bytes));
+        SlipEditor editor;
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        QVERIFY(OpenSlip(editor, path).ok);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(prompt.messages[0].text.endsWith(QStringLiteral("納品先(4行目)、品名(1行目)")));
+        QVERIFY(editor.document().Party[3].startsWith(QStringLiteral("？")));
+        QVERIFY(FirstUnencodable(SlipFileLines(editor.document()).join(QString())).isEmpty());
+    }
+
     void folderIsNotASlip()
     {
         QTemporaryDir dir;

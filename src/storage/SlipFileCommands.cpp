@@ -19,8 +19,13 @@ SlipReadResult OpenSlip(SlipEditor &editor, const QString &path)
 {
     SlipDocument doc = editor.document();
     const SlipReadResult result = ReadSlipFile(path, doc);
+    const QStringList mended = result.clean ? QStringList() : ReplaceUndecodable(doc);
     editor.loadDocument(doc);
     if (!result.ok) prompts().ask(AppTitle(), result.message(), PromptIcon::None, PromptButtons::Ok);
+    if (!mended.isEmpty())
+        prompts().notify(QStringLiteral("伝票ファイルに読み取れない文字がありました。\n次の欄の読み取れない文字を「？」"
+                                        "に置き換えて表示しています：\n")
+                         + mended.join(QStringLiteral("、")));
     return result;
 }
 

@@ -180,6 +180,43 @@ SlipReadResult ReadSlipLines(const QStringList &lines, SlipDocument &doc)
     return result;
 }
 
+QStringList ReplaceUndecodable(SlipDocument &doc)
+{
+    QStringList fields;
+    auto mend = [&fields](QString &text, const QString &field) {
+        if (!text.contains(QChar::ReplacementCharacter))
+            return;
+        text.replace(QChar::ReplacementCharacter, QChar(0xFF1F)); // ？
+        fields.append(field);
+    };
+    auto line = [](int n) { return QStringLiteral("(") + QString::number(n) + QStringLiteral("行目)"); };
+    mend(doc.SlipKind, QStringLiteral("伝票名"));
+    mend(doc.SlipNumber, QStringLiteral("伝票No."));
+    mend(doc.SlipDate, QStringLiteral("日付"));
+    for (int i = 0; i < PartyLineCount; ++i) {
+        const bool customer = i <= PartyBlock::CustomerLastLine;
+        mend(doc.Party[i], (customer ? QStringLiteral("納品先") : QStringLiteral("納品元"))
+                               + line(customer ? i + 1 : i - PartyBlock::IssuerFirst + 1));
+    }
+    mend(doc.Honorific, QStringLiteral("敬称"));
+    for (int r = 0; r < SlipRowCount; ++r) {
+        SlipRow &row = doc.row(r);
+        mend(row.ProductName, QStringLiteral("品名") + line(r + 1));
+        mend(row.Quantity, QStringLiteral("数量") + line(r + 1));
+        mend(row.UnitPrice, QStringLiteral("単価") + line(r + 1));
+        mend(row.Amount, QStringLiteral("金額") + line(r + 1));
+        mend(row.Remarks, QStringLiteral("備考") + line(r + 1));
+    }
+    for (int k = 0; k < TotalsRowCount; ++k) {
+        TotalsRow &t = doc.totals(k);
+        for (QString *text : {&t.Base, &t.Tax, &t.Gross})
+            mend(*text, QStringLiteral("合計欄"));
+    }
+    fields.removeDuplicates();
+    mend(doc.Message, QStringLiteral("メッセージ"));
+    return fields;
+}
+
 SlipReadResult ReadSlipFile(const QString &path, SlipDocument &doc)
 {
     const TextFileContent content = ReadTextLines(path);

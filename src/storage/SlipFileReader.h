@@ -28,6 +28,11 @@ struct SlipReadResult
     QString message() const;
 };
 
+// Bytes that were not CP932 text read as U+FFFD, which no slip file can hold: each such character becomes
+// "？" so that the slip can be saved again. Returns the names of the fields that held one, in form order
+// ("品名(2行目)", "メッセージ", …).
+QStringList ReplaceUndecodable(SlipDocument &doc);
+
 // Fills doc from the lines of a slip file (split at CR LF), in file order.
 SlipReadResult ReadSlipLines(const QStringList &lines, SlipDocument &doc);
 

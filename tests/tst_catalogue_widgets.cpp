@@ -122,6 +122,9 @@ private slots:
         QCOMPARE(f.TextTouroku[2]->text(), QStringLiteral("042"));
         QVERIFY(!f.CheckTourokuZei->isChecked());
         QVERIFY(f.TextTouroku[0]->hasFocus());
+        // A field that gets the focus selects its whole text.
+        f.TextTouroku[1]->setFocus();
+        QTRY_COMPARE(f.TextTouroku[1]->selectedText(), QStringLiteral("0"));
 
         // The last slot keeps selection and focus.
         f.File1->setCurrentRow(999);

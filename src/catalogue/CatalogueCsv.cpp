@@ -81,7 +81,7 @@ bool LooksLikeUtf8(const QByteArray &bytes)
     if (!nonAscii)
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(bytes);
+    [[maybe_unused]] const QString text = utf8(bytes);
     return !utf8.hasError();
 }
 

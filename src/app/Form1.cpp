@@ -6,6 +6,8 @@
 #include "app/Form3.h"
 #include "app/GroupLists.h"
 #include "app/HistoryPanel.h"
+#include "app/catalogue/CatalogueCommands.h"
+#include "app/catalogue/CatalogueFrame.h"
 #include "app/HoverMask.h"
 #include "app/ImageButton.h"
 #include "app/OpenPanel.h"
@@ -68,6 +70,7 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
     m_entry = new SlipEntry(*m_editor, *Picture1, this);
     m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });
     connect(m_entry, &SlipEntry::dateFocused, this, [this] { PictureOption->hide(); });
+    catalogue = new CatalogueCommands(*this, *m_entry);
     for (QRadioButton *option : PictureV0->OptionEx)
         option->installEventFilter(this);
 
@@ -276,14 +279,17 @@ void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
 
 void Form1::OpenSettingsPanel()
 {
+    catalogue->settingsPanelOpened();
     LayOutSettingsPanel();
     PictureOption->show();
     PictureOption->raise();
     PictureOption->setFocus(Qt::OtherFocusReason);
+    catalogue->frame->File1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::CloseSettingsPanel()
 {
+    catalogue->settingsPanelClosing();
     // Blank lines between the registered slip names go before the kinds are rebuilt.
     QPlainTextEdit *box = PictureOption->TextDenName;
     QString names = box->toPlainText();

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+class CatalogueCommands;
 class ContinuousBand;
 class Form2;
 class Form3;
@@ -75,6 +76,8 @@ public:
     SlipFileActions *slipFiles = nullptr;
     // Printing: image 11, the ruled-line colour button, the seal box and its menu.
     SlipPrintCommands *printing = nullptr;
+    // The product catalogue: its editor in the settings panel, the picker on the rows, CSV and list.
+    CatalogueCommands *catalogue = nullptr;
     // The hidden recipient lists FileG and ListNarabi of continuous printing.
     GroupLists *groupLists = nullptr;
     // Every image of Image1, by index.

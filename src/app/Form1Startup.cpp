@@ -15,6 +15,7 @@
 #include "app/SlipSheet.h"
 #include "app/ToolbarBand.h"
 #include "app/TotalsPanel.h"
+#include "app/catalogue/CatalogueCommands.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -121,6 +122,8 @@ bool Form1::Load()
         form2->Combo1->addItem(QString::number(m) + QStringLiteral("月"));
     // 16. The data tree.
     CreateDataTree(DataRoot());
+    // 17 (a), (c), (d). The product catalogue.
+    catalogue->startUp(DataRoot());
     // 17 (b). The history list over the slip folder, its last entry selected.
     slipFiles->startUp(DataRoot());
     // 18., 19. Slip kinds: the fixed ones, then those of "伝票名.txt"; the first is selected.
@@ -145,10 +148,13 @@ bool Form1::Load()
         SettingsFile settings = CollectSettings();
         const SettingsReadResult result = ReadSettings(SettingsPath(), settings);
         ApplySettings(settings, result.complete, result.ruleColourRead, result.rebuildSlipKinds);
+        catalogue->takeLegacyProducts(settings.LegacyProducts);
     } else {
         PictureV0->OptionEx[0]->setChecked(true);
         m_editor->setLayout(RowLayout::HalfSheet7);
     }
+    // 24. The catalogue list, and the picker pointed at the same folder.
+    catalogue->finishStartUp();
     // 25. Version caption.
     PictureV0->LabelVVer->setText(AppVersionCaption());
     // 26., 27. Label file and typeface marker.

@@ -150,6 +150,10 @@ bool SlipEntry::keyPressed(EntryField field, int key, Qt::KeyboardModifiers modi
         m_editor.stepDate(down, ShiftState(modifiers) != 0);
         return true;
     }
+    if (field.kind == EntryKind::ProductName && (up || down)) {
+        emit productListKeyPressed(field.index);
+        return true;
+    }
     if (field.kind == EntryKind::SlipNumber && (up || down)) {
         m_editor.stepSlipNumber(down);
         return true;
@@ -171,6 +175,8 @@ void SlipEntry::focusIn(QObject *watched, EntryField field)
     }
     if (field.kind == EntryKind::Day)
         emit dateFocused();
+    if (field.kind == EntryKind::ProductName)
+        emit productNameFocused(field.index);
     // The whole text is selected once the click that brought the focus has placed the caret.
     if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && field.kind != EntryKind::SlipKind
                                                          && field.kind != EntryKind::Honorific)
@@ -190,7 +196,10 @@ void SlipEntry::focusOut(EntryField field, Qt::FocusReason reason)
         return;
     switch (field.kind) {
     case EntryKind::Day: m_editor.reformatDate(); break;
-    case EntryKind::ProductName: m_editor.productNameLeft(field.index); break;
+    case EntryKind::ProductName:
+        m_editor.productNameLeft(field.index);
+        emit productNameLeft(field.index);
+        break;
     default: break;
     }
 }

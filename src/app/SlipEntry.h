@@ -41,6 +41,11 @@ public:
 signals:
     // The date field got the focus: the settings panel hides.
     void dateFocused();
+    // Up or Down in a product name: the row's ▼ button is pressed.
+    void productListKeyPressed(int row);
+    // A product name got the focus, or was left (after its line breaks were removed).
+    void productNameFocused(int row);
+    void productNameLeft(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,6 +2,7 @@
 // It reads the user's settings and slip files but never writes the settings and takes no single-instance
 // lock, so it can run beside the open program.
 
+#include "BatchCatalogue.h"
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"
 #include "core/SlipEditor.h"
@@ -39,6 +40,13 @@ const char *const Usage =
     "  pelmo-batch recalc SLIPFILE\n"
     "      Recalculates the slip and prints its three totals rows (standard rate, reduced rate,\n"
     "      total), one line each: base, tax and gross separated by tabs. The file is not changed.\n"
+    "  pelmo-batch catalogue export OUT.csv\n"
+    "      Writes the product catalogue as the CSV file the CSV button writes.\n"
+    "  pelmo-batch catalogue import IN.csv\n"
+    "      Registers the lines of a catalogue CSV file as a file dropped on the CSV button does, and\n"
+    "      prints how many lines it took and which it skipped.\n"
+    "  pelmo-batch catalogue pdf -o OUT.pdf\n"
+    "      Prints the whole product list, 20 products a page, into a PDF file.\n"
     "  pelmo-batch --help\n"
     "      Shows this text.\n"
     "\n"
@@ -260,6 +268,9 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return printPdf(slips, outPath);
     }
+
+    if (command == QStringLiteral("catalogue"))
+        return batch_catalogue::run(args, argc, argv, usageError);
 
     return usageError(QStringLiteral("unknown command ") + command);
 }

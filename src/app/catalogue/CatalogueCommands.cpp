@@ -1,0 +1,168 @@
+#include "app/catalogue/CatalogueCommands.h"
+
+#include "app/Form1.h"
+#include "app/FormPrt.h"
+#include "app/ScreenUnits.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipEntry.h"
+#include "app/SlipPrintCommands.h"
+#include "app/SlipSheet.h"
+#include "app/ToolbarBand.h"
+#include "app/catalogue/CatalogueFrame.h"
+#include "app/catalogue/ProductPicker.h"
+#include "catalogue/CatalogueCsv.h"
+#include "catalogue/LegacyProducts.h"
+#include "catalogue/ProductPicking.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+#include "print/CatalogueListPrinter.h"
+#include "print/QtPageSurface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CatalogueCommands::CatalogueCommands(Form1 &form, SlipEntry &entry) : QObject(&form), m_form(form)
+{
+    QWidget *area = form.PictureOption->catalogueArea;
+    frame = new CatalogueFrame(m_catalogue, area);
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+
+    picker = new ProductPicker(form.editor(), *form.Picture1, this);
+    picker->setOmitNumber([this] { return m_form.PictureOption->Check1->isChecked(); });
+    connect(&entry, &SlipEntry::productListKeyPressed, this, [this](int row) {
+        picker->CommandHinmei[static_cast<std::size_t>(row)]->click();
+    });
+    connect(&entry, &SlipEntry::productNameLeft, picker, &ProductPicker::PickByNumber);
+    connect(&entry, &SlipEntry::productNameFocused, this, &CatalogueCommands::ScrollRowIntoView);
+
+    connect(frame, &CatalogueFrame::exportRequested, this, &CatalogueCommands::ExportCatalogueCsv);
+    connect(frame, &CatalogueFrame::printRequested, this, &CatalogueCommands::PrintCatalogueList);
+    connect(frame, &CatalogueFrame::fileDropped, this, &CatalogueCommands::ImportDroppedCsv);
+}
+
+void CatalogueCommands::startUp(const QString &dataRoot)
+{
+    PrepareCatalogue(dataRoot, m_catalogue);
+    frame->refreshList();
+}
+
+void CatalogueCommands::takeLegacyProducts(const QList<LegacyProduct> &products)
+{
+    WriteLegacyProducts(m_catalogue, products);
+}
+
+void CatalogueCommands::finishStartUp()
+{
+    m_catalogue.reload();
+    frame->refreshList();
+    picker->PointPickerAtCatalogue(m_catalogue);
+}
+
+void CatalogueCommands::settingsPanelOpened()
+{
+    frame->setCatalogueChanged(false);
+}
+
+void CatalogueCommands::settingsPanelClosing()
+{
+    if (!frame->catalogueChanged())
+        return;
+    prompts().ask(AppTitle(), QStringLiteral("商品設定を保存します\n時間がかかる場合があります"), PromptIcon::Information,
+                  PromptButtons::Ok);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    picker->PointPickerAtCatalogue(m_catalogue);
+    frame->setCatalogueChanged(false);
+    QApplication::restoreOverrideCursor();
+}
+
+bool CatalogueCommands::catalogueChanged() const
+{
+    return frame->catalogueChanged();
+}
+
+void CatalogueCommands::ExportCatalogueCsv()
+{
+    const QString name = CatalogueCsvFileName(m_form.editor().document().SlipDate);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(desktop);
+    const QString path = desktop + u'/' + name;
+    QString question = QStringLiteral("デスクトップにファイル名を ") + name + QStringLiteral(" として出力します");
+    if (QFileInfo::exists(path))
+        question += QStringLiteral("\nすでに ") + name + QStringLiteral(" は出力されています。上書きしますか？");
+    if (prompts().ask(QStringLiteral("CSV出力"), question, PromptIcon::Question, PromptButtons::YesNo)
+        != PromptAnswer::Yes)
+        return;
+    QString error;
+    if (!WriteCatalogueCsv(m_catalogue, path, &error)) {
+        prompts().ask(QStringLiteral("CSV出力"), path + QStringLiteral("\nを出力できませんでした。") + error,
+                      PromptIcon::Exclamation, PromptButtons::Ok);
+        return;
+    }
+    if (!shell().openFile(path))
+        prompts().ask(QStringLiteral("CSV出力"), path + QStringLiteral("\nに出力しました。"), PromptIcon::Information,
+                      PromptButtons::Ok);
+}
+
+void CatalogueCommands::ImportDroppedCsv(const QString &path)
+{
+    prompts().ask(AppTitle(), path + QStringLiteral("\r\n をインポートします"), PromptIcon::None, PromptButtons::Ok);
+    frame->setCatalogueChanged(true);
+    const CatalogueImport import = ImportProductCsv(m_catalogue, path);
+    frame->refreshList();
+    if (!import.registeredSlots.isEmpty()) {
+        frame->File1->setCurrentRow(import.registeredSlots.constLast());
+    }
+    const PromptIcon icon = import.status == CatalogueImport::Status::Done && import.skipped.isEmpty()
+                                ? PromptIcon::Information
+                                : PromptIcon::Exclamation;
+    prompts().ask(AppTitle(), ImportSummary(import), icon, PromptButtons::Ok);
+}
+
+void CatalogueCommands::PrintCatalogueList()
+{
+    const PromptAnswer answer = prompts().ask(
+        QStringLiteral("リスト印刷"),
+        QStringLiteral("すべての一覧を印刷しますか？\r\n[いいえ]をクリックすると表示されているリストのみを印刷します"),
+        PromptIcon::Question, PromptButtons::YesNoCancel);
+    if (answer == PromptAnswer::Cancel)
+        return;
+    if (!m_form.printing->formPrt().Run())
+        return;
+    const std::unique_ptr<PrintOutput> output =
+        PrintOutput::open(Printers::CurrentName(), CatalogueListDocumentName());
+    if (!output)
+        return;
+    {
+        QtPageSurface surface(output->device());
+        ::PrintCatalogueList(surface, m_catalogue, answer == PromptAnswer::Yes, frame->topVisibleEntry(),
+                             m_form.Picture1->ComboDenpyou->font().family());
+    }
+    if (!output->finish() && !output->pdfPath().isEmpty())
+        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
+}
+
+void CatalogueCommands::ScrollRowIntoView(int row)
+{
+    QScrollBar *bar = m_form.VScroll1;
+    if (bar->isHidden())
+        return;
+    const QLineEdit *name = m_form.Picture1->TextHinmei[static_cast<std::size_t>(row)];
+    const double rowTop = PxToMm(m_form.Picture1->y() + name->y());
+    const double bandTop = PxToMm(m_form.PictureV0->height());
+    const double bandBottom = PxToMm(m_form.height());
+    bar->setValue(ScrollValueForRow(row == SlipRowCount - 1, bar->value(), bar->maximum(), rowTop, PxToMm(name->height()),
+                                    bandTop, bandBottom));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+
+class ProductCatalogue;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// The "CSV" button: a click exports the catalogue, a file dropped on it is imported.
+class CsvDropButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    CsvDropButton(const QString &text, QWidget *parent);
+
+signals:
+    // The first dropped file, as a local path. A drop that carries no file is ignored.
+    void fileDropped(const QString &path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};
+
+// The registration editor of the frame "登録商品設定": the list File1 of the 1000 slots, the fields of the
+// selected product, the register button and the print and CSV buttons above the list. Entry n of the list
+// is slot n.
+class CatalogueFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CatalogueFrame(ProductCatalogue &catalogue, QWidget *parent);
+
+    QListWidget *File1 = nullptr;
+    QLabel *LabelHeader = nullptr;
+    std::array<QLineEdit *, 4> TextTouroku{}; // 0 name, 1 unit price, 2 number (read-only), 3 remarks
+    QCheckBox *CheckTourokuZei = nullptr;
+    QPushButton *Command1 = nullptr;          // "登　　録"; its tag holds CatalogueChanged
+    QPushButton *Command2 = nullptr;          // "印刷"
+    CsvDropButton *Command3 = nullptr;        // "CSV"
+    QLabel *LabelInstruction = nullptr;
+
+    // Fills the list from the catalogue's listing (the selection is kept).
+    void refreshList();
+    // Loads the selected slot into the fields. A file that cannot be read is reported; the fields stay.
+    void ShowProduct();
+    // Registers the fields as the selected slot and moves on to the next one.
+    void RegisterProduct();
+    // F5 on the list: asks, checks and repairs the folder, reports.
+    void CheckCatalogueAsked();
+
+    // CatalogueChanged, held in the tag of Command1 ("1" set, empty clear).
+    bool catalogueChanged() const;
+    void setCatalogueChanged(bool changed);
+
+    // The topmost entry the list shows.
+    int topVisibleEntry() const;
+
+signals:
+    void printRequested();
+    void exportRequested();
+    void fileDropped(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateEntry(int slot);
+
+    ProductCatalogue &m_catalogue;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ProductCatalogue;
+
+// The catalogue as a CSV file (CP932, CR LF, "," between fields, never quoted): the header
+// "商品No,商品名,単価,備考" and one line per slot, 000 first: number, name with its "※", unit price,
+// remarks. Names and remarks never hold a comma, because registration widens them.
+
+QString CatalogueCsvHeader();
+
+// "yymmdd 登録商品リスト.csv" from the slip date; a date that cannot be read gives today's.
+QString CatalogueCsvFileName(const QString &slipDate);
+
+struct CatalogueCsvLines
+{
+    bool ok = false;        // false when a product file could not be read
+    QString failedFile;     // that file
+    QStringList lines;      // header + 1000 lines when ok
+};
+CatalogueCsvLines ExportCatalogueLines(const ProductCatalogue &catalogue);
+
+// Writes the export safely to path. False with *error set when a product file or the file itself fails;
+// nothing is written then.
+bool WriteCatalogueCsv(const ProductCatalogue &catalogue, const QString &path, QString *error = nullptr);
+
+// One line of an import that was not registered.
+struct SkippedCsvLine
+{
+    enum class Reason { NumberOutOfRange, ProductUnreadable, Refused };
+    int line = 0;           // 1-based line of the file
+    Reason reason = Reason::NumberOutOfRange;
+    QString detail;         // the number read, or the refusal text
+};
+
+struct CatalogueImport
+{
+    enum class Status { Done, Unreadable, NotCp932, TooLarge };
+    Status status = Status::Done;
+    int taken = 0;                 // lines registered
+    QList<SkippedCsvLine> skipped; // lines not registered, in file order
+    QList<int> registeredSlots;             // the slots registered, in file order
+};
+
+// The largest file an import takes: the full catalogue with long names is far smaller.
+constexpr qint64 CatalogueCsvSizeLimit = 4 * 1024 * 1024;
+
+// Registers each data line of a CSV file: the header line and empty lines are skipped, the first field
+// names the slot (its leading number rounded, halves to even; outside 000 to 999 the line is skipped),
+// fields 2 to 4 give name, price and remarks. A name ending in "※" marks the product for the reduced
+// rate; otherwise the slot keeps its mark. A file that is not CP932 text, or is larger than the limit,
+// registers nothing.
+CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &path);
+
+// The summary for the user: how many lines were registered and which were not.
+QString ImportSummary(const CatalogueImport &import);

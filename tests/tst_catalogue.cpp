@@ -1,0 +1,423 @@
+#include "TestHome.h"
+
+#include "catalogue/CatalogueCsv.h"
+#include "catalogue/LegacyProducts.h"
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/ProductPicking.h"
+#include "core/Clock.h"
+#include "print/CatalogueListPrinter.h"
+#include "print/RecordingSurface.h"
+#include "storage/Cp932.h"
+#include "storage/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray crLf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += EncodeCp932(line) + "\r\n";
+    return bytes;
+}
+
+// A fresh data root with a prepared catalogue.
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString root = dir.path() + u'/';
+    ProductCatalogue catalogue;
+
+    Fixture() { PrepareCatalogue(root, catalogue); }
+    QString folder() const { return CatalogueFolder(root); }
+    QString file(const QString &name) const { return folder() + u'/' + name; }
+};
+
+RegisteredProduct product(int slot, const QString &name, const QString &price, const QString &remarks,
+                          bool reduced = false)
+{
+    return RegisteredProduct{slot, name, price, remarks, reduced};
+}
+
+} // namespace
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshCatalogue()
+    {
+        Fixture f;
+        const QStringList files = QDir(f.folder()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 1000);
+        QCOMPARE(files.first(), QStringLiteral("000"));
+        QCOMPARE(files.last(), QStringLiteral("999"));
+        QCOMPARE(fileBytes(f.file(QStringLiteral("345"))), QByteArray("\r\n\r\n\r\n\r\n\r\n"));
+        QCOMPARE(f.catalogue.entryTexts().size(), 1000);
+        const std::optional<RegisteredProduct> empty = f.catalogue.product(345);
+        QVERIFY(empty);
+        QCOMPARE(*empty, product(345, QString(), QStringLiteral("0"), QString()));
+    }
+
+    // The check keeps the last file of a number in name order and recreates a missing slot; files whose
+    // names do not begin with a number stay, and shift nothing.
+    void checkRepairs_data()
+    {
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QStringList>("expectedGone");
+        QTest::addColumn<QStringList>("expectedKept");
+        QTest::newRow("placeholder vs name") << QStringList{QStringLiteral("012煎茶")} << QStringList{}
+                                             << QStringList{QStringLiteral("012")}
+                                             << QStringList{QStringLiteral("012煎茶")};
+        QTest::newRow("three names") << QStringList{QStringLiteral("012あ"), QStringLiteral("012い"), QStringLiteral("012う")}
+                                     << QStringList{QStringLiteral("012")}
+                                     << QStringList{QStringLiteral("012あ"), QStringLiteral("012い")}
+                                     << QStringList{QStringLiteral("012う")};
+        QTest::newRow("missing slot") << QStringList{} << QStringList{QStringLiteral("345")} << QStringList{}
+                                      << QStringList{QStringLiteral("345")};
+        QTest::newRow("stray file") << QStringList{QStringLiteral("05緑茶"), QStringLiteral("memo.txt")}
+                                    << QStringList{} << QStringList{}
+                                    << QStringList{QStringLiteral("05緑茶"), QStringLiteral("memo.txt")};
+    }
+    void checkRepairs()
+    {
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, removed);
+        QFETCH(QStringList, expectedGone);
+        QFETCH(QStringList, expectedKept);
+        Fixture f;
+        for (const QString &name : added)
+            writeFile(f.file(name), crLf({QStringLiteral("100"), QString(), QString(), QString(), QString()}));
+        for (const QString &name : removed)
+            QVERIFY(QFile::remove(f.file(name)));
+        f.catalogue.reload();
+        f.catalogue.check();
+        for (const QString &name : expectedGone)
+            QVERIFY2(!QFile::exists(f.file(name)), qPrintable(name));
+        for (const QString &name : expectedKept)
+            QVERIFY2(QFile::exists(f.file(name)), qPrintable(name));
+        // One file per number, and the listing in memory agrees with the folder.
+        QStringList onDisk = QDir(f.folder()).entryList(QDir::Files);
+        std::sort(onDisk.begin(), onDisk.end());
+        QCOMPARE(f.catalogue.files(), onDisk);
+        for (int slot = 0; slot < ProductSlotCount; ++slot)
+            QVERIFY(f.catalogue.slotFile(slot).startsWith(SlotKey(slot)));
+        // Slot 13 is still slot 13 however many strays sort before it.
+        QCOMPARE(f.catalogue.entryText(13), QStringLiteral("013"));
+    }
+
+    void prepareMigratesLegacyFolder()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + u'/';
+        QVERIFY(QDir().mkpath(LegacyCatalogueFolder(root)));
+        writeFile(LegacyCatalogueFolder(root) + QStringLiteral("/05緑茶"), crLf({QStringLiteral("150"), QStringLiteral("急須付")}));
+        ProductCatalogue catalogue;
+        PrepareCatalogue(root, catalogue);
+        QVERIFY(!QFileInfo::exists(LegacyCatalogueFolder(root)));
+        QVERIFY(QFileInfo(RetiredLegacyCatalogueFolder(root)).isDir());
+        QCOMPARE(catalogue.entryText(5), QStringLiteral("005緑茶"));
+        QVERIFY(!QFile::exists(CatalogueFolder(root) + QStringLiteral("/005")));
+        QCOMPARE(catalogue.files().size(), 1000);
+        QCOMPARE(catalogue.product(5)->unitPrice, QStringLiteral("150"));
+    }
+
+    void registerWidens_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("storedRemarks");
+        QTest::newRow("slash") << QStringLiteral("A/B") << QString() << false << QStringLiteral("041Ａ／Ｂ") << QString();
+        QTest::newRow("drive path") << QStringLiteral("C:\\x") << QString() << false << QStringLiteral("041Ｃ：￥ｘ")
+                                    << QString();
+        QTest::newRow("dot dot up") << QStringLiteral("../../etc") << QString() << false
+                                    << QStringLiteral("041．．／．．／ｅｔｃ") << QString();
+        QTest::newRow("comma in remarks") << QStringLiteral("煎茶") << QStringLiteral("1,2kg") << true
+                                          << QStringLiteral("041煎茶※") << QStringLiteral("１，２ｋｇ");
+        QTest::newRow("typed mark") << QStringLiteral("煎茶※") << QString() << false << QStringLiteral("041煎茶※")
+                                    << QString();
+    }
+    void registerWidens()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, remarks);
+        QFETCH(bool, reduced);
+        QFETCH(QString, fileName);
+        QFETCH(QString, storedRemarks);
+        Fixture f;
+        const RegisterResult result = f.catalogue.registerProduct(product(41, name, QStringLiteral("1,200"), remarks, reduced));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(f.catalogue.entryText(41), fileName);
+        QVERIFY(!QFile::exists(f.file(QStringLiteral("041"))));
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files).size(), 1000);
+        // The price is stored as its leading number; lines 3 to 5 are empty.
+        QCOMPARE(fileBytes(f.file(fileName)), crLf({QStringLiteral("1"), storedRemarks, QString(), QString(), QString()}));
+        const RegisteredProduct back = *f.catalogue.product(41);
+        QCOMPARE(back.remarks, storedRemarks);
+        QCOMPARE(back.reducedRate, true == (reduced || name.endsWith(u'※')));
+    }
+
+    void failedWriteKeepsOldProduct()
+    {
+        Fixture f;
+        QVERIFY(f.catalogue.registerProduct(product(7, QStringLiteral("緑茶"), QStringLiteral("150"), QStringLiteral("急須付"))).ok);
+        // A name too long for a file name cannot be written.
+        const RegisterResult result = f.catalogue.registerProduct(product(7, QString(120, u'茶'), QStringLiteral("1"), QString()));
+        QVERIFY(!result.ok);
+        QVERIFY(result.message.contains(QStringLiteral("007")));
+        QCOMPARE(f.catalogue.entryText(7), QStringLiteral("007緑茶"));
+        QCOMPARE(f.catalogue.product(7)->remarks, QStringLiteral("急須付"));
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files).size(), 1000);
+    }
+
+    void unencodableRefused()
+    {
+        Fixture f;
+        const RegisterResult result = f.catalogue.registerProduct(product(3, QStringLiteral("お茶😀"), QStringLiteral("1"), QString()));
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(QStringLiteral("😀")), qPrintable(result.message));
+        QCOMPARE(f.catalogue.entryText(3), QStringLiteral("003"));
+    }
+
+    void csvExportAndRoundTrip()
+    {
+        Fixture f;
+        QVERIFY(f.catalogue.registerProduct(product(13, QStringLiteral("煎茶"), QStringLiteral("120"), QStringLiteral("急須付"), true)).ok);
+        const CatalogueCsvLines csv = ExportCatalogueLines(f.catalogue);
+        QVERIFY(csv.ok);
+        QCOMPARE(csv.lines.size(), 1001);
+        QCOMPARE(csv.lines.at(0), QStringLiteral("商品No,商品名,単価,備考"));
+        QCOMPARE(csv.lines.at(1), QStringLiteral("000,,0,"));
+        QCOMPARE(csv.lines.at(14), QStringLiteral("013,煎茶※,120,急須付"));
+
+        // Imported back into the same catalogue, the marked product keeps one mark.
+        const QString path = f.dir.filePath(QStringLiteral("list.csv"));
+        QVERIFY(WriteCatalogueCsv(f.catalogue, path));
+        const CatalogueImport import = ImportProductCsv(f.catalogue, path);
+        QCOMPARE(import.status, CatalogueImport::Status::Done);
+        QCOMPARE(import.taken, 1000);
+        QCOMPARE(f.catalogue.entryText(13), QStringLiteral("013煎茶※"));
+        QCOMPARE(ExportCatalogueLines(f.catalogue).lines, csv.lines);
+    }
+
+    void csvImportLines()
+    {
+        Fixture f;
+        QVERIFY(f.catalogue.registerProduct(product(7, QStringLiteral("古い"), QStringLiteral("1"), QString(), true)).ok);
+        const QString path = f.dir.filePath(QStringLiteral("in.csv"));
+        writeFile(path, crLf({QStringLiteral("商品No,商品名,単価,備考"), QStringLiteral("7,緑茶,150,急須付"),
+                              QStringLiteral("8,番茶"), QString(), QStringLiteral("1000,はみ出し,1,"),
+                              QStringLiteral("-12,負,1,"), QStringLiteral("abc,名なし,5,")}));
+        const CatalogueImport import = ImportProductCsv(f.catalogue, path);
+        QCOMPARE(import.taken, 3);
+        QCOMPARE(import.skipped.size(), 2);
+        QCOMPARE(import.skipped.at(0).line, 5);
+        QCOMPARE(import.skipped.at(1).line, 6);
+        // Slot 7 keeps its mark; slot 8 gets price 0 and no remarks; a number-less line goes to slot 000.
+        QCOMPARE(fileBytes(f.file(QStringLiteral("007緑茶※"))),
+                 crLf({QStringLiteral("150"), QStringLiteral("急須付"), QString(), QString(), QString()}));
+        QCOMPARE(*f.catalogue.product(8), product(8, QStringLiteral("番茶"), QStringLiteral("0"), QString()));
+        QCOMPARE(f.catalogue.entryText(0), QStringLiteral("000名なし"));
+        QVERIFY(ImportSummary(import).contains(QStringLiteral("3件")));
+    }
+
+    void csvImportRefusesWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("utf-8") << QByteArray("7,\xe7\xb7\x91\xe8\x8c\xb6,150,\r\n")
+                               << static_cast<int>(CatalogueImport::Status::NotCp932);
+        QTest::newRow("binary") << QByteArray("7,a\0b,1\r\n", 9) << static_cast<int>(CatalogueImport::Status::NotCp932);
+        QTest::newRow("huge") << QByteArray(CatalogueCsvSizeLimit + 1, 'a')
+                              << static_cast<int>(CatalogueImport::Status::TooLarge);
+    }
+    void csvImportRefusesWholeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        Fixture f;
+        const QString path = f.dir.filePath(QStringLiteral("bad.csv"));
+        writeFile(path, bytes);
+        const CatalogueImport import = ImportProductCsv(f.catalogue, path);
+        QCOMPARE(static_cast<int>(import.status), status);
+        QCOMPARE(import.taken, 0);
+        QCOMPARE(f.catalogue.entryText(7), QStringLiteral("007"));
+        QVERIFY(!ImportSummary(import).isEmpty());
+    }
+
+    void csvFileName()
+    {
+        QCOMPARE(CatalogueCsvFileName(QStringLiteral("2019/10/01")), QStringLiteral("191001 登録商品リスト.csv"));
+        SetToday(QDate(2024, 3, 9));
+        QCOMPARE(CatalogueCsvFileName(QStringLiteral("a/b")), QStringLiteral("240309 登録商品リスト.csv"));
+        SetToday(QDate());
+    }
+
+    void pickedRow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("omit");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("two rates") << QStringLiteral("013煎茶※") << QStringLiteral("2019/10/01") << false
+                                   << QStringLiteral("013煎茶") << true;
+        QTest::newRow("one rate") << QStringLiteral("013煎茶※") << QStringLiteral("2019/09/30") << false
+                                  << QStringLiteral("013煎茶") << false;
+        QTest::newRow("Check1") << QStringLiteral("013煎茶※") << QStringLiteral("2019/10/01") << true
+                                << QStringLiteral("煎茶") << true;
+        QTest::newRow("empty slot") << QStringLiteral("000") << QStringLiteral("2024/01/01") << false
+                                    << QStringLiteral("000") << false;
+        QTest::newRow("empty slot Check1") << QStringLiteral("000") << QStringLiteral("2024/01/01") << true
+                                           << QString() << false;
+        QTest::newRow("unreadable date") << QStringLiteral("013煎茶※") << QStringLiteral("abc") << false
+                                         << QStringLiteral("013煎茶") << false;
+    }
+    void pickedRow()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, date);
+        QFETCH(bool, omit);
+        QFETCH(QString, name);
+        QFETCH(bool, reduced);
+        const PickedRow row = PickedProductRow(entry, QStringLiteral(" 120 "), QStringLiteral("急須付"), date, omit);
+        QCOMPARE(row.name, name);
+        QCOMPARE(row.reducedRate, reduced);
+        QCOMPARE(row.unitPrice, QStringLiteral("120"));
+        QCOMPARE(row.remarks, QStringLiteral("急須付"));
+    }
+
+    void numberTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("slot"); // -1: nothing
+        QTest::newRow("007") << QStringLiteral("007") << 7;
+        QTest::newRow("000") << QStringLiteral("000") << 0;
+        QTest::newRow("123") << QStringLiteral("123") << 123;
+        QTest::newRow("0ab") << QStringLiteral("0ab") << 0;
+        QTest::newRow("7") << QStringLiteral("7") << -1;
+        QTest::newRow("1000") << QStringLiteral("1000") << -1;
+        QTest::newRow("abc") << QStringLiteral("abc") << -1;
+        QTest::newRow("-12") << QStringLiteral("-12") << -1;
+    }
+    void numberTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, slot);
+        const std::optional<int> called = SlotCalledByName(text);
+        QCOMPARE(called.value_or(-1), slot);
+    }
+
+    void preselectionAndPlacement()
+    {
+        QCOMPARE(PreselectedSlot(QStringLiteral("012煎茶")).value_or(-1), 12);
+        QCOMPARE(PreselectedSlot(QStringLiteral("煎茶")).value_or(-1), 0);
+        QVERIFY(!PreselectedSlot(QStringLiteral("-12煎茶")));
+        // Below the row when the list fits on the page, above it otherwise.
+        QCOMPARE(PickerTop(40.0, 6.0, 51.33, 297.0), 46.0);
+        QCOMPARE(PickerTop(260.0, 6.0, 51.33, 297.0), 260.0 - 51.33);
+    }
+
+    void scrollKeepsRowVisible_data()
+    {
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("rowTop");
+        QTest::addColumn<int>("expected");
+        // Band 20..120 mm, rows 6 mm high, scroll range 0..150.
+        QTest::newRow("inside") << false << 30 << 60.0 << 30;
+        QTest::newRow("below") << false << 30 << 130.0 << 46;
+        QTest::newRow("above") << false << 30 << 12.0 << 22;
+        QTest::newRow("above past zero") << false << 3 << 2.0 << 0;
+        QTest::newRow("last row") << true << 30 << 60.0 << 150;
+    }
+    void scrollKeepsRowVisible()
+    {
+        QFETCH(bool, last);
+        QFETCH(int, value);
+        QFETCH(double, rowTop);
+        QFETCH(int, expected);
+        QCOMPARE(ScrollValueForRow(last, value, 150, rowTop, 6.0, 20.0, 120.0), expected);
+    }
+
+    void listPages()
+    {
+        Fixture f;
+        QVERIFY(f.catalogue.registerProduct(product(21, QStringLiteral("とても長い名前の高級玉露ギフトセット詰め合わせ"),
+                                                    QStringLiteral("12000"), QStringLiteral("箱入り"))).ok);
+        QVERIFY(f.catalogue.registerProduct(product(22, QStringLiteral("煎茶"), QStringLiteral("120"), QString(), true)).ok);
+        RecordingSurface all;
+        PrintCatalogueList(all, f.catalogue, true, 0, QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(all.pageCount(), 50);
+        QVERIFY(all.ended());
+
+        // Entry 1 of page 2 is slot 021: number, shrunk name, right-aligned price, remarks.
+        const RecordingSurface::Item *number = all.findText(QStringLiteral("021"));
+        QVERIFY(number);
+        QCOMPARE(number->page, 1);
+        QCOMPARE(number->x, 10.0);
+        QCOMPARE(number->y, 23.0);
+        QCOMPARE(number->fontSize, 12.0);
+        const RecordingSurface::Item *name = all.findText(QStringLiteral("とても長い名前の高級玉露ギフトセット詰め合わせ"));
+        QVERIFY(name);
+        QCOMPARE(name->x, 17.0);
+        QVERIFY(name->fontSize < 12.0);
+        QVERIFY(name->y > 23.0);
+        QVERIFY(name->x2 - name->x <= 45.01);
+        const RecordingSurface::Item *price = all.findText(QStringLiteral("    12000"));
+        QVERIFY(price);
+        QCOMPARE(price->x, 75.0);
+        const RecordingSurface::Item *marked = all.findText(QStringLiteral("煎茶※"));
+        QVERIFY(marked);
+        QCOMPARE(marked->fontSize, 12.0);
+        QCOMPARE(marked->y, 36.0);
+
+        // One page from a visible entry: 20 entries from there.
+        RecordingSurface one;
+        PrintCatalogueList(one, f.catalogue, false, 990, QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(one.pageCount(), 1);
+        QVERIFY(one.findText(QStringLiteral("999")));
+        QVERIFY(!one.findText(QStringLiteral("989")));
+    }
+
+    void legacyProductsBecomeFiles()
+    {
+        Fixture f;
+        const QList<LegacyProduct> legacy{{3, QStringLiteral("緑#$%&茶"), QStringLiteral("150")},
+                                          {4, QStringLiteral("../../escape"), QStringLiteral("1")}};
+        writeFile(f.file(QStringLiteral("03")), crLf({QStringLiteral("old")}));
+        QCOMPARE(WriteLegacyProducts(f.catalogue, legacy), 2);
+        QVERIFY(!QFile::exists(f.file(QStringLiteral("03"))));
+        QCOMPARE(fileBytes(f.file(QStringLiteral("03緑茶"))), crLf({QStringLiteral("150"), QString(), QString(), QString(), QString()}));
+        QVERIFY(QFile::exists(f.file(QStringLiteral("04．．／．．／ｅｓｃａｐｅ"))));
+        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("escape"))));
+        QVERIFY(!QFile::exists(f.root + QStringLiteral("Pelmo_Data/escape")));
+        // The strays shift no slot.
+        QCOMPARE(f.catalogue.entryText(30), QStringLiteral("030"));
+    }
+};
+
+PELMO_TEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

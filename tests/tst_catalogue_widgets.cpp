@@ -1,0 +1,410 @@
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/FormPrt.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipSheet.h"
+#include "app/ToolbarBand.h"
+#include "app/catalogue/CatalogueCommands.h"
+#include "app/catalogue/CatalogueFrame.h"
+#include "app/catalogue/ProductPicker.h"
+#include "catalogue/ProductCatalogue.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+#include "storage/Cp932.h"
+#include "storage/DataPaths.h"
+#include "storage/SettingsFile.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+void whenModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
+
+QByteArray crLf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += EncodeCp932(line) + "\r\n";
+    return bytes;
+}
+
+QString catalogueFile(const QString &name)
+{
+    return CatalogueFolder(DataRoot()) + u'/' + name;
+}
+
+// Pictures of the windows and the printed list, kept where PELMO_SHOT_DIR says (else in the test home).
+QString shot(const QString &name)
+{
+    return qEnvironmentVariable("PELMO_SHOT_DIR", QDir::homePath()) + u'/' + name;
+}
+
+QString desktop()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+} // namespace
+
+class TestCatalogueWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        dataPaths().ProgramFolder = QDir::homePath() + QStringLiteral("/program");
+        QDir().mkpath(dataPaths().ProgramFolder);
+        SetToday(QDate(2024, 5, 1));
+        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
+    }
+    void init()
+    {
+        m_prompt.messages.clear();
+        m_prompt.answers.clear();
+        m_guard = std::make_unique<PromptGuard>(&m_prompt);
+    }
+    void cleanup() { m_guard.reset(); }
+
+    void registerOneAfterAnother()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        CatalogueFrame &f = *form->catalogue->frame;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->DispatchImage(4);
+        QVERIFY(!form->catalogue->catalogueChanged());
+        QVERIFY(f.File1->hasFocus());
+        QCOMPARE(f.File1->count(), 1000);
+
+        // Nothing selected: the warning, nothing written.
+        f.File1->setCurrentRow(-1);
+        f.Command1->click();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].title, QStringLiteral("登録"));
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("登録する商品Noをクリックしてから下さい"));
+
+        f.File1->setCurrentRow(41);
+        QCOMPARE(f.TextTouroku[2]->text(), QStringLiteral("041"));
+        QCOMPARE(f.TextTouroku[1]->text(), QStringLiteral("0"));
+        f.TextTouroku[0]->setText(QStringLiteral("A/B"));
+        f.TextTouroku[1]->setText(QStringLiteral("1,200"));
+        f.CheckTourokuZei->setChecked(true);
+        f.Command1->click();
+        QVERIFY(form->catalogue->catalogueChanged());
+        QVERIFY(QFile::exists(catalogueFile(QStringLiteral("041Ａ／Ｂ※"))));
+        QCOMPARE(f.File1->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
+        // The selection moved on to slot 42, shown in the fields, the focus on the name.
+        QCOMPARE(f.File1->currentRow(), 42);
+        QCOMPARE(f.TextTouroku[2]->text(), QStringLiteral("042"));
+        QVERIFY(!f.CheckTourokuZei->isChecked());
+        QVERIFY(f.TextTouroku[0]->hasFocus());
+        // A field that gets the focus selects its whole text.
+        f.TextTouroku[1]->setFocus();
+        QTRY_COMPARE(f.TextTouroku[1]->selectedText(), QStringLiteral("0"));
+
+        // The last slot keeps selection and focus.
+        f.File1->setCurrentRow(999);
+        f.TextTouroku[3]->setFocus();
+        f.TextTouroku[0]->setText(QStringLiteral("最後"));
+        f.Command1->click();
+        QCOMPARE(f.File1->currentRow(), 999);
+        QVERIFY(f.TextTouroku[3]->hasFocus());
+
+        // Back on slot 41 the registered product shows with its mark as the box.
+        f.File1->setCurrentRow(41);
+        QCOMPARE(f.TextTouroku[0]->text(), QStringLiteral("Ａ／Ｂ"));
+        QCOMPARE(f.TextTouroku[1]->text(), QStringLiteral("1"));
+        QVERIFY(f.CheckTourokuZei->isChecked());
+
+        // The picker still shows the catalogue as it was; closing the panel tells and re-reads it.
+        QCOMPARE(form->catalogue->picker->File2->item(41)->text(), QStringLiteral("041"));
+        m_prompt.messages.clear();
+        form->DispatchImage(5);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("商品設定を保存します\n時間がかかる場合があります"));
+        QCOMPARE(form->catalogue->picker->File2->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
+        QVERIFY(!form->catalogue->catalogueChanged());
+        // Closing again without a registration says nothing.
+        form->DispatchImage(4);
+        form->DispatchImage(5);
+        QCOMPARE(m_prompt.messages.size(), 1);
+    }
+
+    void failedRegistrationTold()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        CatalogueFrame &f = *form->catalogue->frame;
+        form->DispatchImage(4);
+        f.File1->setCurrentRow(5);
+        f.TextTouroku[0]->setText(QStringLiteral("緑茶"));
+        f.Command1->click();
+        f.File1->setCurrentRow(5);
+        f.TextTouroku[0]->setText(QString(120, u'茶'));
+        f.Command1->click();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("登録できませんでした")));
+        QCOMPARE(f.File1->item(5)->text(), QStringLiteral("005緑茶"));
+        QCOMPARE(f.File1->currentRow(), 5);
+    }
+
+    void f5ChecksTheFolder()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        QVERIFY(QFile::remove(catalogueFile(QStringLiteral("345"))));
+        CatalogueFrame &f = *form->catalogue->frame;
+        form->DispatchImage(4);
+        m_prompt.answers = {PromptAnswer::Yes};
+        QTest::keyClick(f.File1, Qt::Key_F5);
+        QCOMPARE(m_prompt.messages.size(), 2);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("登録商品リストを検査しますか？"));
+        QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::YesNo);
+        QCOMPARE(m_prompt.messages[1].text, QStringLiteral("検査が完了しました"));
+        QVERIFY(QFile::exists(catalogueFile(QStringLiteral("345"))));
+    }
+
+    void pickerFillsRows()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        QVERIFY(QFile::remove(catalogueFile(QStringLiteral("013"))));
+        QFile marked(catalogueFile(QStringLiteral("013煎茶※")));
+        QVERIFY(marked.open(QIODevice::WriteOnly));
+        marked.write(crLf({QStringLiteral("120"), QStringLiteral("急須付"), {}, {}, {}}));
+        marked.close();
+        form->catalogue->picker->PointPickerAtCatalogue(form->catalogue->catalogue());
+        ProductPicker &p = *form->catalogue->picker;
+        SlipEditor &editor = form->editor();
+        SlipSheet &sheet = *form->Picture1;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        editor.setSlipDate(QStringLiteral("2019/10/01"));
+        editor.setProductName(0, QStringLiteral("013お茶"));
+        sheet.TextHinmei[0]->setFocus();
+        // Up opens the list below row 0 with slot 13 preselected.
+        QTest::keyClick(sheet.TextHinmei[0], Qt::Key_Up);
+        QVERIFY(p.File2->isVisible());
+        QCOMPARE(p.File2->currentRow(), 13);
+        QVERIFY(p.File2->y() > sheet.TextHinmei[0]->y());
+        QVERIFY(form->grab().save(shot(QStringLiteral("picker-open.png"))));
+        // Esc goes back to the name and leaves the row alone.
+        QTest::keyClick(p.File2, Qt::Key_Escape);
+        QVERIFY(!p.File2->isVisible());
+        QVERIFY(sheet.TextHinmei[0]->hasFocus());
+        QCOMPARE(editor.document().row(0).UnitPrice, QString());
+        // The list hides when it loses the focus.
+        p.CommandHinmei[0]->click();
+        QVERIFY(p.File2->isVisible());
+        sheet.TextDay->setFocus();
+        QVERIFY(!p.File2->isVisible());
+
+        // Enter picks: name, price, remarks, the mark by the date; the focus on the quantity.
+        p.CommandHinmei[0]->click();
+        QTest::keyClick(p.File2, Qt::Key_Return);
+        QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("013煎茶"));
+        QCOMPARE(editor.document().row(0).UnitPrice, QStringLiteral("120"));
+        QCOMPARE(editor.document().row(0).Remarks, QStringLiteral("急須付"));
+        QCOMPARE(editor.document().row(0).ReducedRate, 1);
+        QVERIFY(sheet.TextSuu[0]->hasFocus());
+        QVERIFY(!p.File2->isVisible());
+
+        // Typing the number and leaving the field calls the product up; Check1 drops the number.
+        form->PictureOption->Check1->setChecked(true);
+        editor.setSlipDate(QStringLiteral("2019/09/30"));
+        sheet.TextHinmei[1]->setFocus();
+        QTest::keyClicks(sheet.TextHinmei[1], QStringLiteral("013"));
+        sheet.TextBikou[1]->setFocus();
+        QCOMPARE(editor.document().row(1).ProductName, QStringLiteral("煎茶"));
+        QCOMPARE(editor.document().row(1).ReducedRate, 0);
+        QVERIFY(sheet.TextSuu[1]->hasFocus());
+        // Four characters call nothing.
+        sheet.TextHinmei[2]->setFocus();
+        QTest::keyClicks(sheet.TextHinmei[2], QStringLiteral("1000"));
+        sheet.TextBikou[2]->setFocus();
+        QCOMPARE(editor.document().row(2).ProductName, QStringLiteral("1000"));
+        QCOMPARE(editor.document().row(2).UnitPrice, QString());
+    }
+
+    void lastRowOpensAboveAndScrolls()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->resize(form->width(), 500);
+        form->PictureV0->OptionEx[1]->click();
+        form->LayOutWindow();
+        QVERIFY(form->VScroll1->isVisible());
+        ProductPicker &p = *form->catalogue->picker;
+        SlipSheet &sheet = *form->Picture1;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        sheet.TextHinmei[27]->setFocus();
+        QCOMPARE(form->VScroll1->value(), form->VScroll1->maximum());
+        p.CommandHinmei[27]->click();
+        QVERIFY(p.File2->isVisible());
+        QVERIFY(p.File2->y() + p.File2->height() <= sheet.TextHinmei[27]->y() + 1);
+        p.CommandHinmei[27]->click();
+        QVERIFY(!p.File2->isVisible());
+        // Going back up to row 0 brings it into the band below the toolbar.
+        sheet.TextHinmei[0]->setFocus();
+        QVERIFY(sheet.y() + sheet.TextHinmei[0]->y() >= form->PictureV0->height() - 1);
+    }
+
+    void exportAsksAndOpens()
+    {
+        RecordingShell shell;
+        ShellGuard guard(&shell);
+        auto form = startForm();
+        QVERIFY(form);
+        form->editor().setSlipDate(QStringLiteral("2019/10/01"));
+        const QString path = desktop() + QStringLiteral("/191001 登録商品リスト.csv");
+        QFile::remove(path);
+        m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
+        form->catalogue->frame->Command3->click();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(m_prompt.messages[0].title, QStringLiteral("CSV出力"));
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("デスクトップにファイル名を 191001 登録商品リスト.csv として出力します"));
+        QCOMPARE(shell.calls.size(), 1);
+        QCOMPARE(shell.calls[0].target, path);
+        // The second time asks about overwriting; No leaves it.
+        form->catalogue->frame->Command3->click();
+        QVERIFY(m_prompt.messages[1].text.endsWith(
+            QStringLiteral("\nすでに 191001 登録商品リスト.csv は出力されています。上書きしますか？")));
+        QCOMPARE(shell.calls.size(), 1);
+    }
+
+    void dropImportsAndTells()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        const QString path = QDir::homePath() + QStringLiteral("/in.csv");
+        QFile in(path);
+        QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        in.write(crLf({QStringLiteral("商品No,商品名,単価,備考"), QStringLiteral("7,緑茶,150,急須付"),
+                       QStringLiteral("1000,x,1,")}));
+        in.close();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QWidget *button = form->catalogue->frame->Command3;
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &drop);
+        QCOMPARE(m_prompt.messages.size(), 2);
+        QCOMPARE(m_prompt.messages[0].text, path + QStringLiteral("\r\n をインポートします"));
+        QVERIFY2(m_prompt.messages[1].text.contains(QStringLiteral("1件")), qPrintable(m_prompt.messages[1].text));
+        QVERIFY(m_prompt.messages[1].text.contains(QStringLiteral("3")));
+        QCOMPARE(form->catalogue->frame->File1->item(7)->text(), QStringLiteral("007緑茶"));
+        QVERIFY(form->catalogue->catalogueChanged());
+    }
+
+    void printListToPdf()
+    {
+        RecordingShell shell;
+        ShellGuard guard(&shell);
+        auto form = startForm();
+        QVERIFY(form);
+        const QString pdf = desktop() + QStringLiteral("/登録商品リスト.pdf");
+        QFile::remove(pdf);
+        // Cancel prints nothing; No prints the visible page after the print dialog.
+        m_prompt.answers = {PromptAnswer::Cancel};
+        form->catalogue->frame->Command2->click();
+        QVERIFY(!QFile::exists(pdf));
+        m_prompt.answers = {PromptAnswer::No};
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        form->catalogue->frame->Command2->click();
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(m_prompt.messages[1].title, QStringLiteral("リスト印刷"));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                       QStringLiteral("-singlefile"), pdf,
+                                                       shot(QStringLiteral("list-page"))});
+    }
+
+    void legacyProductsSurviveStartAndClose()
+    {
+        SettingsFile settings;
+        settings.LegacyProducts = {{3, QStringLiteral("緑茶"), QStringLiteral("150")}};
+        QDir().mkpath(QFileInfo(SettingsPath()).path());
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        // The writer keeps products in the catalogue: put the pair into the file by hand.
+        QFile file(SettingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        lines[14 + 6] = EncodeCp932(QStringLiteral("緑茶")) + '\r';
+        lines[15 + 6] = "150\r";
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+        file.close();
+
+        {
+            auto form = startForm();
+            QVERIFY(form);
+            QVERIFY(QFile::exists(catalogueFile(QStringLiteral("03緑茶"))));
+            QCOMPARE(form->catalogue->frame->File1->item(30)->text(), QStringLiteral("030"));
+            form->close();
+        }
+        {
+            auto form = startForm();
+            QVERIFY(form);
+            QVERIFY(QFile::exists(catalogueFile(QStringLiteral("03緑茶"))));
+            form->close();
+        }
+    }
+
+    void screenshotOfSettingsFrame()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        form->DispatchImage(4);
+        form->catalogue->frame->File1->setCurrentRow(7);
+        QVERIFY(form->grab().save(shot(QStringLiteral("settings-frame.png"))));
+    }
+
+private:
+    std::unique_ptr<Form1> startForm()
+    {
+        auto form = std::make_unique<Form1>();
+        if (!form->Load())
+            return nullptr;
+        form->show();
+        form->LayOutWindow();
+        return form;
+    }
+
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+};
+
+PELMO_TEST_MAIN(TestCatalogueWidgets)
+#include "tst_catalogue_widgets.moc"

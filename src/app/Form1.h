@@ -22,6 +22,7 @@ class KeyMessageServer;
 class OpenPanel;
 class PartyPanel;
 class QScrollBar;
+class ReceiptCommands;
 class SettingsPanel;
 class SingleInstance;
 class SlipEditor;
@@ -75,6 +76,8 @@ public:
     SlipFileActions *slipFiles = nullptr;
     // Printing: image 11, the ruled-line colour button, the seal box and its menu.
     SlipPrintCommands *printing = nullptr;
+    // The receipt: the slip's hand-over (image 26) and the receipt window's print command.
+    ReceiptCommands *receiptCommands = nullptr;
     // The hidden recipient lists FileG and ListNarabi of continuous printing.
     GroupLists *groupLists = nullptr;
     // Every image of Image1, by index.

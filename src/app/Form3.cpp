@@ -66,6 +66,7 @@ QComboBox *makeCombo(QWidget *parent, const QString &name, const FieldBox &box, 
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setFont(FormFont(font));
+    combo->lineEdit()->setFont(FormFont(font));
     combo->addItems(items);
     PlaceBox(combo, box);
     return combo;

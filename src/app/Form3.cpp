@@ -52,8 +52,7 @@ QLineEdit *makeField(QWidget *parent, const QString &name, const FieldBox &box, 
     edit->setFrame(false);
     edit->setFont(FormFont(font));
     edit->setTextMargins(0, 0, 0, 0);
-    if (box.align == FieldAlign::Right)
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (box.align == FieldAlign::Right) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceBox(edit, box);
     return edit;
 }
@@ -74,12 +73,12 @@ QComboBox *makeCombo(QWidget *parent, const QString &name, const FieldBox &box, 
 
 } // namespace
 
-Form3::Form3(QWidget *parent)
-    : QDialog(parent)
+Form3::Form3(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Mm(R::WindowWidth), Mm(R::WindowHeight));
     PaintBackground(this, BgrColor(0x00C0FFC0));
     setFont(FormFont(FormPGothic(), 9));
@@ -91,7 +90,8 @@ Form3::Form3(QWidget *parent)
     Label4[1] = new QWidget(this);
     Label4[1]->setObjectName(QStringLiteral("Label4_1"));
     PaintBackground(Label4[1], BgrColor(0x00808000));
-    PlaceMm(Label4[1], R::PanelLeft + R::ShadowOffset, R::PanelTop + R::ShadowOffset, R::PanelWidth, R::PanelHeight);
+    PlaceMm(Label4[1], R::PanelLeft + R::ShadowOffset, R::PanelTop + R::ShadowOffset, R::PanelWidth,
+            R::PanelHeight);
     Label4[0] = new ReceiptSheet(this, &m_colour);
     PlaceMm(Label4[0], R::PanelLeft, R::PanelTop, R::PanelWidth, R::PanelHeight);
 
@@ -151,8 +151,9 @@ void Form3::buildFields()
     for (int i = 0; i < PartyLineCount; ++i)
         Text1[static_cast<std::size_t>(i)] =
             makeField(this, QStringLiteral("Text1_%1").arg(i), R::Party(i), R::PartyFont(i));
-    ComboKeisyou = makeCombo(this, QStringLiteral("ComboKeisyou"), R::Honorific(), R::PartyFont(3),
-                             {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛")});
+    ComboKeisyou =
+        makeCombo(this, QStringLiteral("ComboKeisyou"), R::Honorific(), R::PartyFont(3),
+                  {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛")});
     Text2[5] = makeField(this, QStringLiteral("Text2_5"), R::Date(), R::DateFont());
     Combo1[0] = makeCombo(this, QStringLiteral("Combo1_0"), R::Prefix(), R::AmountFont(),
                           {QStringLiteral("\\"), QStringLiteral("金")});
@@ -190,8 +191,7 @@ void Form3::setReceiptColour(quint32 bgr)
 {
     m_colour = bgr & 0xFFFFFF;
     for (QLabel *label : LabelQ) {
-        if (!label)
-            continue;
+        if (!label) continue;
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, BgrColor(m_colour));
         label->setPalette(palette);

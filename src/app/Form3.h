@@ -24,19 +24,19 @@ class Form3 : public QDialog
 public:
     explicit Form3(QWidget *parent);
 
-    std::array<QLabel *, 17> LabelQ{};       // 0 the hidden amount line, 14/15 the rate captions
-    std::array<QLineEdit *, 10> Text1{};     // customer 0..4, issuer 5..9
-    std::array<QLineEdit *, 6> Text2{};      // 0 amount, 1 proviso, 5 date (no others)
-    std::array<QComboBox *, 2> Combo1{};     // amount prefix and suffix
+    std::array<QLabel *, 17> LabelQ{};   // 0 the hidden amount line, 14/15 the rate captions
+    std::array<QLineEdit *, 10> Text1{}; // customer 0..4, issuer 5..9
+    std::array<QLineEdit *, 6> Text2{};  // 0 amount, 1 proviso, 5 date (no others)
+    std::array<QComboBox *, 2> Combo1{}; // amount prefix and suffix
     QComboBox *ComboKeisyou = nullptr;
     std::array<QLabel *, TotalsRowCount> LabelShoukei{};
     std::array<QLabel *, TotalsRowCount> LabelZeikin{};
     std::array<QLabel *, TotalsRowCount> LabelGoukei{};
-    QCheckBox *CheckZOOM = nullptr;          // "縮小して印刷する"
-    ImageButton *image11 = nullptr;          // print
-    QLabel *PictureSTMP = nullptr;           // the seal
-    QWidget *LabelVVer = nullptr;            // the dark band across the top
-    std::array<QWidget *, 2> Label4{};       // the white panel and its shadow
+    QCheckBox *CheckZOOM = nullptr;    // "縮小して印刷する"
+    ImageButton *image11 = nullptr;    // print
+    QLabel *PictureSTMP = nullptr;     // the seal
+    QWidget *LabelVVer = nullptr;      // the dark band across the top
+    std::array<QWidget *, 2> Label4{}; // the white panel and its shadow
     HoverHighlighter *hover = nullptr;
 
     // ReadReceiptSettings / WriteReceiptSettings: the prefix, suffix and reduced-print switch in

@@ -41,26 +41,16 @@ void Form3::wireFields()
 QWidget *Form3::nextInEnterOrder(QObject *field) const
 {
     for (std::size_t i : {0u, 1u, 2u, 5u, 6u, 7u, 8u})
-        if (field == Text1[i])
-            return Text1[i + 1];
-    if (field == Text1[3])
-        return ComboKeisyou;
-    if (field == ComboKeisyou)
-        return Text1[4];
-    if (field == Text1[4])
-        return Text2[5];
-    if (field == Text2[5])
-        return Combo1[0];
-    if (field == Combo1[0])
-        return Text2[0];
-    if (field == Text2[0])
-        return Combo1[1];
-    if (field == Combo1[1])
-        return Text2[1];
-    if (field == Text2[1])
-        return Text1[5]; // after the proviso come the issuer lines
-    if (field == Text1[9])
-        return Text1[0];
+        if (field == Text1[i]) return Text1[i + 1];
+    if (field == Text1[3]) return ComboKeisyou;
+    if (field == ComboKeisyou) return Text1[4];
+    if (field == Text1[4]) return Text2[5];
+    if (field == Text2[5]) return Combo1[0];
+    if (field == Combo1[0]) return Text2[0];
+    if (field == Text2[0]) return Combo1[1];
+    if (field == Combo1[1]) return Text2[1];
+    if (field == Text2[1]) return Text1[5]; // after the proviso come the issuer lines
+    if (field == Text1[9]) return Text1[0];
     return nullptr;
 }
 
@@ -92,8 +82,7 @@ void Form3::closeEvent(QCloseEvent *event)
 void Form3::ReadReceiptSettings()
 {
     ReceiptSettings settings;
-    if (!::ReadReceiptSettings(ReceiptSettingsPath(AppDataDir()), settings))
-        return;
+    if (!::ReadReceiptSettings(ReceiptSettingsPath(AppDataDir()), settings)) return;
     m_reading = true;
     Combo1[0]->setEditText(settings.Prefix);
     Combo1[1]->setEditText(settings.Suffix);
@@ -103,8 +92,7 @@ void Form3::ReadReceiptSettings()
 
 void Form3::WriteReceiptSettings()
 {
-    if (m_reading || !isVisible())
-        return;
+    if (m_reading || !isVisible()) return;
     ReceiptSettings settings;
     settings.Prefix = Combo1[0]->currentText();
     settings.Suffix = Combo1[1]->currentText();
@@ -118,8 +106,7 @@ void Form3::applyHandOver(const ReceiptHandOver &h, bool provisoSet)
         Text1[static_cast<std::size_t>(i)]->setText(h.Party[i]);
     ComboKeisyou->setEditText(h.Honorific);
     Text2[0]->setText(h.Amount);
-    if (provisoSet)
-        Text2[1]->setText(h.Proviso);
+    if (provisoSet) Text2[1]->setText(h.Proviso);
     Text2[5]->setText(h.Date);
     for (std::size_t j = 0; j < TotalsRowCount; ++j) {
         LabelShoukei[j]->setText(h.Totals[j].Base);

@@ -61,8 +61,7 @@ void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
 void IssuerRecordCommands::CarryOut()
 {
     PartyPanel &panel = *m_form.PictureS;
-    if (panel.TextS->text().isEmpty())
-        return;
+    if (panel.TextS->text().isEmpty()) return;
     if (panel.CommandSC[0]->text().contains(QStringLiteral("呼")))
         RecallIssuerRecord();
     else
@@ -86,8 +85,7 @@ void IssuerRecordCommands::SaveIssuerRecord()
 void IssuerRecordCommands::RecallIssuerRecord()
 {
     const std::optional<QStringList> lines = ::RecallIssuerRecord(folder(), m_form.PictureS->TextS->text());
-    if (!lines)
-        return;
+    if (!lines) return;
     for (int i = 0; i < lines->size(); ++i)
         m_form.editor().setPartyLine(PartyBlock::IssuerFirst + i, lines->at(i));
     m_form.printing->PictureSTMP->SelectIssuerSeal();
@@ -101,6 +99,5 @@ void IssuerRecordCommands::DeleteIssuerRecord()
                       PromptIcon::None, PromptButtons::Ok);
         return;
     }
-    if (::DeleteIssuerRecord(folder(), panel.TextS->text()))
-        refreshList();
+    if (::DeleteIssuerRecord(folder(), panel.TextS->text())) refreshList();
 }

@@ -56,8 +56,7 @@ void ReceiptCommands::ShowReceipt(const ReceiptHandOver &handOver, bool provisoS
 
 void ReceiptCommands::PrintReceiptCommand()
 {
-    if (!m_form.printing->formPrt().Run())
-        return;
+    if (!m_form.printing->formPrt().Run()) return;
     Form3 &receipt = form3();
     const ReceiptDocument doc = receipt.document();
     const SettingsPanel &panel = *m_form.PictureOption;
@@ -69,10 +68,10 @@ void ReceiptCommands::PrintReceiptCommand()
     options.currencyMark = CurrencyMark();
     options.colour = BgrColor(receipt.receiptColour());
     options.rates = m_form.editor().taxRates();
-    if (receipt.sealShown())
-        SetReceiptSeal(options, receipt.seal());
+    if (receipt.sealShown()) SetReceiptSeal(options, receipt.seal());
 
-    const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), ReceiptDocumentName(doc));
+    const std::unique_ptr<PrintOutput> output =
+        PrintOutput::open(Printers::CurrentName(), ReceiptDocumentName(doc));
     if (!output)
         return; // the PDF file was not to be replaced, or its folder cannot be written (already told)
     {
@@ -81,5 +80,6 @@ void ReceiptCommands::PrintReceiptCommand()
         surface.EndDoc();
     }
     if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
+        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
+                         output->errorText());
 }

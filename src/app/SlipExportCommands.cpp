@@ -19,8 +19,7 @@ ExportCaptions SlipExportCommands::captions() const
     const SlipSheet &sheet = *m_form.Picture1;
     ExportCaptions c;
     for (std::size_t i = 0; i < c.label.size(); ++i)
-        if (sheet.LabelQ[i])
-            c.label[i] = sheet.LabelQ[i]->text();
+        if (sheet.LabelQ[i]) c.label[i] = sheet.LabelQ[i]->text();
     c.exclusiveTaxCaption = sheet.OptionZ[0]->text();
     return c;
 }

@@ -52,9 +52,9 @@ const QString &cap(const ExportCaptions &c, int i)
 
 QString TaxModeLine(const SlipDocument &slip, const QString &exclusiveTaxCaption)
 {
-    if (exclusiveTaxCaption.isEmpty())
-        return {};
-    return slip.TaxMode == TaxMode::Exclusive ? QStringLiteral("外税表示です") : QStringLiteral("内税表示です");
+    if (exclusiveTaxCaption.isEmpty()) return {};
+    return slip.TaxMode == TaxMode::Exclusive ? QStringLiteral("外税表示です")
+                                              : QStringLiteral("内税表示です");
 }
 
 QString ExportFileName(SlipDocument &slip, ExportKind kind)
@@ -63,8 +63,9 @@ QString ExportFileName(SlipDocument &slip, ExportKind kind)
     customer = CustomerCommaRewritten(customer);
     // A date text that does not read as a date comes back as typed; widened, it can never name a folder.
     const QString date = slip.SlipDate.isEmpty() ? QString() : WidenUnsafeText(FormatYymmdd(slip.SlipDate));
-    return date + QLatin1Char(' ') + FormatSixDigits(LeadingNumber(slip.SlipNumber)) + QLatin1Char(' ')
-           + SafeCustomerName(customer) + (kind == ExportKind::Text ? QStringLiteral(".txt") : QStringLiteral(".csv"));
+    return date + QLatin1Char(' ') + FormatSixDigits(LeadingNumber(slip.SlipNumber)) + QLatin1Char(' ') +
+           SafeCustomerName(customer) +
+           (kind == ExportKind::Text ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
 QStringList SlipTextLines(const SlipDocument &slip, const ExportCaptions &c)
@@ -77,10 +78,10 @@ QStringList SlipTextLines(const SlipDocument &slip, const ExportCaptions &c)
     out << QStringLiteral("(品名) (数量) (単価) (金額) (備考)") << Rule;
     for (int i = 0; i < SlipRowCount; ++i) {
         const SlipRow &r = slip.row(i);
-        if (r.Amount.isEmpty())
-            continue;
-        out << r.ProductName + QStringLiteral(" (数量)") + r.Quantity + rowMark(slip, i) + QStringLiteral(" (単価)")
-                   + r.UnitPrice + QStringLiteral(" (金額)") + r.Amount + QStringLiteral(" (備考)") + r.Remarks;
+        if (r.Amount.isEmpty()) continue;
+        out << r.ProductName + QStringLiteral(" (数量)") + r.Quantity + rowMark(slip, i) +
+                   QStringLiteral(" (単価)") + r.UnitPrice + QStringLiteral(" (金額)") + r.Amount +
+                   QStringLiteral(" (備考)") + r.Remarks;
     }
     out << QString();
     const TotalsRow &all = slip.totals(2);
@@ -110,7 +111,8 @@ QStringList SlipCsvLines(const SlipDocument &slip, const ExportCaptions &c)
 {
     const PartyBlock &p = slip.Party;
     QStringList out;
-    out << CsvLine({slip.SlipKind, QStringLiteral("   No."), slip.SlipNumber}) << CsvField(slip.SlipDate) << QString();
+    out << CsvLine({slip.SlipKind, QStringLiteral("   No."), slip.SlipNumber}) << CsvField(slip.SlipDate)
+        << QString();
     out << CsvField(postalLine(slip)) << CsvField(p[1]) << CsvField(p[2]);
     out << CsvLine({p[3], QLatin1Char(' ') + honorific(slip)}) << CsvField(p[4]) << QString();
     QStringList captions;
@@ -119,8 +121,7 @@ QStringList SlipCsvLines(const SlipDocument &slip, const ExportCaptions &c)
     out << CsvLine(captions) << QString();
     for (int i = 0; i < SlipRowCount; ++i) {
         const SlipRow &r = slip.row(i);
-        if (r.Amount.isEmpty())
-            continue;
+        if (r.Amount.isEmpty()) continue;
         out << CsvLine({r.ProductName + rowMark(slip, i), r.Quantity, r.UnitPrice, r.Amount, r.Remarks});
     }
     out << QString();

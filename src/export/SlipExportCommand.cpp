@@ -15,8 +15,8 @@ QString DesktopFolder()
     return desktop;
 }
 
-bool WriteSlipExport(const QString &path, const SlipDocument &slip, const ExportCaptions &captions, ExportKind kind,
-                     QString *error)
+bool WriteSlipExport(const QString &path, const SlipDocument &slip, const ExportCaptions &captions,
+                     ExportKind kind, QString *error)
 {
     return WriteTextLines(path, SlipExportLines(slip, captions, kind), error);
 }
@@ -27,18 +27,21 @@ ExportOutcome ExportSlip(SlipDocument &slip, const ExportCaptions &captions, Exp
     const QString fileName = ExportFileName(slip, kind);
     outcome.path = QDir(DesktopFolder()).filePath(fileName);
 
-    QString question = QStringLiteral("デスクトップにファイル名を ") + fileName + QStringLiteral(" として出力します");
+    QString question =
+        QStringLiteral("デスクトップにファイル名を ") + fileName + QStringLiteral(" として出力します");
     if (QFileInfo::exists(outcome.path))
-        question += QStringLiteral("\nすでに ") + fileName + QStringLiteral(" は出力されています。上書きしますか？");
-    const QString title = kind == ExportKind::Text ? QStringLiteral("テキスト出力") : QStringLiteral("CSV出力");
+        question +=
+            QStringLiteral("\nすでに ") + fileName + QStringLiteral(" は出力されています。上書きしますか？");
+    const QString title =
+        kind == ExportKind::Text ? QStringLiteral("テキスト出力") : QStringLiteral("CSV出力");
     if (prompts().ask(title, question, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
         return outcome;
 
     if (!WriteSlipExport(outcome.path, slip, captions, kind, &outcome.error)) {
         outcome.status = ExportOutcome::Status::Failed;
         prompts().ask(title,
-                      fileName + QStringLiteral(" を出力できませんでした。\n") + outcome.path
-                          + (outcome.error.isEmpty() ? QString() : QStringLiteral("\n") + outcome.error),
+                      fileName + QStringLiteral(" を出力できませんでした。\n") + outcome.path +
+                          (outcome.error.isEmpty() ? QString() : QStringLiteral("\n") + outcome.error),
                       PromptIcon::Exclamation, PromptButtons::Ok);
         return outcome;
     }

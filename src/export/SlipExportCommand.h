@@ -25,5 +25,5 @@ struct ExportOutcome
 ExportOutcome ExportSlip(SlipDocument &slip, const ExportCaptions &captions, ExportKind kind);
 
 // Writes the export's lines to path (CP932, CR LF), safely. False with *error when nothing was written.
-bool WriteSlipExport(const QString &path, const SlipDocument &slip, const ExportCaptions &captions, ExportKind kind,
-                     QString *error = nullptr);
+bool WriteSlipExport(const QString &path, const SlipDocument &slip, const ExportCaptions &captions,
+                     ExportKind kind, QString *error = nullptr);

@@ -13,8 +13,8 @@ namespace {
 
 bool plainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -33,8 +33,7 @@ QString IssuerRecordNameFor(const QString &issuerNameLine)
 QString SafeIssuerRecordName(const QString &name)
 {
     const QString widened = WidenUnsafeText(name);
-    if (widened == QStringLiteral(".") || widened == QStringLiteral(".."))
-        return NarrowToWide(widened);
+    if (widened == QStringLiteral(".") || widened == QStringLiteral("..")) return NarrowToWide(widened);
     return widened;
 }
 
@@ -45,7 +44,8 @@ QString IssuerRecordPath(const QString &folder, const QString &name)
 
 QString IssuerRecordSealPath(const QString &folder, const QString &name)
 {
-    return plainFileName(name) ? folder + QStringLiteral("/はんこ/") + name + QStringLiteral(".bmp") : QString();
+    return plainFileName(name) ? folder + QStringLiteral("/はんこ/") + name + QStringLiteral(".bmp")
+                               : QString();
 }
 
 QStringList IssuerRecordNames(const QString &folder)
@@ -64,25 +64,23 @@ QStringList IssuerRecordLines(const std::array<QString, 5> &issuerLines)
     return lines;
 }
 
-IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name, const std::array<QString, 5> &issuerLines,
-                                  QString *savedName)
+IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name,
+                                  const std::array<QString, 5> &issuerLines, QString *savedName)
 {
     const QString safe = SafeIssuerRecordName(name);
-    if (savedName)
-        *savedName = safe;
+    if (savedName) *savedName = safe;
     const QString path = IssuerRecordPath(folder, safe);
-    if (path.isEmpty())
-        return IssuerSaveResult::Failed;
-    if (QFileInfo::exists(path)
-        && prompts().ask(QStringLiteral("保存"), safe + QStringLiteral(" は既に存在します。上書き保存しますか？"),
-                         PromptIcon::Exclamation, PromptButtons::YesNo)
-               != PromptAnswer::Yes)
+    if (path.isEmpty()) return IssuerSaveResult::Failed;
+    if (QFileInfo::exists(path) &&
+        prompts().ask(QStringLiteral("保存"),
+                      safe + QStringLiteral(" は既に存在します。上書き保存しますか？"),
+                      PromptIcon::Exclamation, PromptButtons::YesNo) != PromptAnswer::Yes)
         return IssuerSaveResult::Declined;
     QString error;
     if (!QDir().mkpath(folder) || !WriteTextLines(path, IssuerRecordLines(issuerLines), &error)) {
         prompts().ask(QStringLiteral("保存"),
-                      safe + QStringLiteral(" を保存できませんでした。\n") + path
-                          + (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                      safe + QStringLiteral(" を保存できませんでした。\n") + path +
+                          (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
                       PromptIcon::Exclamation, PromptButtons::Ok);
         return IssuerSaveResult::Failed;
     }
@@ -92,7 +90,8 @@ IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name, co
 std::optional<QStringList> RecallIssuerRecord(const QString &folder, const QString &name)
 {
     const QString path = IssuerRecordPath(folder, name);
-    const TextFileContent content = path.isEmpty() || !QFileInfo(path).isFile() ? TextFileContent{} : ReadTextLines(path);
+    const TextFileContent content =
+        path.isEmpty() || !QFileInfo(path).isFile() ? TextFileContent{} : ReadTextLines(path);
     if (!content.opened) {
         prompts().ask(QStringLiteral("開く"), QStringLiteral("ファイルがありません"), PromptIcon::Exclamation,
                       PromptButtons::Ok);
@@ -105,14 +104,11 @@ std::optional<QStringList> RecallIssuerRecord(const QString &folder, const QStri
 bool DeleteIssuerRecord(const QString &folder, const QString &name)
 {
     const QString path = IssuerRecordPath(folder, name);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    if (prompts().ask(QStringLiteral("削除"), name + QStringLiteral(" を削除しますか？"), PromptIcon::Exclamation,
-                      PromptButtons::YesNo)
-        != PromptAnswer::Yes)
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    if (prompts().ask(QStringLiteral("削除"), name + QStringLiteral(" を削除しますか？"),
+                      PromptIcon::Exclamation, PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     const QString seal = IssuerRecordSealPath(folder, name);
-    if (QFileInfo(seal).isFile())
-        QFile::remove(seal);
+    if (QFileInfo(seal).isFile()) QFile::remove(seal);
     return QFile::remove(path);
 }

@@ -45,8 +45,8 @@ enum class IssuerSaveResult { Saved, Declined, Failed };
 // record is replaced only after the question "<name> は既に存在します。上書き保存しますか？" (titled "保存")
 // is answered Yes. The folder is created when missing. A failed write is reported and leaves the old
 // record whole.
-IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name, const std::array<QString, 5> &issuerLines,
-                                  QString *savedName = nullptr);
+IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name,
+                                  const std::array<QString, 5> &issuerLines, QString *savedName = nullptr);
 
 // The issuer lines of a record, as many as the file holds (at most five: lines 3 to 7); std::nullopt and
 // the notice "ファイルがありません" (titled "開く") when no record of that name exists.

@@ -17,7 +17,8 @@ namespace R = ReceiptForm;
 class ReceiptCopyPrinter
 {
 public:
-    ReceiptCopyPrinter(PageSurface &surface, const ReceiptDocument &receipt, const ReceiptPrintOptions &options)
+    ReceiptCopyPrinter(PageSurface &surface, const ReceiptDocument &receipt,
+                       const ReceiptPrintOptions &options)
         : s(surface), doc(receipt), opt(options), z(ReceiptZoom(receipt.Reduced))
     {
         oy = LeadingNumber(opt.verticalAdjust) - 2.117;
@@ -29,7 +30,8 @@ public:
         oy += 148.5 * z * copy;
         if (opt.sealShown && !opt.seal.isNull())
             s.PaintPicture(opt.seal, ox - 10.0 * z + opt.sealLeft * z, oy + opt.sealTop * z,
-                           PageSurface::pictureWidthMm(opt.seal) * z, PageSurface::pictureHeightMm(opt.seal) * z);
+                           PageSurface::pictureWidthMm(opt.seal) * z,
+                           PageSurface::pictureHeightMm(opt.seal) * z);
         frame();
         labels(copy);
         party();
@@ -60,7 +62,8 @@ private:
         s.printText(t);
     }
 
-    void line(double x1, double y1, double x2, double y2, PageSurface::LineKind kind = PageSurface::LineKind::Line)
+    void line(double x1, double y1, double x2, double y2,
+              PageSurface::LineKind kind = PageSurface::LineKind::Line)
     {
         s.Line(px(x1), py(y1), px(x2), py(y2), opt.colour, kind);
     }
@@ -75,7 +78,8 @@ private:
             const R::Rule r = R::Line1(i);
             line(r.x1, r.y1, r.x2, r.y2);
         }
-        line(R::TotalsBoxLeft, R::TotalsBoxTop, R::TotalsBoxRight, R::TotalsBoxBottom, PageSurface::LineKind::Box);
+        line(R::TotalsBoxLeft, R::TotalsBoxTop, R::TotalsBoxRight, R::TotalsBoxBottom,
+             PageSurface::LineKind::Box);
         for (double y : R::TotalsRowTops)
             line(R::TotalsBoxLeft, y, R::TotalsBoxRight, y);
         for (double x : R::TotalsColumnRules)
@@ -86,7 +90,8 @@ private:
     {
         for (const R::Label &label : R::Labels(opt.rates)) {
             font(label.font, opt.colour);
-            const QString caption = label.index == 1 && copy > 0 ? label.caption + QStringLiteral("（控）") : label.caption;
+            const QString caption =
+                label.index == 1 && copy > 0 ? label.caption + QStringLiteral("（控）") : label.caption;
             text(label.left, label.top, caption);
         }
     }
@@ -95,10 +100,8 @@ private:
     {
         for (int i = 0; i < PartyLineCount; ++i) {
             QString t = doc.Party[i];
-            if (i == PartyBlock::CustomerName && !t.isEmpty())
-                t += QLatin1Char(' ') + doc.Honorific;
-            if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone)
-                continue;
+            if (i == PartyBlock::CustomerName && !t.isEmpty()) t += QLatin1Char(' ') + doc.Honorific;
+            if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone) continue;
             font(R::PartyFont(i), i <= PartyBlock::CustomerLastLine ? QColor(Qt::black) : opt.colour);
             const FieldBox box = R::Party(i);
             text(box.left, box.top, t);
@@ -119,8 +122,10 @@ private:
         for (int j = 0; j < TotalsRowCount; ++j) {
             const TotalsRow &t = doc.Totals[static_cast<std::size_t>(j)];
             const double top = R::TotalsRowTops[static_cast<std::size_t>(j)] + 1.5 - d;
-            text(R::TotalsField(TotalsColumn::Base, j).left, top, RightAligned(TotalsFormat(t.Base), width(14)));
-            text(R::TotalsField(TotalsColumn::Tax, j).left, top, RightAligned(TotalsFormat(t.Tax), width(11)));
+            text(R::TotalsField(TotalsColumn::Base, j).left, top,
+                 RightAligned(TotalsFormat(t.Base), width(14)));
+            text(R::TotalsField(TotalsColumn::Tax, j).left, top,
+                 RightAligned(TotalsFormat(t.Tax), width(11)));
             text(R::TotalsField(TotalsColumn::Gross, j).left, top,
                  RightAligned(mark + TotalsFormat(t.Gross), width(14)) + QLatin1Char('-'));
         }
@@ -166,7 +171,8 @@ void SetReceiptSeal(ReceiptPrintOptions &options, const QImage &seal)
         lines.height[static_cast<std::size_t>(i)] = box.height;
         lines.left = box.left;
     }
-    const SealPlacement place = PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
+    const SealPlacement place =
+        PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
     options.sealShown = place.shown;
     options.sealLeft = place.left;
     options.sealTop = place.top;

@@ -27,13 +27,20 @@ SlipReceiptHandOver ReceiptFromSlip(const SlipDocument &slip, int provisoIndex)
     h.Honorific = slip.Honorific;
     h.Amount = ReceiptAmountText(slip.totals(2).Gross);
     switch (provisoIndex) {
-    case static_cast<int>(ProvisoSource::Blank): break;
-    case static_cast<int>(ProvisoSource::FirstProduct): h.Proviso = slip.row(0).ProductName; break;
-    case static_cast<int>(ProvisoSource::SlipNumber): h.Proviso = slip.SlipNumber; break;
+    case static_cast<int>(ProvisoSource::Blank):
+        break;
+    case static_cast<int>(ProvisoSource::FirstProduct):
+        h.Proviso = slip.row(0).ProductName;
+        break;
+    case static_cast<int>(ProvisoSource::SlipNumber):
+        h.Proviso = slip.SlipNumber;
+        break;
     case static_cast<int>(ProvisoSource::SlipNumberAndDate):
         h.Proviso = slip.SlipNumber + QLatin1Char(' ') + slip.SlipDate;
         break;
-    default: out.provisoSet = false; break;
+    default:
+        out.provisoSet = false;
+        break;
     }
     h.Date = slip.SlipDate;
     h.Totals = slip.Totals;

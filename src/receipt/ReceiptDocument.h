@@ -10,15 +10,15 @@
 // The receipt (領収証) as the receipt window holds it: every field as the text shown.
 struct ReceiptDocument
 {
-    PartyBlock Party;        // Text1(0..9): customer 0..4, issuer 5..9
-    QString Honorific = QStringLiteral("様"); // ComboKeisyou
-    QString Prefix = QStringLiteral("\\");   // Combo1(0): the mark before the amount ("\" or "金")
-    QString Amount = QStringLiteral("\\-");  // Text2(0): the amount as shown ("12,345")
-    QString Suffix = QStringLiteral("-");    // Combo1(1): the mark after the amount ("-", "※", "也")
-    QString Proviso;         // Text2(1): 但し書き
-    QString Date;            // Text2(5)
+    PartyBlock Party;                             // Text1(0..9): customer 0..4, issuer 5..9
+    QString Honorific = QStringLiteral("様");     // ComboKeisyou
+    QString Prefix = QStringLiteral("\\");        // Combo1(0): the mark before the amount ("\" or "金")
+    QString Amount = QStringLiteral("\\-");       // Text2(0): the amount as shown ("12,345")
+    QString Suffix = QStringLiteral("-");         // Combo1(1): the mark after the amount ("-", "※", "也")
+    QString Proviso;                              // Text2(1): 但し書き
+    QString Date;                                 // Text2(5)
     std::array<TotalsRow, TotalsRowCount> Totals; // LabelShoukei/LabelZeikin/LabelGoukei(0..2)
-    bool Reduced = false;    // CheckZOOM "縮小して印刷する"
+    bool Reduced = false;                         // CheckZOOM "縮小して印刷する"
 
     // The amount line as printed: prefix, amount and suffix joined (金12,345也).
     QString amountLine() const { return Prefix + Amount + Suffix; }
@@ -59,10 +59,11 @@ SlipReceiptHandOver ReceiptFromSlip(const SlipDocument &slip, int provisoIndex);
 // What the combined invoice hands over for a receipt.
 struct InvoiceReceiptSource
 {
-    PartyBlock Party;       // the invoice's Text1(0..9)
-    QString Honorific;      // the invoice's ComboKeisyou
-    QString GrossTotal;     // the invoice's LabelGoukei(2): the gross of both rates (carried-forward not included)
-    QString ClosingMonth;   // the month list's text, for example "10月"
+    PartyBlock Party;  // the invoice's Text1(0..9)
+    QString Honorific; // the invoice's ComboKeisyou
+    // The invoice's LabelGoukei(2): the gross of both rates (the carried-forward amount not included).
+    QString GrossTotal;
+    QString ClosingMonth;                         // the month list's text, for example "10月"
     std::array<TotalsRow, TotalsRowCount> Totals; // the invoice's three totals rows
 };
 

@@ -35,8 +35,7 @@ int BatchExportCommand(const QStringList &args, int argc, char *argv[])
     const ExportKind kind = args[0] == QStringLiteral("text") ? ExportKind::Text : ExportKind::Csv;
     batch::OneSlipArgs parsed;
     const QString problem = batch::parseOneSlipArgs(args.mid(1), {}, parsed);
-    if (!problem.isEmpty())
-        return usage(problem);
+    if (!problem.isEmpty()) return usage(problem);
 
     const SettingsFile settings = batch::userSettings();
     SlipDocument slip;
@@ -46,7 +45,8 @@ int BatchExportCommand(const QStringList &args, int argc, char *argv[])
     }
     // The captions the slip form shows: as designed, or as the label file replaced them.
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
-    const SlipPrintOptions form = SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));
+    const SlipPrintOptions form =
+        SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));
     ExportCaptions captions;
     captions.label = form.labelCaptions;
     captions.exclusiveTaxCaption = form.exclusiveTaxCaption;
@@ -54,7 +54,9 @@ int BatchExportCommand(const QStringList &args, int argc, char *argv[])
     ExportFileName(slip, kind);
     QString error;
     if (!WriteSlipExport(parsed.out, slip, captions, kind, &error)) {
-        batch::err() << "pelmo-batch: " << parsed.out << ": cannot be written" << (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')) << Qt::endl;
+        batch::err() << "pelmo-batch: " << parsed.out << ": cannot be written"
+                     << (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')'))
+                     << Qt::endl;
         return 1;
     }
     return 0;

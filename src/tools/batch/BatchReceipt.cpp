@@ -48,8 +48,7 @@ int printReceipt(const batch::OneSlipArgs &args)
     const SlipReceiptHandOver handOver = ReceiptFromSlip(slip, settings.ComboTadashi);
     QString proviso = receipt.Proviso;
     ApplyHandOver(receipt, handOver.fields);
-    if (!handOver.provisoSet)
-        receipt.Proviso = proviso;
+    if (!handOver.provisoSet) receipt.Proviso = proviso;
 
     ReceiptPrintOptions options;
     options.copy = settings.CheckHikae[0] != 0;
@@ -58,15 +57,13 @@ int printReceipt(const batch::OneSlipArgs &args)
     options.suppressTelephone = settings.CheckSTELNO != 0;
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
     for (const LabelOverride &o : labels.overrides)
-        if (o.target == LabelTarget::CurrencyMark)
-            options.currencyMark = o.text;
+        if (o.target == LabelTarget::CurrencyMark) options.currencyMark = o.text;
     options.colour = fromBgr(ReceiptColour(static_cast<quint32>(settings.RuleColour),
                                            static_cast<quint32>(settings.WhiteRuleTextColor)));
     const QString sealPath = SelectIssuerSeal(DataRoot(), slip.Party[PartyBlock::IssuerName]);
     if (!sealPath.isEmpty()) {
         const QImage seal(sealPath);
-        if (!seal.isNull())
-            SetReceiptSeal(options, seal);
+        if (!seal.isNull()) SetReceiptSeal(options, seal);
     }
 
     std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(args.out);
@@ -101,8 +98,8 @@ int BatchReceiptCommand(const QStringList &args, int argc, char *argv[])
         return 2;
     }
     // Fonts and painting need a GUI application; without a display it runs off screen.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return printReceipt(parsed);

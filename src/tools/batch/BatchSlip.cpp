@@ -21,8 +21,7 @@ SettingsFile userSettings()
 {
     SettingsFile settings;
     const QString path = SettingsPath();
-    if (QFileInfo::exists(path))
-        ReadSettings(path, settings);
+    if (QFileInfo::exists(path)) ReadSettings(path, settings);
     return settings;
 }
 
@@ -40,7 +39,8 @@ bool openSlipFile(const QString &path, const SettingsFile &settings, SlipDocumen
     SlipDocument filed;
     const SlipReadResult result = ReadSlipFile(path, filed);
     if (!result.ok) {
-        err() << "pelmo-batch: " << path << ": not a readable slip file (" << result.message() << ")" << Qt::endl;
+        err() << "pelmo-batch: " << path << ": not a readable slip file (" << result.message() << ")"
+              << Qt::endl;
         return false;
     }
     if (!result.clean)
@@ -60,8 +60,7 @@ QString parseOneSlipArgs(const QStringList &args, const QStringList &flags, OneS
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == QStringLiteral("-o") || arg == QStringLiteral("--output")) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("-o needs the name of the output file");
+            if (i + 1 >= args.size()) return QStringLiteral("-o needs the name of the output file");
             parsed.out = args[++i];
         } else if (arg.startsWith(QStringLiteral("--output="))) {
             parsed.out = arg.mid(9);
@@ -76,10 +75,8 @@ QString parseOneSlipArgs(const QStringList &args, const QStringList &flags, OneS
             positional << arg;
         }
     }
-    if (positional.size() != 1)
-        return QStringLiteral("exactly one slip file is needed");
-    if (parsed.out.isEmpty())
-        return QStringLiteral("-o and the output file are needed");
+    if (positional.size() != 1) return QStringLiteral("exactly one slip file is needed");
+    if (parsed.out.isEmpty()) return QStringLiteral("-o and the output file are needed");
     parsed.slip = positional.first();
     return {};
 }

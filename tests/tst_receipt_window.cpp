@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/Form3.h"
+#include "app/HoverMask.h"
 #include "app/FormPrt.h"
 #include "app/ImageButton.h"
 #include "app/PartyPanel.h"
@@ -138,6 +139,17 @@ private slots:
         receipt->Text1[5]->setFocus();
         receipt->Text2[1]->setFocus();
         QTRY_COMPARE(receipt->Text2[1]->selectedText(), QStringLiteral("お品代として"));
+
+        // The pointer over the print image shows its mask; over the receipt's panel it goes.
+        QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), receipt->image11->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(receipt->image11, &over);
+        QVERIFY(receipt->hover->mask(0)->isVisible());
+        QCOMPARE(receipt->hover->mask(0)->geometry(), receipt->image11->geometry());
+        QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), receipt->Label4[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(receipt->Label4[0], &away);
+        QVERIFY(!receipt->hover->mask(0)->isVisible());
         receipt->hide();
     }
 
@@ -217,7 +229,7 @@ private slots:
         QVERIFY(form);
         SlipEditor &editor = form->editor();
         editor.setPartyLine(5, QStringLiteral("〒530-0001"));
-        editor.setPartyLine(8, QStringLiteral(" A/B商会 "));
+        editor.setPartyLine(8, QStringLiteral(" Qavo商会 "));
         const QString folder = IssuerRecordFolder(DataRoot());
         QVERIFY(!QFileInfo::exists(folder));
         PartyPanel *panel = form->PictureS;
@@ -225,13 +237,19 @@ private slots:
         form->Picture1->CommandS[0]->click();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->CommandSC[0]->text(), QStringLiteral("保存"));
-        QCOMPARE(panel->TextS->text(), QStringLiteral("A/B商会"));
+        QCOMPARE(panel->TextS->text(), QStringLiteral("Qavo商会"));
         QCOMPARE(panel->LabelS->text(), folder);
         QCOMPARE(panel->LabelVVer5->text(), QStringLiteral("　納品元情報"));
         snapshot(form.get(), QStringLiteral("issuer-panel"));
         panel->CommandSC[0]->click();
         QVERIFY(panel->isHidden());
-        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Ａ／Ｂ商会")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Qavo商会")));
+        // The seal of the issuer, found by the name line as it stands.
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/はんこ")));
+        QImage seal(40, 40, QImage::Format_RGB32);
+        seal.fill(Qt::red);
+        const QString sealPath = folder + QStringLiteral("/はんこ/ Qavo商会 .bmp");
+        QVERIFY(seal.save(sealPath, "BMP"));
         QVERIFY(m_prompt.messages.isEmpty()); // no companion notice
 
         editor.setPartyLine(5, QString());
@@ -241,10 +259,12 @@ private slots:
         QCOMPARE(panel->FileS->count(), 1);
         panel->FileS->setCurrentRow(0);
         emit panel->FileS->itemClicked(panel->FileS->item(0));
-        QCOMPARE(panel->TextS->text(), QStringLiteral("Ａ／Ｂ商会"));
+        QCOMPARE(panel->TextS->text(), QStringLiteral("Qavo商会"));
         QTest::keyClick(panel->TextS, Qt::Key_Return);
         QCOMPARE(editor.document().Party[5], QStringLiteral("〒530-0001"));
-        QCOMPARE(editor.document().Party[8], QStringLiteral(" A/B商会 "));
+        QCOMPARE(editor.document().Party[8], QStringLiteral(" Qavo商会 "));
+        QCOMPARE(form->printing->PictureSTMP->tag(), sealPath);
+        QVERIFY(form->printing->PictureSTMP->sealShown());
 
         // Delete: nothing chosen is told; the chosen record goes after Yes.
         form->Picture1->CommandS[1]->click();

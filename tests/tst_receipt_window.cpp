@@ -238,7 +238,8 @@ private slots:
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->CommandSC[0]->text(), QStringLiteral("保存"));
         QCOMPARE(panel->TextS->text(), QStringLiteral("Qavo商会"));
-        QCOMPARE(panel->LabelS->text(), folder);
+        QCOMPARE(panel->LabelS->toolTip(), folder);
+        QVERIFY(panel->LabelS->text().endsWith(QStringLiteral("Pelmo_納品元")));
         QCOMPARE(panel->LabelVVer5->text(), QStringLiteral("　納品元情報"));
         snapshot(form.get(), QStringLiteral("issuer-panel"));
         panel->CommandSC[0]->click();

@@ -49,7 +49,9 @@ void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
         panel.TextS->setText(IssuerRecordNameFor(m_form.editor().document().Party[PartyBlock::IssuerName]));
     }
     refreshList();
-    panel.LabelS->setText(folder());
+    // A long path keeps its end (the folder's own name) in view; the whole path is in the tooltip.
+    panel.LabelS->setText(panel.LabelS->fontMetrics().elidedText(folder(), Qt::ElideLeft, panel.LabelS->width()));
+    panel.LabelS->setToolTip(folder());
     // The panel's right edge at the recall button's right edge, its top at the button's top.
     const QWidget *button = m_form.Picture1->CommandS[1];
     panel.move(button->x() + button->width() - panel.width(), button->y());

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -59,6 +60,7 @@ void ReceiptCommands::PrintReceiptCommand()
     if (!m_form.printing->formPrt().Run()) return;
     Form3 &receipt = form3();
     const ReceiptDocument doc = receipt.document();
+    receipt.LabelQ[0]->setText(doc.amountLine()); // the hidden label composes the printed amount line
     const SettingsPanel &panel = *m_form.PictureOption;
     ReceiptPrintOptions options;
     options.copy = panel.CheckHikae[0]->isChecked();

@@ -50,7 +50,7 @@ QString IssuerRecordSealPath(const QString &folder, const QString &name)
 
 QStringList IssuerRecordNames(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 QStringList IssuerRecordLines(const std::array<QString, 5> &issuerLines)

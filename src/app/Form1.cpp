@@ -11,13 +11,16 @@
 #include "app/HoverMask.h"
 #include "app/ImageButton.h"
 #include "app/OpenPanel.h"
+#include "app/IssuerRecordCommands.h"
 #include "app/PartyPanel.h"
+#include "app/ReceiptCommands.h"
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
 #include "app/SlipEntry.h"
 #include "app/SlipSheetBinding.h"
 #include "app/SlipFileActions.h"
+#include "app/SlipExportCommands.h"
 #include "app/SlipPrintCommands.h"
 #include "app/ToolbarBand.h"
 #include "app/TotalsPanel.h"
@@ -66,6 +69,9 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
     wireImages();
     wireCopies();
     printing = new SlipPrintCommands(*this);
+    receiptCommands = new ReceiptCommands(*this);
+    new SlipExportCommands(*this);
+    new IssuerRecordCommands(*this);
     // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
     m_entry = new SlipEntry(*m_editor, *Picture1, this);
     m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });

@@ -23,6 +23,7 @@ class KeyMessageServer;
 class OpenPanel;
 class PartyPanel;
 class QScrollBar;
+class ReceiptCommands;
 class SettingsPanel;
 class SingleInstance;
 class SlipEditor;
@@ -78,6 +79,8 @@ public:
     SlipPrintCommands *printing = nullptr;
     // The product catalogue: its editor in the settings panel, the picker on the rows, CSV and list.
     CatalogueCommands *catalogue = nullptr;
+    // The receipt: the slip's hand-over (image 26) and the receipt window's print command.
+    ReceiptCommands *receiptCommands = nullptr;
     // The hidden recipient lists FileG and ListNarabi of continuous printing.
     GroupLists *groupLists = nullptr;
     // Every image of Image1, by index.

@@ -1,19 +1,206 @@
 #include "app/Form3.h"
 
+#include "app/FormFonts.h"
+#include "app/HoverMask.h"
+#include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
+#include "print/ReceiptFormGeometry.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 
-Form3::Form3(QWidget *parent)
-    : QDialog(parent)
+namespace R = ReceiptForm;
+
+namespace {
+
+// The white panel Label4(0) the receipt is drawn on, with the rules Line1(0..10) in the receipt colour.
+// The rules are given in window millimetres; the panel draws them moved by its own place.
+class ReceiptSheet : public QWidget
+{
+public:
+    ReceiptSheet(QWidget *parent, const quint32 *colour) : QWidget(parent), m_colour(colour)
+    {
+        setObjectName(QStringLiteral("Label4_0"));
+        PaintBackground(this, Qt::white);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(BgrColor(*m_colour), 1));
+        const QPoint offset = pos();
+        for (int i = 0; i < R::RuleCount; ++i) {
+            const R::Rule r = R::Line1(i);
+            painter.drawLine(QPoint(Mm(r.x1), Mm(r.y1)) - offset, QPoint(Mm(r.x2), Mm(r.y2)) - offset);
+        }
+    }
+
+private:
+    const quint32 *m_colour;
+};
+
+QLineEdit *makeField(QWidget *parent, const QString &name, const FieldBox &box, const FieldFont &font)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFrame(false);
+    edit->setFont(FormFont(font));
+    edit->setTextMargins(0, 0, 0, 0);
+    if (box.align == FieldAlign::Right) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceBox(edit, box);
+    return edit;
+}
+
+QComboBox *makeCombo(QWidget *parent, const QString &name, const FieldBox &box, const FieldFont &font,
+                     const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setFont(FormFont(font));
+    combo->lineEdit()->setFont(FormFont(font));
+    combo->addItems(items);
+    PlaceBox(combo, box);
+    return combo;
+}
+
+} // namespace
+
+Form3::Form3(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setModal(true);
-    resize(Mm(200.0), Mm(110.0));
-    PaintBackground(this, Qt::white);
-    for (std::size_t i : {14u, 15u}) {
-        LabelQ[i] = new QLabel(i == 14 ? QStringLiteral("10%□□") : QStringLiteral("8%□□"), this);
-        LabelQ[i]->setObjectName(QStringLiteral("LabelQ_%1").arg(i));
-        PlaceMm(LabelQ[i], 110.0, 60.0 + 5.0 * static_cast<double>(i - 14), 20.0, 5.0);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Mm(R::WindowWidth), Mm(R::WindowHeight));
+    PaintBackground(this, BgrColor(0x00C0FFC0));
+    setFont(FormFont(FormPGothic(), 9));
+    setStyleSheet(QStringLiteral(
+        "QLineEdit { border: none; background: transparent; padding: 0px; }"
+        "QLineEdit:focus { background: #fff6cc; }"
+        "QComboBox { border: none; border-bottom: 1px dotted #b8c4b8; background: transparent; }"));
+
+    Label4[1] = new QWidget(this);
+    Label4[1]->setObjectName(QStringLiteral("Label4_1"));
+    PaintBackground(Label4[1], BgrColor(0x00808000));
+    PlaceMm(Label4[1], R::PanelLeft + R::ShadowOffset, R::PanelTop + R::ShadowOffset, R::PanelWidth,
+            R::PanelHeight);
+    Label4[0] = new ReceiptSheet(this, &m_colour);
+    PlaceMm(Label4[0], R::PanelLeft, R::PanelTop, R::PanelWidth, R::PanelHeight);
+
+    buildBand();
+    buildFields();
+    buildTotals();
+    wireFields();
+    setReceiptColour(m_colour);
+    ReadReceiptSettings();
+    // The window is centred over the screen when it is shown (a dialog centres over its parent).
+}
+
+void Form3::buildBand()
+{
+    LabelVVer = new QWidget(this);
+    LabelVVer->setObjectName(QStringLiteral("LabelVVer_0"));
+    PaintBackground(LabelVVer, BgrColor(0x00404040));
+    PlaceMm(LabelVVer, 0, 0, R::WindowWidth, R::BandHeight);
+
+    image11 = new ImageButton(11, QStringLiteral("印刷"), LabelVVer);
+    image11->setToolTip(QStringLiteral("印刷"));
+    QPalette palette = image11->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    image11->setPalette(palette);
+    PlaceMm(image11, 2.0, 0.6, 11.0, 11.5);
+
+    CheckZOOM = new QCheckBox(QStringLiteral("縮小して印刷する"), LabelVVer);
+    CheckZOOM->setObjectName(QStringLiteral("CheckZOOM"));
+    CheckZOOM->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+    PlaceMm(CheckZOOM, 16.0, 3.8, 40.0, 5.0);
+
+    hover = new HoverHighlighter(this);
+    connect(image11, &ImageButton::hovered, this, [this] { hover->showForImage(image11); });
+    connect(image11, &ImageButton::released, this, [this] {
+        hover->hideCurrent();
+        emit printRequested();
+    });
+    for (QWidget *background : {static_cast<QWidget *>(this), LabelVVer, Label4[0], Label4[1]})
+        hover->addBackground(background);
+}
+
+void Form3::buildFields()
+{
+    for (const R::Label &label : R::Labels()) {
+        auto *l = new QLabel(label.caption, this);
+        l->setObjectName(QStringLiteral("LabelQ_%1").arg(label.index));
+        l->setFont(FormFont(label.font));
+        l->move(Mm(label.left), Mm(label.top));
+        l->adjustSize();
+        LabelQ[static_cast<std::size_t>(label.index)] = l;
     }
+    LabelQ[0] = new QLabel(this);
+    LabelQ[0]->setObjectName(QStringLiteral("LabelQ_0"));
+    LabelQ[0]->setFont(FormFont(R::AmountLineFont()));
+    LabelQ[0]->hide();
+
+    for (int i = 0; i < PartyLineCount; ++i)
+        Text1[static_cast<std::size_t>(i)] =
+            makeField(this, QStringLiteral("Text1_%1").arg(i), R::Party(i), R::PartyFont(i));
+    ComboKeisyou =
+        makeCombo(this, QStringLiteral("ComboKeisyou"), R::Honorific(), R::PartyFont(3),
+                  {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛")});
+    Text2[5] = makeField(this, QStringLiteral("Text2_5"), R::Date(), R::DateFont());
+    Combo1[0] = makeCombo(this, QStringLiteral("Combo1_0"), R::Prefix(), R::AmountFont(),
+                          {QStringLiteral("\\"), QStringLiteral("金")});
+    Text2[0] = makeField(this, QStringLiteral("Text2_0"), R::Amount(), R::AmountFont());
+    Text2[0]->setText(QStringLiteral("\\-"));
+    Combo1[1] = makeCombo(this, QStringLiteral("Combo1_1"), R::Suffix(), R::AmountFont(),
+                          {QStringLiteral("-"), QStringLiteral("※"), QStringLiteral("也")});
+    Text2[1] = makeField(this, QStringLiteral("Text2_1"), R::Proviso(), R::ProvisoFont());
+
+    PictureSTMP = new QLabel(this);
+    PictureSTMP->setObjectName(QStringLiteral("PictureSTMP"));
+    PictureSTMP->setAttribute(Qt::WA_TranslucentBackground);
+    PictureSTMP->hide();
+}
+
+void Form3::buildTotals()
+{
+    auto cell = [this](const QString &name, int j, TotalsColumn column) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("%1_%2").arg(name).arg(j));
+        label->setFont(FormFont(R::TotalsFont()));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        PlaceBox(label, R::TotalsField(column, j));
+        return label;
+    };
+    for (int j = 0; j < TotalsRowCount; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        LabelShoukei[k] = cell(QStringLiteral("LabelShoukei"), j, TotalsColumn::Base);
+        LabelZeikin[k] = cell(QStringLiteral("LabelZeikin"), j, TotalsColumn::Tax);
+        LabelGoukei[k] = cell(QStringLiteral("LabelGoukei"), j, TotalsColumn::Gross);
+    }
+}
+
+void Form3::setReceiptColour(quint32 bgr)
+{
+    m_colour = bgr & 0xFFFFFF;
+    for (QLabel *label : LabelQ) {
+        if (!label) continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, BgrColor(m_colour));
+        label->setPalette(palette);
+    }
+    for (int i = PartyBlock::IssuerFirst; i <= PartyBlock::IssuerLastLine; ++i) {
+        QLineEdit *line = Text1[static_cast<std::size_t>(i)];
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Text, BgrColor(m_colour));
+        line->setPalette(palette);
+    }
+    Label4[0]->update();
 }

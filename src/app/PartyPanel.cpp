@@ -17,7 +17,7 @@ PartyPanel::PartyPanel(QWidget *parent)
     setObjectName(QStringLiteral("PictureS"));
     PaintBackground(this, BgrColor(0x00F0F8FF));
     resize(Mm(WidthMm), Mm(HeightMm));
-    MakePanelCaption(QStringLiteral("　納品元の保存・呼び出し"), this, Mm(7.0));
+    LabelVVer5 = MakePanelCaption(QStringLiteral("　納品元情報"), this, Mm(7.0));
 
     image31 = new ImageButton(31, QString(), this);
     image31->setToolTip(QStringLiteral("閉じる"));

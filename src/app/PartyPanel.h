@@ -23,6 +23,7 @@ public:
     static constexpr double WidthMm = 80.0;
     static constexpr double HeightMm = 70.0;
 
+    QLabel *LabelVVer5 = nullptr; // the panel's caption
     QListWidget *FileS = nullptr;
     QLabel *LabelS = nullptr;
     QLineEdit *TextS = nullptr;

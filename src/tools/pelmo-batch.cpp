@@ -18,6 +18,7 @@
 #include "storage/SettingsFile.h"
 #include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
+#include "tools/batch/BatchSlip.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -237,6 +238,11 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("recalc takes exactly one slip file"));
         return recalc(args[0]);
     }
+
+    if (command == QStringLiteral("receipt"))
+        return BatchReceiptCommand(args, argc, argv);
+    if (command == QStringLiteral("export"))
+        return BatchExportCommand(args, argc, argv);
 
     if (command == QStringLiteral("pdf")) {
         QString outPath;

@@ -1,0 +1,105 @@
+#include "app/IssuerRecordCommands.h"
+
+#include "app/Form1.h"
+#include "app/PartyPanel.h"
+#include "app/ScreenUnits.h"
+#include "app/SealBox.h"
+#include "app/SlipPrintCommands.h"
+#include "app/SlipSheet.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "parties/IssuerRecords.h"
+#include "storage/DataPaths.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+IssuerRecordCommands::IssuerRecordCommands(Form1 &form) : QObject(&form), m_form(form)
+{
+    SlipSheet &sheet = *form.Picture1;
+    PartyPanel &panel = *form.PictureS;
+    connect(sheet.CommandS[0], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Save); });
+    connect(sheet.CommandS[1], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Recall); });
+    connect(panel.CommandSC[0], &QPushButton::clicked, this, &IssuerRecordCommands::CarryOut);
+    connect(panel.CommandSC[1], &QPushButton::clicked, this, &IssuerRecordCommands::DeleteIssuerRecord);
+}
+
+QString IssuerRecordCommands::folder() const
+{
+    return IssuerRecordFolder(DataRoot());
+}
+
+void IssuerRecordCommands::refreshList()
+{
+    QListWidget *list = m_form.PictureS->FileS;
+    list->clear();
+    list->addItems(IssuerRecordNames(folder()));
+}
+
+void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
+{
+    PartyPanel &panel = *m_form.PictureS;
+    panel.LabelVVer5->setText(QStringLiteral("　納品元情報"));
+    if (mode == Mode::Recall) {
+        panel.CommandSC[0]->setText(QStringLiteral("呼出"));
+    } else {
+        panel.CommandSC[0]->setText(QStringLiteral("保存"));
+        panel.TextS->setText(IssuerRecordNameFor(m_form.editor().document().Party[PartyBlock::IssuerName]));
+    }
+    refreshList();
+    // A long path keeps its end (the folder's own name) in view; the whole path is in the tooltip.
+    panel.LabelS->setText(panel.LabelS->fontMetrics().elidedText(folder(), Qt::ElideLeft, panel.LabelS->width()));
+    panel.LabelS->setToolTip(folder());
+    // The panel's right edge at the recall button's right edge, its top at the button's top.
+    const QWidget *button = m_form.Picture1->CommandS[1];
+    panel.move(button->x() + button->width() - panel.width(), button->y());
+    panel.show();
+    panel.raise();
+    panel.TextS->setFocus(Qt::OtherFocusReason);
+}
+
+void IssuerRecordCommands::CarryOut()
+{
+    PartyPanel &panel = *m_form.PictureS;
+    if (panel.TextS->text().isEmpty()) return;
+    if (panel.CommandSC[0]->text().contains(QStringLiteral("呼")))
+        RecallIssuerRecord();
+    else
+        SaveIssuerRecord();
+    panel.hide();
+    refreshList();
+}
+
+void IssuerRecordCommands::SaveIssuerRecord()
+{
+    PartyPanel &panel = *m_form.PictureS;
+    const PartyBlock &party = m_form.editor().document().Party;
+    std::array<QString, 5> lines;
+    for (int i = 0; i < 5; ++i)
+        lines[static_cast<std::size_t>(i)] = party[PartyBlock::IssuerFirst + i];
+    QString saved;
+    ::SaveIssuerRecord(folder(), panel.TextS->text(), lines, &saved);
+    panel.TextS->setText(saved);
+}
+
+void IssuerRecordCommands::RecallIssuerRecord()
+{
+    const std::optional<QStringList> lines = ::RecallIssuerRecord(folder(), m_form.PictureS->TextS->text());
+    if (!lines) return;
+    for (int i = 0; i < lines->size(); ++i)
+        m_form.editor().setPartyLine(PartyBlock::IssuerFirst + i, lines->at(i));
+    m_form.printing->PictureSTMP->SelectIssuerSeal();
+}
+
+void IssuerRecordCommands::DeleteIssuerRecord()
+{
+    PartyPanel &panel = *m_form.PictureS;
+    if (!panel.FileS->currentItem() || !panel.FileS->currentItem()->isSelected()) {
+        prompts().ask(AppTitle(), QStringLiteral("削除するファイルを選択してから[削除]をクリックして下さい"),
+                      PromptIcon::None, PromptButtons::Ok);
+        return;
+    }
+    if (::DeleteIssuerRecord(folder(), panel.TextS->text())) refreshList();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class Form1;
+
+// The issuer records of the party panel PictureS: CommandS(0) opens it for saving the issuer block,
+// CommandS(1) for recalling a record into it; CommandSC(0) saves or recalls (by its caption), CommandSC(1)
+// deletes the chosen record with its seal.
+//
+// The records live in the folder the address companion shares. The panel works without the companion: the
+// folder is created on the first save, at the same path, so a companion installed later finds the records.
+class IssuerRecordCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Save, Recall };
+
+    explicit IssuerRecordCommands(Form1 &form);
+
+    void OpenIssuerPanel(Mode mode);
+    // CommandSC(0): nothing while the record name is empty; otherwise save or recall, then the panel closes.
+    void CarryOut();
+    void SaveIssuerRecord();
+    void RecallIssuerRecord();
+    void DeleteIssuerRecord();
+
+    QString folder() const;
+
+private:
+    void refreshList();
+
+    Form1 &m_form;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/SlipDocument.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+class PageSurface;
+struct ReceiptDocument;
+
+// Everything the receipt printout reads besides the receipt itself: the main window's print settings, the
+// receipt colour and the receipt window's seal box.
+struct ReceiptPrintOptions
+{
+    bool copy = true;                               // 控1: one copy ("（控）") below the receipt
+    QString verticalAdjust = QStringLiteral("0");   // TextIchi(0), mm
+    QString horizontalAdjust = QStringLiteral("0"); // TextIchi(1), mm
+    bool suppressTelephone = false;                 // CheckSTELNO: the customer's last line is not printed
+    QString currencyMark;                           // before the gross totals; empty = "\"
+    QColor colour = QColor(0, 0, 192);              // the receipt colour: labels, rules, issuer lines
+    TaxRates rates;                                 // for the rate captions of the totals rows
+    // The seal box: its picture (null = none), shown or not, its top-left in the window in mm. It prints
+    // at its natural size, scaled with the receipt.
+    QImage seal;
+    bool sealShown = false;
+    double sealLeft = 0;
+    double sealTop = 0;
+};
+
+// Places a seal beside the receipt window's issuer lines (right edge on the lines' right edge, bottom on
+// the last line's bottom). A null picture removes the seal.
+void SetReceiptSeal(ReceiptPrintOptions &options, const QImage &seal);
+
+// Draws the receipt and, with 控1, its copy 148.5 mm (times the zoom) lower, into the open document; the
+// reduced print is drawn on a landscape page scaled by 0.7070707. Afterwards the page is portrait again.
+// Leaves the document open.
+void PrintReceipt(PageSurface &surface, const ReceiptDocument &receipt, const ReceiptPrintOptions &options);
+
+// The file name (without ".pdf") the PDF printer gives a receipt: "領収証_" and the customer name.
+QString ReceiptDocumentName(const ReceiptDocument &receipt);

@@ -1,0 +1,63 @@
+// pelmo-batch export text|csv SLIPFILE -o OUT: the bytes the window's text or CSV export writes for the
+// slip, without asking and without opening anything.
+
+#include "tools/batch/BatchSlip.h"
+
+#include "export/SlipExportCommand.h"
+#include "print/SlipPrintSettings.h"
+#include "storage/DataPaths.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsFile.h"
+#include "storage/SettingsStartup.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const char *const ExportUsage = "Usage: pelmo-batch export text SLIPFILE -o OUT.txt\n"
+                                "       pelmo-batch export csv SLIPFILE -o OUT.csv\n"
+                                "  Writes the slip as the text or CSV export of the program does, with the\n"
+                                "  captions of the user's label file.\n";
+
+int usage(const QString &problem)
+{
+    batch::err() << "pelmo-batch: export: " << problem << Qt::endl << Qt::endl << ExportUsage;
+    return 2;
+}
+
+} // namespace
+
+int BatchExportCommand(const QStringList &args, int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (args.isEmpty() || (args[0] != QStringLiteral("text") && args[0] != QStringLiteral("csv")))
+        return usage(QStringLiteral("text or csv is needed"));
+    const ExportKind kind = args[0] == QStringLiteral("text") ? ExportKind::Text : ExportKind::Csv;
+    batch::OneSlipArgs parsed;
+    const QString problem = batch::parseOneSlipArgs(args.mid(1), {}, parsed);
+    if (!problem.isEmpty()) return usage(problem);
+
+    const SettingsFile settings = batch::userSettings();
+    SlipDocument slip;
+    if (!batch::openSlipFile(parsed.slip, settings, slip)) {
+        batch::err() << "pelmo-batch: nothing written" << Qt::endl;
+        return 1;
+    }
+    // The captions the slip form shows: as designed, or as the label file replaced them.
+    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    const SlipPrintOptions form =
+        SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));
+    ExportCaptions captions;
+    captions.label = form.labelCaptions;
+    captions.exclusiveTaxCaption = form.exclusiveTaxCaption;
+    // The file name is not used here, but naming rewrites the customer field as the window's export does.
+    ExportFileName(slip, kind);
+    QString error;
+    if (!WriteSlipExport(parsed.out, slip, captions, kind, &error)) {
+        batch::err() << "pelmo-batch: " << parsed.out << ": cannot be written"
+                     << (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')'))
+                     << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

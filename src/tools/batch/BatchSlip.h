@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/SlipDocument.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+struct SettingsFile;
+
+// Shared by the pelmo-batch subcommands that take one slip file and write one output file.
+namespace batch {
+
+QTextStream &err();
+
+// The user's settings as the program reads them at start-up (defaults when there is no settings file).
+SettingsFile userSettings();
+
+// Reads a slip file and opens it as the window does (every field through the editor, the saved rounding
+// options). Problems are told on standard error; false when the slip cannot be used.
+bool openSlipFile(const QString &path, const SettingsFile &settings, SlipDocument &slip);
+
+// The arguments "SLIPFILE -o OUT" (also "--output OUT", "--output=OUT"), with the flags listed in `flags`
+// allowed. Returns an error text, empty when the arguments are good.
+struct OneSlipArgs
+{
+    QString slip;
+    QString out;
+    QStringList flags;
+};
+QString parseOneSlipArgs(const QStringList &args, const QStringList &flags, OneSlipArgs &parsed);
+
+} // namespace batch
+
+// The subcommands (dispatched from pelmo-batch's main). args are the arguments after the command's name.
+int BatchReceiptCommand(const QStringList &args, int argc, char *argv[]);
+int BatchExportCommand(const QStringList &args, int argc, char *argv[]);

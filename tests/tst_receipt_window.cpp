@@ -1,0 +1,317 @@
+// The receipt window, the slip's export images and the issuer record panel, driven through the main window.
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/Form3.h"
+#include "app/HoverMask.h"
+#include "app/FormPrt.h"
+#include "app/ImageButton.h"
+#include "app/PartyPanel.h"
+#include "app/ReceiptCommands.h"
+#include "app/SealBox.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipPrintCommands.h"
+#include "app/SlipSheet.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "parties/IssuerRecords.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+#include "receipt/ReceiptSettings.h"
+#include "storage/DataPaths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void whenModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
+
+QString desktop()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+// Saves a picture of a widget for a look at it (in the build folder).
+void snapshot(QWidget *widget, const QString &name)
+{
+    widget->grab().save(QStringLiteral(PELMO_BUILD_DIR "/") + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestReceiptWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        dataPaths().ProgramFolder = QDir::homePath() + QStringLiteral("/program");
+        QDir().mkpath(dataPaths().ProgramFolder);
+        SetToday(QDate(2024, 5, 1));
+        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
+        QDir().mkpath(AppDataDir());
+        QVERIFY(WriteReceiptSettings(ReceiptSettingsPath(AppDataDir()), {QStringLiteral("金"), QStringLiteral("也"), false}));
+    }
+
+    void init()
+    {
+        m_guard = std::make_unique<PromptGuard>(&m_prompt);
+        m_prompt.messages.clear();
+        m_prompt.answers.clear();
+    }
+    void cleanup() { m_guard.reset(); }
+
+    // Image 26 fills the receipt from the slip; the close box hides it; the fields stay.
+    void handOverFromSlip()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        fillSlip(*form);
+        form->PictureOption->ComboTadashi->setCurrentIndex(3);
+        form->PictureOption->setRuleColour(0xFFFFFF);
+        form->WhiteRuleTextColor = 0x00FF00;
+        Form3 *receipt = form->form3;
+        QCOMPARE(receipt->Combo1[0]->currentText(), QStringLiteral("金")); // read at start-up
+        bool checked = false;
+        whenModal([&](QWidget *w) {
+            QCOMPARE(w, receipt);
+            QCOMPARE(receipt->Text1[3]->text(), QStringLiteral("山田商店"));
+            QCOMPARE(receipt->ComboKeisyou->currentText(), QStringLiteral("御中"));
+            QCOMPARE(receipt->Text2[0]->text(), QStringLiteral("1,650"));
+            QCOMPARE(receipt->Text2[1]->text(), QStringLiteral("000123 2024/05/01"));
+            QCOMPARE(receipt->Text2[5]->text(), QStringLiteral("2024/05/01"));
+            QCOMPARE(receipt->LabelGoukei[2]->text(), form->editor().document().totals(2).Gross);
+            QCOMPARE(receipt->receiptColour(), 0x00FF00u);
+            QCOMPARE(receipt->LabelQ[1]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+            QCOMPARE(receipt->LabelQ[14]->text(), QStringLiteral("10%対象"));
+            snapshot(receipt, QStringLiteral("form3"));
+            checked = true;
+            receipt->close();
+        });
+        form->DispatchImage(26);
+        QVERIFY(checked);
+        QVERIFY(receipt->isHidden());
+        QCOMPARE(receipt->Text1[3]->text(), QStringLiteral("山田商店"));
+    }
+
+    void keyboard()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        Form3 *receipt = form->form3;
+        receipt->show();
+        receipt->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(receipt));
+        const std::vector<std::pair<QWidget *, QWidget *>> order{
+            {receipt->Text1[0], receipt->Text1[1]}, {receipt->Text1[3], receipt->ComboKeisyou},
+            {receipt->ComboKeisyou, receipt->Text1[4]}, {receipt->Text1[4], receipt->Text2[5]},
+            {receipt->Text2[5], receipt->Combo1[0]}, {receipt->Combo1[0], receipt->Text2[0]},
+            {receipt->Text2[0], receipt->Combo1[1]}, {receipt->Combo1[1], receipt->Text2[1]},
+            {receipt->Text2[1], receipt->Text1[5]}, {receipt->Text1[9], receipt->Text1[0]}};
+        for (const auto &[from, to] : order) {
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), to);
+        }
+        // A pasted line break goes at once; a focused field has its whole text selected.
+        receipt->Text2[1]->setText(QStringLiteral("お品代\r\nとして\r"));
+        QCOMPARE(receipt->Text2[1]->text(), QStringLiteral("お品代として"));
+        receipt->Text1[5]->setFocus();
+        receipt->Text2[1]->setFocus();
+        QTRY_COMPARE(receipt->Text2[1]->selectedText(), QStringLiteral("お品代として"));
+
+        // The pointer over the print image shows its mask; over the receipt's panel it goes.
+        QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), receipt->image11->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(receipt->image11, &over);
+        QVERIFY(receipt->hover->mask(0)->isVisible());
+        QCOMPARE(receipt->hover->mask(0)->geometry(), receipt->image11->geometry());
+        QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), receipt->Label4[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(receipt->Label4[0], &away);
+        QVERIFY(!receipt->hover->mask(0)->isVisible());
+        receipt->hide();
+    }
+
+    // The settings file is written only while the window is shown.
+    void settingsWrittenWhileShown()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        Form3 *receipt = form->form3;
+        const QString path = ReceiptSettingsPath(AppDataDir());
+        receipt->Combo1[1]->setEditText(QStringLiteral("※"));
+        QCOMPARE(readSettings(path).Suffix, QStringLiteral("也"));
+        receipt->show();
+        receipt->Combo1[1]->setEditText(QStringLiteral("-"));
+        QTest::mouseClick(receipt->CheckZOOM, Qt::LeftButton);
+        const ReceiptSettings written = readSettings(path);
+        QCOMPARE(written.Suffix, QStringLiteral("-"));
+        QVERIFY(written.Reduced);
+        QTest::mouseClick(receipt->CheckZOOM, Qt::LeftButton);
+        receipt->Combo1[1]->setEditText(QStringLiteral("也"));
+        receipt->hide();
+        QCOMPARE(readSettings(path), (ReceiptSettings{QStringLiteral("金"), QStringLiteral("也"), false}));
+    }
+
+    // The print image: the print dialog, then the PDF printer writes the receipt named after it.
+    void printFromReceiptWindow()
+    {
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        auto form = startForm();
+        QVERIFY(form);
+        fillSlip(*form);
+        const QString pdf = QDir(desktop()).filePath(QStringLiteral("領収証_山田商店.pdf"));
+        bool printed = false;
+        whenModal([&](QWidget *w) {
+            auto *receipt = static_cast<Form3 *>(w);
+            whenModal([](QWidget *dialog) { static_cast<FormPrt *>(dialog)->CommandPrt[0]->click(); });
+            QTest::mouseClick(receipt->image11, Qt::LeftButton);
+            printed = QFileInfo::exists(pdf);
+            receipt->close();
+        });
+        form->DispatchImage(26);
+        QVERIFY(printed);
+        QCOMPARE(shell.calls.size(), 1);
+        QCOMPARE(shell.calls[0].target, pdf);
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        process.waitForFinished(30000);
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("金1,650也")), qPrintable(text));
+    }
+
+    void exportImages()
+    {
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        auto form = startForm();
+        QVERIFY(form);
+        fillSlip(*form);
+        m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+        form->DispatchImage(7);
+        form->DispatchImage(17);
+        QCOMPARE(m_prompt.messages.size(), 2);
+        QCOMPARE(m_prompt.messages[0].title, QStringLiteral("テキスト出力"));
+        QCOMPARE(m_prompt.messages[1].title, QStringLiteral("CSV出力"));
+        const QString txt = QDir(desktop()).filePath(QStringLiteral("240501 000123 山田商店.txt"));
+        QCOMPARE(shell.calls.size(), 2);
+        QCOMPARE(shell.calls[0].target, txt);
+        QVERIFY(QFileInfo::exists(QDir(desktop()).filePath(QStringLiteral("240501 000123 山田商店.csv"))));
+        QCOMPARE(form->Picture1->LabelQ[13]->text(), QStringLiteral("外税表示です"));
+    }
+
+    // Without the address companion the panel still saves (creating the folder), recalls and deletes.
+    void issuerRecordPanel()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        SlipEditor &editor = form->editor();
+        editor.setPartyLine(5, QStringLiteral("〒530-0001"));
+        editor.setPartyLine(8, QStringLiteral(" Qavo商会 "));
+        const QString folder = IssuerRecordFolder(DataRoot());
+        QVERIFY(!QFileInfo::exists(folder));
+        PartyPanel *panel = form->PictureS;
+
+        form->Picture1->CommandS[0]->click();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->CommandSC[0]->text(), QStringLiteral("保存"));
+        QCOMPARE(panel->TextS->text(), QStringLiteral("Qavo商会"));
+        QCOMPARE(panel->LabelS->toolTip(), folder);
+        QVERIFY(panel->LabelS->text().endsWith(QStringLiteral("Pelmo_納品元")));
+        QCOMPARE(panel->LabelVVer5->text(), QStringLiteral("　納品元情報"));
+        snapshot(form.get(), QStringLiteral("issuer-panel"));
+        panel->CommandSC[0]->click();
+        QVERIFY(panel->isHidden());
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Qavo商会")));
+        // The seal of the issuer, found by the name line as it stands.
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/はんこ")));
+        QImage seal(40, 40, QImage::Format_RGB32);
+        seal.fill(Qt::red);
+        const QString sealPath = folder + QStringLiteral("/はんこ/ Qavo商会 .bmp");
+        QVERIFY(seal.save(sealPath, "BMP"));
+        QVERIFY(m_prompt.messages.isEmpty()); // no companion notice
+
+        editor.setPartyLine(5, QString());
+        editor.setPartyLine(8, QStringLiteral("別会社"));
+        form->Picture1->CommandS[1]->click();
+        QCOMPARE(panel->CommandSC[0]->text(), QStringLiteral("呼出"));
+        QCOMPARE(panel->FileS->count(), 1);
+        panel->FileS->setCurrentRow(0);
+        emit panel->FileS->itemClicked(panel->FileS->item(0));
+        QCOMPARE(panel->TextS->text(), QStringLiteral("Qavo商会"));
+        QTest::keyClick(panel->TextS, Qt::Key_Return);
+        QCOMPARE(editor.document().Party[5], QStringLiteral("〒530-0001"));
+        QCOMPARE(editor.document().Party[8], QStringLiteral(" Qavo商会 "));
+        QCOMPARE(form->printing->PictureSTMP->tag(), sealPath);
+        QVERIFY(form->printing->PictureSTMP->sealShown());
+
+        // Delete: nothing chosen is told; the chosen record goes after Yes.
+        form->Picture1->CommandS[1]->click();
+        panel->CommandSC[1]->click();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("削除するファイルを選択してから[削除]をクリックして下さい"));
+        panel->FileS->setCurrentRow(0);
+        emit panel->FileS->itemClicked(panel->FileS->item(0));
+        m_prompt.answers = {PromptAnswer::Yes};
+        panel->CommandSC[1]->click();
+        QCOMPARE(panel->FileS->count(), 0);
+        QVERIFY(panel->isVisible());
+    }
+
+private:
+    std::unique_ptr<Form1> startForm()
+    {
+        auto form = std::make_unique<Form1>();
+        if (!form->Load())
+            return nullptr;
+        form->show();
+        return form;
+    }
+
+    static void fillSlip(Form1 &form)
+    {
+        SlipEditor &editor = form.editor();
+        editor.setTaxMode(TaxMode::Exclusive);
+        editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
+        editor.setHonorific(QStringLiteral("御中"));
+        editor.setSlipNumber(QStringLiteral("000123"));
+        editor.setProductName(0, QStringLiteral("りんご"));
+        editor.setQuantity(0, QStringLiteral("10"));
+        editor.setUnitPrice(0, QStringLiteral("150"));
+    }
+
+    static ReceiptSettings readSettings(const QString &path)
+    {
+        ReceiptSettings settings;
+        ReadReceiptSettings(path, settings);
+        return settings;
+    }
+
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+};
+
+PELMO_TEST_MAIN(TestReceiptWindow)
+#include "tst_receipt_window.moc"

@@ -14,6 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -137,8 +140,60 @@ void BM_HistoryPanelListing(benchmark::State &state)
     }
 }
 
+// The folder's modification time an hour back, as for a folder nobody has touched lately.
+void ageFolder(const QString &folder)
+{
+    struct timespec old;
+    ::clock_gettime(CLOCK_REALTIME, &old);
+    old.tv_sec -= 3600;
+    const struct timespec times[2] = {old, old};
+    ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0);
+}
+
+// Before numbering, searching, opening and saving the list checks the folder: unchanged, one stat call.
+void BM_SyncUnchanged(benchmark::State &state)
+{
+    const QString folder = slipFolder(static_cast<int>(state.range(0)));
+    ageFolder(folder);
+    SlipHistory history;
+    history.setFolder(folder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history.syncWithFolder());
+}
+
+// Another program added a slip: the list reads the folder again.
+void BM_SyncAfterChange(benchmark::State &state)
+{
+    const QString folder = slipFolder(static_cast<int>(state.range(0)));
+    SlipHistory history;
+    history.setFolder(folder);
+    const QString extra = folder + QStringLiteral("/160615_999998_他のPC");
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (++k % 2)
+            QFile(extra).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(extra);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(history.syncWithFolder());
+    }
+    QFile::remove(extra);
+}
+
+// A customer line of 65,536 characters (from a file or a companion) shortened into a file name.
+void BM_LongCustomerName(benchmark::State &state)
+{
+    const QString customer(static_cast<qsizetype>(state.range(0)), QChar(u'長'));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileCustomerPart(customer));
+}
+
 } // namespace
 
+BENCHMARK(BM_SyncUnchanged)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncAfterChange)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCustomerName)->Arg(32767)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryPanelListing)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupListing)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssignSlipNumberCustomer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

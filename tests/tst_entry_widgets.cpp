@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -302,6 +304,34 @@ private slots:
         focusField(s.TextDay);
         QCOMPARE(s.TextMss->y(), resting.y());
         QCOMPARE(s.TextMss->height(), Mm(4.763));
+    }
+
+    // A dialog opening while the message has the focus: the message shrinks back over its own place and
+    // grows again when the dialog is gone, with or without a window manager moving the focus.
+    void messageShrinksWhileADialogIsOpen()
+    {
+        SlipSheet &s = *m_sheet;
+        focusField(s.TextDay);
+        const QRect resting = s.TextMss->geometry();
+        focusField(s.TextMss);
+        QVERIFY(s.TextMss->height() > resting.height());
+        QRect duringDialog;
+        QDialog dialog(m_form.get());
+        QTimer::singleShot(50, &dialog, [&] {
+            duringDialog = s.TextMss->geometry();
+            dialog.accept();
+        });
+        dialog.exec();
+        QCOMPARE(duringDialog, resting);
+        QTRY_VERIFY(s.TextMss->height() > resting.height());
+        if (qEnvironmentVariableIsSet("PELMO_SCREENSHOT_DIR")) {
+            QDialog shown(m_form.get());
+            QTimer::singleShot(300, &shown, [&] {
+                m_form->grab().save(qEnvironmentVariable("PELMO_SCREENSHOT_DIR") + QStringLiteral("/message-dialog.png"));
+                shown.accept();
+            });
+            shown.exec();
+        }
     }
 
     void amountKeyReleaseRecalculates()

@@ -188,7 +188,7 @@ private slots:
         o.verticalAdjust = QStringLiteral(" -20");
         o.horizontalAdjust = QStringLiteral("-15.5mm");
         const RecordingSurface rec = printed(SampleSlip(RowLayout::FullSheet28), o);
-        const Item &table = ofKind(rec, Kind::Box).first();
+        const Item table = ofKind(rec, Kind::Box).first();
         QVERIFY(near(table.x, 24.817 - 15.5) && near(table.y, 50.894 - 20));
         const Item *number = rec.findText(QStringLiteral("000123"));
         QVERIFY(number);

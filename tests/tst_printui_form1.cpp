@@ -19,6 +19,7 @@
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFile.h"
+#include "storage/TextFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -140,6 +141,35 @@ private slots:
         whenModal([](QWidget *w) { static_cast<FormCol *>(w)->Command1[1]->click(); });
         form->PictureOption->CommandCol->click();
         QCOMPARE(form->PictureOption->ruleColour(), 0xFFFFFFu);
+    }
+
+    // A seal file that is damaged (or not a bitmap) is reported at start-up as stage 9 of the settings.
+    void damagedSealWarnsAtStartUp()
+    {
+        const QString issuerSeal = DataRoot() + QStringLiteral("Corvid_Data/Pelmo_納品元/はんこ/壊れ商事.bmp");
+        QVERIFY(QDir().mkpath(QFileInfo(issuerSeal).path()));
+        {
+            QFile damaged(issuerSeal);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("BM not really a bitmap");
+        }
+        SettingsFile settings;
+        settings.Party[PartyBlock::IssuerName] = QStringLiteral("壊れ商事");
+        const QByteArray kept = [] {
+            QFile f(SettingsPath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        {
+            auto form = startForm();
+            QVERIFY(form);
+            QCOMPARE(m_prompt.messages.size(), 1);
+            QCOMPARE(m_prompt.messages[0].text,
+                     QStringLiteral("設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -9"));
+            QVERIFY(!form->printing->PrintOptions().sealShown);
+        }
+        QFile::remove(issuerSeal);
+        QVERIFY(WriteFileSafely(SettingsPath(), kept));
     }
 
     void sealBoxMenuAndWriteBack()

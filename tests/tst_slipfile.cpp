@@ -225,6 +225,28 @@ private slots:
         QVERIFY(!result.fileName.contains(u'/'));
     }
 
+    // Up to 71 characters (213 bytes) a name is kept whole; longer names that share their start still get
+    // names and number sequences of their own, each within the file system's 255 bytes.
+    void longCustomersStayApart()
+    {
+        const QString fits(71, QChar(u'長'));
+        QCOMPARE(FileCustomerPart(fits), fits);
+        const QString first = QString(80, QChar(u'長')) + QStringLiteral("一号店");
+        const QString second = QString(80, QChar(u'長')) + QStringLiteral("二号店");
+        const QString a = FileCustomerPart(first);
+        const QString b = FileCustomerPart(second);
+        QVERIFY(a != b);
+        QVERIFY(a.startsWith(QString(60, QChar(u'長'))));
+        QCOMPARE(FileCustomerPart(first), a); // the same name always gives the same part
+        QVERIFY(SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("999999"), first).toUtf8().size() <= 255);
+        const QStringList filed = {SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("7"), first)};
+        QCOMPARE(NextSlipNumber(filed, first, 0), QStringLiteral("000008"));
+        QCOMPARE(NextSlipNumber(filed, second, 0), QStringLiteral("000001"));
+        // A customer line of 65,536 characters (from a file or a companion) is shortened in one pass.
+        const QString huge = QString(65536, QChar(u'長'));
+        QVERIFY(FileCustomerPart(huge).toUtf8().size() <= 215);
+    }
+
     void customerCommaRewritten()
     {
         SlipDocument doc = sampleSlip();

@@ -251,7 +251,9 @@ void Form1::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourR
     PictureOption->TextHikae[2]->setText(s.TextHikae[2]);
     if (complete) {
         ApplyRuleColour();
-        printing->PictureSTMP->SelectIssuerSeal();
+        // Stage 9: a seal file that cannot be read as a picture is reported like a settings file cut short.
+        if (!printing->PictureSTMP->SelectIssuerSeal())
+            prompts().notify(SettingsReadWarning(9), PromptIcon::Exclamation);
     }
 }
 

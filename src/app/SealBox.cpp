@@ -23,8 +23,9 @@ SealBox::SealBox(SlipSheet *sheet) : QLabel(sheet), m_sheet(sheet)
     connect(hankoOption, &SealMenu::dropSeal, this, &SealBox::DropSeal);
 }
 
-void SealBox::SelectIssuerSeal()
+bool SealBox::SelectIssuerSeal()
 {
+    bool loaded = true;
     const QString path = ::SelectIssuerSeal(DataRoot(), m_sheet->Text1[PartyBlock::IssuerName]->text());
     if (path.isEmpty()) {
         m_picture = QImage();
@@ -37,9 +38,12 @@ void SealBox::SelectIssuerSeal()
             m_picture = picture;
             m_tag = path;
             setPixmap(QPixmap::fromImage(picture));
+        } else {
+            loaded = false; // a damaged or non-BMP file: the box keeps the picture it had
         }
     }
     PlaceSeal();
+    return loaded;
 }
 
 void SealBox::PlaceSeal()

@@ -18,8 +18,8 @@ public:
 
     // Picks the seal of the issuer named in Text1(8): the issuer's own bitmap, else the first default seal
     // in the data folder, else none; then places it. A bitmap that cannot be loaded leaves the picture as
-    // it was.
-    void SelectIssuerSeal();
+    // it was, and false is returned.
+    bool SelectIssuerSeal();
     // Puts the seal box beside the issuer lines and narrows the lines it would cover; without a picture
     // the lines get their full width and the box is hidden.
     void PlaceSeal();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -56,6 +57,14 @@ SlipEntry::SlipEntry(SlipEditor &editor, SlipSheet &sheet, QObject *parent)
         watch(s.TextBikou[at(i)], {EntryKind::Remarks, i});
     }
     watch(s.TextMss, {EntryKind::Message, 0});
+    // Without a window manager a dialog may open without taking the focus from the message, which would
+    // then stay enlarged over the totals: every modal window shown or hidden is watched as well.
+    qApp->installEventFilter(this);
+}
+
+SlipEntry::~SlipEntry()
+{
+    qApp->removeEventFilter(this);
 }
 
 void SlipEntry::watch(QWidget *widget, EntryField field)
@@ -95,6 +104,15 @@ QWidget *SlipEntry::widgetFor(EntryField field) const
 
 bool SlipEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        if (window->isWindow() && window->isModal() && !window->isAncestorOf(m_sheet.TextMss)) {
+            if (event->type() == QEvent::Show)
+                shrinkMessage();
+            else if (m_sheet.TextMss && m_sheet.TextMss->window()->focusWidget() == m_sheet.TextMss)
+                enlargeMessage(); // the focus goes back to the message
+        }
+    }
     const auto found = m_fields.constFind(watched);
     if (found == m_fields.constEnd())
         return QObject::eventFilter(watched, event);

@@ -25,6 +25,7 @@ class SlipEntry : public QObject
 
 public:
     SlipEntry(SlipEditor &editor, SlipSheet &sheet, QObject *parent = nullptr);
+    ~SlipEntry() override;
 
     // The window's AssignSlipNumber, given the keys held (Shift alone: the next number over all slips).
     void setNumbering(std::function<void(Qt::KeyboardModifiers)> numbering) { m_numbering = std::move(numbering); }

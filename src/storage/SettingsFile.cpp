@@ -307,10 +307,13 @@ SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings)
         if (ok)
             return result;
     }
-    prompts().notify(QStringLiteral("設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -")
-                         + QString::number(result.stage),
-                     PromptIcon::Exclamation);
+    prompts().notify(SettingsReadWarning(result.stage), PromptIcon::Exclamation);
     return result;
+}
+
+QString SettingsReadWarning(int stage)
+{
+    return QStringLiteral("設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -") + QString::number(stage);
 }
 
 QList<QByteArray> SettingsLines(const SettingsFile &s)

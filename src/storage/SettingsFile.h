@@ -109,6 +109,9 @@ SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings);
 // Writes all 137 lines (CP932, CR LF, through a temporary file renamed over the old one). The forty legacy
 // product pairs are written as the filler: this version keeps products in the catalogue. Returns false when
 // nothing could be written (the old file is then untouched), with the system's reason in *error.
+// "設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -" and the stage (1 to 9).
+QString SettingsReadWarning(int stage);
+
 bool WriteSettings(const QString &path, const SettingsFile &settings, QString *error = nullptr);
 
 // The 137 lines as bytes, without line ends, as WriteSettings writes them.

@@ -6,6 +6,8 @@
 #include "core/SlipDocument.h"
 #include "core/SlipText.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 constexpr int FileNameByteLimit = 255; // the longest name (in UTF-8 bytes) the file system takes
@@ -84,11 +86,31 @@ QString FileCustomerPart(const QString &customerName)
         if (c.isSurrogate()) continue;
         out.append(c);
     }
-    // Date and number take at most 14 + a few bytes; the customer part gets the rest of the limit.
-    const int budget = FileNameByteLimit - 40;
-    while (out.toUtf8().size() > budget)
-        out.chop(out.size() >= 2 && out.at(out.size() - 1).isLowSurrogate() ? 2 : 1);
-    return out.isEmpty() ? QStringLiteral("-") : out;
+    if (out.isEmpty())
+        return QStringLiteral("-");
+    // Date and number take at most 14 + a few bytes; the customer part gets the rest of the limit. A name
+    // that fits is kept whole (every name of 71 characters or fewer). A longer one keeps its start and ends
+    // in "～" and eight hex digits drawn from the whole name, so that two long names sharing their start
+    // still get files and number sequences of their own.
+    constexpr int budget = FileNameByteLimit - 40;
+    const QByteArray utf8 = out.toUtf8();
+    if (utf8.size() <= budget)
+        return out;
+    const QString tag = QStringLiteral("～")
+                        + QString::fromLatin1(QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex().left(8));
+    const qsizetype room = budget - tag.toUtf8().size();
+    qsizetype bytes = 0;
+    qsizetype keep = 0;
+    while (keep < out.size()) {
+        const bool pair = out.at(keep).isHighSurrogate() && keep + 1 < out.size();
+        const uint code = pair ? QChar::surrogateToUcs4(out.at(keep), out.at(keep + 1)) : out.at(keep).unicode();
+        const int width = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        if (bytes + width > room)
+            break;
+        bytes += width;
+        keep += pair ? 2 : 1;
+    }
+    return out.left(keep) + tag;
 }
 
 QString SlipFileName(const QString &slipDate, const QString &slipNumber, const QString &customerName)

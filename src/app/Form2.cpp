@@ -69,7 +69,7 @@ Form2::Form2(QWidget *parent)
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(Mm(4.5));
-    PlaceMm(MSFlexGrid1, InvoiceForm::FrameLeft, InvoiceForm::FrameTop - 4.0 - Lift, 161.8, 100.0);
+    PlaceMm(MSFlexGrid1, InvoiceForm::FrameLeft, InvoiceForm::FrameTop - 2.5 - Lift, 161.8, 98.0);
     FillInvoiceDetails({});
 
     auto *messageCaption = new QLabel(QStringLiteral("メッセージ"), this);
@@ -154,7 +154,7 @@ void Form2::buildAmounts()
     }
     LabelQ[10] = caption(this, 10, QString());
     LabelQ[10]->setFont(FormFont(FormGothic(), 7));
-    PlaceMm(LabelQ[10], InvoiceForm::Caption[10].x, InvoiceForm::Caption[10].y - Lift - 1.0, 60.0, 4.0);
+    PlaceMm(LabelQ[10], InvoiceForm::Caption[10].x, InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
     const char16_t *rates[3] = {u"10%対象", u"8%対象", u"合　 計"};
     for (std::size_t r = 0; r < 3; ++r) {
         LabelQ[14 + r] = caption(this, 14 + r, QString::fromUtf16(rates[r]));

@@ -6,6 +6,10 @@
 #include "app/BillingCommands.h"
 #include "app/Form1.h"
 #include "app/Form2.h"
+#include "app/FormPrt.h"
+#include "app/ImageButton.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
 #include "app/HistoryPanel.h"
 #include "app/SlipFileActions.h"
 #include "app/TotalsPanel.h"
@@ -20,7 +24,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +39,7 @@ private slots:
     void initTestCase()
     {
         SetToday(QDate(2019, 11, 5));
+        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
         const QString folder = DataRoot() + u"Pelmo_Data/ファイル_Data"_s;
         QVERIFY(QDir().mkpath(folder));
         const TotalsRow none{u"0"_s, u"0"_s, u"0"_s};
@@ -196,6 +204,38 @@ private slots:
         f.close();
         QVERIFY(!f.isVisible());
         QCOMPARE(f.Text2[0]->text(), u"5000"_s); // closing only hides
+    }
+
+    // The invoice window's print and CSV images: the print dialog, then a PDF named after the invoice;
+    // the CSV file on the desktop after the question. Both are opened.
+    void invoiceImages()
+    {
+        Form2 &f = *m_form->form2;
+        f.Combo1->setCurrentIndex(10);
+        f.show();
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString base = desktop + u"/191105 ご請求書 11月締分 山田商店"_s;
+
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(!dialog->TextPrt->isEnabled()); // the copies box is disabled
+            dialog->CommandPrt[0]->click();
+        });
+        ImageButton *print = f.Image1.at(11);
+        QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
+        QVERIFY2(QFileInfo::exists(base + u".pdf"_s), qPrintable(base));
+        QCOMPARE(shell.calls.size(), 1);
+
+        m_prompt.answers = {PromptAnswer::Yes};
+        ImageButton *csv = f.Image1.at(17);
+        QTest::mouseClick(csv, Qt::LeftButton, Qt::NoModifier, csv->rect().center());
+        QVERIFY(QFileInfo::exists(base + u".csv"_s));
+        QCOMPARE(shell.calls.size(), 2);
+        QCOMPARE(shell.calls[1].target, base + u".csv"_s);
+        f.hide();
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
+#include "storage/SettingsFile.h"
 #include "storage/SlipHistory.h"
 
 #include <QComboBox>
@@ -201,6 +202,13 @@ private slots:
         f.RefreshReducedRateCaption();
         QCOMPARE(f.LabelQ[10]->text(), QString());
         SetToday(QDate(2019, 11, 5));
+        // Title and message go to the settings file with the window's other settings.
+        f.TextDenpyou->setText(u"御請求書"_s);
+        f.TextMss->setPlainText(u"一行目\n二行目"_s);
+        const SettingsFile settings = m_form->CollectSettings();
+        QCOMPARE(settings.InvoiceTitle, u"御請求書"_s);
+        QCOMPARE(settings.InvoiceMessage, u"一行目\r\n二行目"_s);
+        f.TextDenpyou->setText(u"ご請求書"_s);
         f.close();
         QVERIFY(!f.isVisible());
         QCOMPARE(f.Text2[0]->text(), u"5000"_s); // closing only hides

@@ -24,8 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-BillingCommands::BillingCommands(Form1 &form)
-    : QObject(&form), m_form(form), m_invoice(*form.form2)
+BillingCommands::BillingCommands(Form1 &form) : QObject(&form), m_form(form), m_invoice(*form.form2)
 {
     setObjectName(QStringLiteral("BillingCommands"));
     m_invoice.setTaxRates(form.editor().taxRates());
@@ -47,23 +46,20 @@ BillingCommands::BillingCommands(Form1 &form)
 
 void BillingCommands::OpenTotals()
 {
-    if (!m_form.slipFiles->openSelectedSlip(QStringLiteral("計算")))
-        return;
+    if (!m_form.slipFiles->openSelectedSlip(QStringLiteral("計算"))) return;
     m_form.Picture2->hide();
     TotalsPanel *panel = m_form.PictureGD;
     panel->move((m_form.width() - panel->width()) / 2, (m_form.height() - panel->height()) / 2);
     panel->hide();
     const SlipHistory &history = *m_form.slipFiles->history();
     panel->OpenTotalsPanel(history.selectedName(), history.names(), history.folder());
-    if (panel->isVisible())
-        panel->ListGD->setFocus(Qt::OtherFocusReason);
+    if (panel->isVisible()) panel->ListGD->setFocus(Qt::OtherFocusReason);
 }
 
 void BillingCommands::HandOverToInvoice(bool showModal)
 {
     TotalsPanel &panel = *m_form.PictureGD;
-    if (panel.ListGD->count() == 0)
-        return;
+    if (panel.ListGD->count() == 0) return;
     m_invoice.setBandColour(BgrColor(m_form.PictureOption->ruleColour()));
     CombinedInvoice invoice = m_invoice.invoice();
     InvoiceHandOverInput input;
@@ -79,17 +75,15 @@ void BillingCommands::HandOverToInvoice(bool showModal)
     const SealBox &seal = *m_form.printing->PictureSTMP;
     m_invoice.setSeal(seal.sealShown() ? seal.picture() : QImage());
     if (!unreadable.isEmpty())
-        prompts().notify(QStringLiteral("ファイル ") + unreadable
-                         + QStringLiteral(" を読み込めないため、明細はその前の伝票までです"));
+        prompts().notify(QStringLiteral("ファイル ") + unreadable +
+                         QStringLiteral(" を読み込めないため、明細はその前の伝票までです"));
     panel.hide();
-    if (showModal)
-        m_invoice.exec();
+    if (showModal) m_invoice.exec();
 }
 
 void BillingCommands::PrintInvoiceCommand()
 {
-    if (!m_form.printing->formPrt().Run())
-        return;
+    if (!m_form.printing->formPrt().Run()) return;
     const CombinedInvoice invoice = m_invoice.invoice();
     SlipPrintOptions slipOptions = m_form.printing->PrintOptions();
     InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
@@ -97,14 +91,14 @@ void BillingCommands::PrintInvoiceCommand()
     QString name = InvoiceCsvName(invoice, Today());
     name.chop(4); // the PDF is named after the invoice, as its CSV file is
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), name);
-    if (!output)
-        return;
+    if (!output) return;
     {
         QtPageSurface surface(output->device());
         PrintInvoice(surface, invoice, options);
     }
     if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
+        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
+                         output->errorText());
 }
 
 void BillingCommands::ExportInvoiceCsvCommand()

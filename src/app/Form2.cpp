@@ -38,8 +38,7 @@ QLabel *caption(QWidget *parent, std::size_t i, const QString &text)
 
 } // namespace
 
-Form2::Form2(QWidget *parent)
-    : QDialog(parent)
+Form2::Form2(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setModal(true);
@@ -130,7 +129,8 @@ void Form2::buildAmounts()
     Label5 = new QWidget(this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAutoFillBackground(true);
-    PlaceMm(Label5, InvoiceForm::FrameLeft, 62.294 - Lift, InvoiceForm::FrameRight - InvoiceForm::FrameLeft, 7.056);
+    PlaceMm(Label5, InvoiceForm::FrameLeft, 62.294 - Lift, InvoiceForm::FrameRight - InvoiceForm::FrameLeft,
+            7.056);
     const QString captions[4] = {QStringLiteral("繰越額"), QStringLiteral("今回お買上額(税込)"),
                                  QStringLiteral("(うち消費税)"), QStringLiteral("今回ご請求額")};
     const double widths[4] = {32.0, 35.0, 30.0, 55.0};
@@ -147,14 +147,16 @@ void Form2::buildAmounts()
     }
     LabelQ[4] = caption(this, 4, QString());
     LabelQ[4]->hide();
-    const std::pair<std::size_t, const char16_t *> columns[] = {{7, u"消費税額"}, {8, u"本　 体"}, {9, u"税　 込"}};
+    const std::pair<std::size_t, const char16_t *> columns[] = {
+        {7, u"消費税額"}, {8, u"本　 体"}, {9, u"税　 込"}};
     for (const auto &[i, text] : columns) {
         LabelQ[i] = caption(this, i, QString::fromUtf16(text));
         placeAt(LabelQ[i], InvoiceForm::Caption[i], 22.0, 4.5);
     }
     LabelQ[10] = caption(this, 10, QString());
     LabelQ[10]->setFont(FormFont(FormGothic(), 7));
-    PlaceMm(LabelQ[10], InvoiceForm::Caption[10].x, InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
+    PlaceMm(LabelQ[10], InvoiceForm::Caption[10].x,
+            InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
     const char16_t *rates[3] = {u"10%対象", u"8%対象", u"合　 計"};
     for (std::size_t r = 0; r < 3; ++r) {
         LabelQ[14 + r] = caption(this, 14 + r, QString::fromUtf16(rates[r]));
@@ -175,7 +177,13 @@ void Form2::buildAmounts()
 
 void Form2::buildImages()
 {
-    struct Entry { int index; const char16_t *caption; const char16_t *tooltip; double left, top, w, h; };
+    struct Entry
+    {
+        int index;
+        const char16_t *caption;
+        const char16_t *tooltip;
+        double left, top, w, h;
+    };
     const Entry entries[] = {{11, u"印刷", u"印刷", 3.0, 4.0, 17.0, 14.0},
                              {17, u"CSV", u"CSV（エクセル）出力", 3.0, 20.0, 17.0, 14.0},
                              {26, u"領収証", u"", 3.0, InvoiceForm::AmountTop - Lift - 6.0, 17.0, 12.0}};

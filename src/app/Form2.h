@@ -30,21 +30,21 @@ public:
 
     std::array<QLabel *, InvoiceLabelCount> LabelQ{}; // 0..3 amount captions, 5 締分, 6 〒, 7..9 columns,
                                                       // 10 reduced-rate caption, 14..16 rate captions
-    std::array<QLineEdit *, 10> Text1{};     // customer 0..4, issuer 5..9
-    std::array<QLineEdit *, 4> Text2{};      // carried forward, purchases, of which tax, amount billed
+    std::array<QLineEdit *, 10> Text1{};              // customer 0..4, issuer 5..9
+    std::array<QLineEdit *, 4> Text2{}; // carried forward, purchases, of which tax, amount billed
     std::array<QLabel *, 3> LabelShoukei{};
     std::array<QLabel *, 3> LabelZeikin{};
     std::array<QLabel *, 3> LabelGoukei{};
     QComboBox *ComboKeisyou = nullptr;
-    QComboBox *Combo1 = nullptr;             // Combo1(0): the month list
-    QLineEdit *TextDenpyou = nullptr;        // the invoice title
-    QPlainTextEdit *TextMss = nullptr;       // the invoice message
-    QPlainTextEdit *TextDnoL = nullptr;      // list of slip numbers
-    QCheckBox *CheckDnoL = nullptr;          // hidden option, only kept in the settings file
-    QTableWidget *MSFlexGrid1 = nullptr;     // the detail grid
-    QWidget *Label5 = nullptr;               // header band in the ruled-line colour
-    QLabel *PictureSTMP = nullptr;           // the issuer's seal
-    std::map<int, ImageButton *> Image1;     // 11, 17, 26
+    QComboBox *Combo1 = nullptr;         // Combo1(0): the month list
+    QLineEdit *TextDenpyou = nullptr;    // the invoice title
+    QPlainTextEdit *TextMss = nullptr;   // the invoice message
+    QPlainTextEdit *TextDnoL = nullptr;  // list of slip numbers
+    QCheckBox *CheckDnoL = nullptr;      // hidden option, only kept in the settings file
+    QTableWidget *MSFlexGrid1 = nullptr; // the detail grid
+    QWidget *Label5 = nullptr;           // header band in the ruled-line colour
+    QLabel *PictureSTMP = nullptr;       // the issuer's seal
+    std::map<int, ImageButton *> Image1; // 11, 17, 26
 
     // The invoice as the window shows it, and back. Title and message are fields like the others.
     CombinedInvoice invoice() const;

@@ -68,8 +68,7 @@ void Form2::showInvoice(const CombinedInvoice &inv)
 {
     TextDenpyou->setText(inv.Title);
     const int month = Combo1->findText(inv.Month);
-    if (month >= 0)
-        Combo1->setCurrentIndex(month);
+    if (month >= 0) Combo1->setCurrentIndex(month);
     for (int i = 0; i < PartyLineCount; ++i)
         Text1[static_cast<std::size_t>(i)]->setText(inv.Party[i]);
     ComboKeisyou->setEditText(inv.Honorific);
@@ -101,8 +100,7 @@ void Form2::FillInvoiceDetails(const QList<InvoiceDetailRow> &rows)
         const InvoiceDetailRow &row = rows.at(r);
         for (int c = 0; c < InvoiceGridColumns; ++c) {
             const QString &text = row[static_cast<std::size_t>(c)];
-            if (text.isEmpty())
-                continue;
+            if (text.isEmpty()) continue;
             auto *item = new QTableWidgetItem(text);
             if (c == 2)
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -157,8 +155,7 @@ void Form2::wireBehaviour()
             const QString cleaned = NumericFieldText(text, &commaRemoved);
             if (cleaned != text) {
                 edit->setText(cleaned);
-                if (commaRemoved)
-                    edit->end(false);
+                if (commaRemoved) edit->end(false);
             }
         });
     }
@@ -174,24 +171,17 @@ void Form2::wireBehaviour()
 
 QWidget *Form2::nextInEnterOrder(QWidget *from) const
 {
-    if (from == TextDenpyou)
-        return Combo1;
-    if (from == Combo1)
-        return Text1[0];
-    if (from == ComboKeisyou)
-        return Text1[4];
+    if (from == TextDenpyou) return Combo1;
+    if (from == Combo1) return Text1[0];
+    if (from == ComboKeisyou) return Text1[4];
     for (std::size_t i = 0; i < Text1.size(); ++i) {
-        if (from != Text1[i])
-            continue;
-        if (i == 3)
-            return ComboKeisyou;
-        if (i == 4 || i == 9)
-            return Text2[0];
+        if (from != Text1[i]) continue;
+        if (i == 3) return ComboKeisyou;
+        if (i == 4 || i == 9) return Text2[0];
         return Text1[i + 1];
     }
     for (std::size_t i = 0; i < Text2.size(); ++i)
-        if (from == Text2[i])
-            return i == 3 ? static_cast<QWidget *>(TextDenpyou) : Text2[i + 1];
+        if (from == Text2[i]) return i == 3 ? static_cast<QWidget *>(TextDenpyou) : Text2[i + 1];
     return nullptr;
 }
 
@@ -200,7 +190,8 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (QWidget *next = nextInEnterOrder(static_cast<QWidget *>(watched->isWidgetType() ? watched : nullptr))) {
+            if (QWidget *next =
+                    nextInEnterOrder(static_cast<QWidget *>(watched->isWidgetType() ? watched : nullptr))) {
                 next->setFocus(Qt::TabFocusReason);
                 return true;
             }

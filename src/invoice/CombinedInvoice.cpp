@@ -30,7 +30,7 @@ std::array<QString, InvoiceLabelCount> CombinedInvoice::DefaultInvoiceCaptions(c
 std::array<QString, InvoiceGridColumns> CombinedInvoice::DefaultGridHeadings()
 {
     return {QStringLiteral("日付"), QStringLiteral("伝票No"), QStringLiteral("品名"), QString(),
-            QStringLiteral("数量"), QStringLiteral("単価"), QStringLiteral("金額"), QString()};
+            QStringLiteral("数量"), QStringLiteral("単価"),   QStringLiteral("金額"), QString()};
 }
 
 QString InvoiceMonthText(int month)
@@ -45,7 +45,6 @@ QString BilledAmount(const QString &carried, const QString &purchases)
 
 QString ReducedRateCaption(const TaxRates &rates, int todayYear, int month)
 {
-    if (todayYear < 2020 && month >= 1 && month <= 9)
-        return {};
+    if (todayYear < 2020 && month >= 1 && month <= 9) return {};
     return QStringLiteral("※軽減税率(") + QString::number(rates[1]) + QStringLiteral("%)適用商品");
 }

@@ -7,7 +7,7 @@
 
 #include <array>
 
-constexpr int InvoiceLabelCount = 17;  // LabelQ(0..16); 11 to 13 do not exist
+constexpr int InvoiceLabelCount = 17; // LabelQ(0..16); 11 to 13 do not exist
 constexpr int InvoiceGridColumns = 8;
 
 // One line of the detail grid: date, slip number, product name, reduced-rate mark, quantity, unit price,
@@ -17,17 +17,17 @@ using InvoiceDetailRow = std::array<QString, InvoiceGridColumns>;
 // The contents of the invoice window: every field is a text, as on screen.
 struct CombinedInvoice
 {
-    QString Title = QStringLiteral("ご請求書");              // TextDenpyou
-    QString Month = QStringLiteral("1月");                  // Combo1(0): "1月" .. "12月"
-    PartyBlock Party;                                      // Text1(0..9): customer 0..4, issuer 5..9
-    QString Honorific = QStringLiteral("様");               // ComboKeisyou
-    std::array<QString, 4> Amounts;                        // Text2(0..3): carried, purchases, tax, billed
-    std::array<TotalsRow, TotalsRowCount> Totals;          // LabelShoukei/LabelZeikin/LabelGoukei(0..2)
+    QString Title = QStringLiteral("ご請求書");   // TextDenpyou
+    QString Month = QStringLiteral("1月");        // Combo1(0): "1月" .. "12月"
+    PartyBlock Party;                             // Text1(0..9): customer 0..4, issuer 5..9
+    QString Honorific = QStringLiteral("様");     // ComboKeisyou
+    std::array<QString, 4> Amounts;               // Text2(0..3): carried, purchases, tax, billed
+    std::array<TotalsRow, TotalsRowCount> Totals; // LabelShoukei/LabelZeikin/LabelGoukei(0..2)
     std::array<QString, InvoiceLabelCount> Captions = DefaultInvoiceCaptions(); // LabelQ(0..16)
-    QString Message;                                       // TextMss, lines separated by CR LF
-    QString SlipNumberList;                                // TextDnoL
+    QString Message;        // TextMss, lines separated by CR LF
+    QString SlipNumberList; // TextDnoL
     std::array<QString, InvoiceGridColumns> GridHeadings = DefaultGridHeadings();
-    QList<InvoiceDetailRow> Details;                       // grid rows 1.. (row 0 is the headings)
+    QList<InvoiceDetailRow> Details; // grid rows 1.. (row 0 is the headings)
 
     // The month number (1..12) of Month, or 0 when it does not start with one.
     int monthNumber() const;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int CurrentRowFirstLine = 12;   // line of row 1's name
+constexpr int CurrentRowFirstLine = 12; // line of row 1's name
 constexpr int CurrentRowLines = 9;
 constexpr int CurrentDateLine = 265;
 constexpr int CurrentNumberLine = 268;
@@ -31,8 +31,7 @@ const QString &lineAt(const QStringList &lines, int n)
 bool filled(const QStringList &lines, int first)
 {
     for (int k = 0; k < 4; ++k)
-        if (lineAt(lines, first + k).size() > 1)
-            return true;
+        if (lineAt(lines, first + k).size() > 1) return true;
     return false;
 }
 
@@ -50,10 +49,8 @@ InvoiceDetailRow rowAt(const QStringList &lines, int first, const QString &mark)
 QString markOf(const QString &line)
 {
     const double mark = LeadingNumber(line.mid(1));
-    if (mark == 1)
-        return QStringLiteral("※");
-    if (mark == 0)
-        return QStringLiteral("　");
+    if (mark == 1) return QStringLiteral("※");
+    if (mark == 0) return QStringLiteral("　");
     return {};
 }
 
@@ -65,39 +62,32 @@ bool AppendSlipDetails(const QStringList &lines, QList<InvoiceDetailRow> &grid)
     QList<InvoiceDetailRow> slip;
     int dateLine = 0, numberLine = 0, grossLine = 0;
     if (current) {
-        if (lines.size() < CurrentGrossLine)
-            return false;
+        if (lines.size() < CurrentGrossLine) return false;
         for (int r = 0; r < SlipRowCount; ++r) {
             const int first = CurrentRowFirstLine + CurrentRowLines * r;
-            if (filled(lines, first))
-                slip.append(rowAt(lines, first, markOf(lineAt(lines, first + 5))));
+            if (filled(lines, first)) slip.append(rowAt(lines, first, markOf(lineAt(lines, first + 5))));
         }
         dateLine = CurrentDateLine;
         numberLine = CurrentNumberLine;
         grossLine = CurrentGrossLine;
     } else {
-        if (lines.size() < OlderMarkerLine)
-            return false;
+        if (lines.size() < OlderMarkerLine) return false;
         for (int r = 0; r < 7; ++r) {
             const int first = OlderRowFirstLine + OlderRowLines * r;
-            if (filled(lines, first))
-                slip.append(rowAt(lines, first, QString()));
+            if (filled(lines, first)) slip.append(rowAt(lines, first, QString()));
         }
         if (lineAt(lines, OlderMarkerLine) == ExtensionMarker()) {
-            if (lines.size() < OlderExtraFirstLine + OlderRowLines * 21 - 1)
-                return false;
+            if (lines.size() < OlderExtraFirstLine + OlderRowLines * 21 - 1) return false;
             for (int r = 0; r < 21; ++r) {
                 const int first = OlderExtraFirstLine + OlderRowLines * r;
-                if (filled(lines, first))
-                    slip.append(rowAt(lines, first, QString()));
+                if (filled(lines, first)) slip.append(rowAt(lines, first, QString()));
             }
         }
         dateLine = OlderDateLine;
         numberLine = OlderNumberLine;
         grossLine = OlderGrossLine;
     }
-    if (slip.isEmpty())
-        slip.append(InvoiceDetailRow{});
+    if (slip.isEmpty()) slip.append(InvoiceDetailRow{});
     slip.first()[0] = DecodeFieldLine(lineAt(lines, dateLine));
     slip.first()[1] = DecodeFieldLine(lineAt(lines, numberLine));
     slip.last()[7] = PlainNumberText(LeadingNumber(DecodeFieldLine(lineAt(lines, grossLine))));
@@ -121,17 +111,16 @@ InvoiceDetailsResult FillInvoiceDetails(const QString &folder, const QStringList
 bool ReadSlipCustomer(const QString &path, PartyBlock &party, QString &honorific)
 {
     const TextFileContent content = ReadTextLines(path);
-    if (!content.opened)
-        return false;
+    if (!content.opened) return false;
     const QStringList &lines = content.lines;
     const bool current = !lines.isEmpty() && lines.constFirst() == VersionLine();
     const int first = current ? 2 : 1;
     const int honorificLine = current ? CurrentHonorificLine : OlderHonorificLine;
-    if (lines.size() < first + 4)
-        return false;
+    if (lines.size() < first + 4) return false;
     for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i)
         party[i] = DecodeFieldLine(lineAt(lines, first + i));
-    const QString read = lines.size() >= honorificLine ? DecodeFieldLine(lineAt(lines, honorificLine)) : QString();
+    const QString read =
+        lines.size() >= honorificLine ? DecodeFieldLine(lineAt(lines, honorificLine)) : QString();
     honorific = read.isEmpty() ? Honorifics().constFirst() : read;
     return true;
 }

@@ -9,8 +9,7 @@ QString SlipNumberListText(const QStringList &selected)
     int appended = 0;
     for (const QString &name : selected) {
         list += name.left(13) + QLatin1Char(' ');
-        if (++appended % 5 == 0)
-            list += QStringLiteral("\r\n");
+        if (++appended % 5 == 0) list += QStringLiteral("\r\n");
     }
     return list;
 }

@@ -15,8 +15,8 @@ struct InvoiceHandOverInput
     std::array<TotalsRow, TotalsRowCount> sums; // LabelShoukeiGD/LabelZeikinGD/LabelGoukeiGD(0..2)
     QString owed;                               // TextGD(3)
     QString slipFolder;
-    QStringList selected;                       // the selected entries of ListGD, in list order
-    PartyBlock issuer;                          // the main window's Text1(5..9) (lines 0..4 unused)
+    QStringList selected; // the selected entries of ListGD, in list order
+    PartyBlock issuer;    // the main window's Text1(5..9) (lines 0..4 unused)
     QDate today;
     TaxRates rates;
 };

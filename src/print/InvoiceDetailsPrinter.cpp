@@ -12,8 +12,8 @@ namespace {
 class DetailListPrinter
 {
 public:
-    DetailListPrinter(PageSurface &surface, const CombinedInvoice &invoice, const InvoicePrintOptions &options,
-                      const InvoiceOrigin &origin, int copy)
+    DetailListPrinter(PageSurface &surface, const CombinedInvoice &invoice,
+                      const InvoicePrintOptions &options, const InvoiceOrigin &origin, int copy)
         : s(surface), inv(invoice), opt(options), o(origin), copy(copy),
           ink(RuleInk(options.ruleColour, options.whiteRuleTextColor))
     {
@@ -26,8 +26,7 @@ public:
         int j = 0;
         const qsizetype count = inv.Details.size();
         for (qsizetype i = 0; i < count; ++i) {
-            if (j == 0)
-                header();
+            if (j == 0) header();
             row(inv.Details.at(i), j);
             if (j == LinesPerSheet - 1 && i + 1 < count) {
                 rowFont();
@@ -38,8 +37,7 @@ public:
                 ++j;
             }
         }
-        if (count == 0)
-            header();
+        if (count == 0) header();
         rowFont();
         const double y = j == LinesPerSheet ? FootLineTop : FirstLineTop + LinePitch * j;
         put(o.X + ListLeft + 40, o.Y + y, QStringLiteral("　以　　上"));
@@ -67,19 +65,16 @@ private:
     {
         const FieldFont &label = opt.fonts.label;
         setFont(label.name, label.size, ink);
-        if (!inv.Captions[5].isEmpty())
-            put(o.X + Caption[5].x, o.Y + Caption[5].y, inv.Captions[5]);
+        if (!inv.Captions[5].isEmpty()) put(o.X + Caption[5].x, o.Y + Caption[5].y, inv.Captions[5]);
         if (!inv.Party[0].isEmpty() && !inv.Captions[6].isEmpty())
             put(o.X + Caption[6].x, o.Y + Caption[6].y, inv.Captions[6]);
         setFont(label.name, opt.title.size, ink);
         put(o.X + Title.x, o.Y + Title.y, inv.Title + (copy == 1 ? QStringLiteral("（控）") : QString()));
         for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i) {
-            if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone)
-                continue;
+            if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone) continue;
             QString line = inv.Party[i];
             if (i == PartyBlock::CustomerName) {
-                if (line.isEmpty())
-                    continue;
+                if (line.isEmpty()) continue;
                 line += QLatin1Char(' ') + inv.Honorific;
             }
             const FieldFont &f = opt.fonts.party[static_cast<std::size_t>(i)];
@@ -95,7 +90,8 @@ private:
 
         s.DrawStyle = PageSurface::LineStyle::Solid;
         s.DrawWidth = 5;
-        s.Line(o.X + FrameLeft, o.Y + FrameTop, o.X + FrameRight, o.Y + FrameBottom, ink, PageSurface::LineKind::Box);
+        s.Line(o.X + FrameLeft, o.Y + FrameTop, o.X + FrameRight, o.Y + FrameBottom, ink,
+               PageSurface::LineKind::Box);
         s.DrawWidth = 3;
         for (double x : ColumnRules)
             s.Line(o.X + x, o.Y + FrameTop, o.X + x, o.Y + FrameBottom, ink);
@@ -119,8 +115,7 @@ private:
         const double y = o.Y + FirstLineTop + LinePitch * j;
         auto x = [this](std::size_t c) { return o.X + ListLeft + ColumnOffset[c]; };
         for (std::size_t c : {0u, 1u, 3u})
-            if (!r[c].isEmpty())
-                put(x(c), y, r[c]);
+            if (!r[c].isEmpty()) put(x(c), y, r[c]);
         if (!r[2].isEmpty()) {
             // Measured as the window's measuring label shows it: "ＭＳ 明朝" 9 pt.
             setFont(MinchoFontName(), 9.0, Qt::black);
@@ -138,12 +133,10 @@ private:
         static constexpr int Widths[] = {8, 11, 11};
         for (std::size_t c = 4; c <= 6; ++c) {
             const QString t = RowFormat(r[c]);
-            if (!t.isEmpty())
-                put(x(c), y, RightAligned(t, Widths[c - 4]));
+            if (!t.isEmpty()) put(x(c), y, RightAligned(t, Widths[c - 4]));
         }
         const QString total = TotalsFormat(r[7]);
-        if (!total.isEmpty())
-            put(x(7), y, RightAligned(total, 12));
+        if (!total.isEmpty()) put(x(7), y, RightAligned(total, 12));
     }
 
     PageSurface &s;
@@ -157,8 +150,8 @@ private:
 
 } // namespace
 
-void PrintInvoiceDetails(PageSurface &surface, const CombinedInvoice &invoice, const InvoicePrintOptions &options,
-                         const InvoiceOrigin &origin, int copy)
+void PrintInvoiceDetails(PageSurface &surface, const CombinedInvoice &invoice,
+                         const InvoicePrintOptions &options, const InvoiceOrigin &origin, int copy)
 {
     DetailListPrinter(surface, invoice, options, origin, copy).print();
 }

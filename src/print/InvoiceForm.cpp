@@ -7,8 +7,7 @@
 void SetInvoiceSeal(InvoicePrintOptions &options, const QImage &seal)
 {
     options.seal = seal;
-    if (seal.isNull())
-        return;
+    if (seal.isNull()) return;
     // The issuer lines Text1(5..9) of the invoice window: one line of their font each.
     IssuerLines lines;
     lines.left = InvoiceForm::Party[PartyBlock::IssuerFirst].x;

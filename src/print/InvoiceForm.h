@@ -21,14 +21,34 @@ struct Point
 };
 
 // Captions LabelQ(0..16); 11 to 13 do not exist, 4 is the hidden right-edge marker.
-constexpr std::array<Point, InvoiceLabelCount> Caption{{
-    {27.517, 64.294}, {61.383, 64.294}, {97.367, 64.294}, {129.117, 64.294}, {169.333, 63.500},
-    {137.583, 27.517}, {27.517, 25.400}, {103.717, 79.375}, {78.317, 79.375}, {124.883, 79.375},
-    {76.994, 100.500}, {0, 0}, {0, 0}, {0, 0}, {65.617, 83.608}, {65.617, 88.900}, {65.617, 94.192}}};
+constexpr std::array<Point, InvoiceLabelCount> Caption{{{27.517, 64.294},
+                                                        {61.383, 64.294},
+                                                        {97.367, 64.294},
+                                                        {129.117, 64.294},
+                                                        {169.333, 63.500},
+                                                        {137.583, 27.517},
+                                                        {27.517, 25.400},
+                                                        {103.717, 79.375},
+                                                        {78.317, 79.375},
+                                                        {124.883, 79.375},
+                                                        {76.994, 100.500},
+                                                        {0, 0},
+                                                        {0, 0},
+                                                        {0, 0},
+                                                        {65.617, 83.608},
+                                                        {65.617, 88.900},
+                                                        {65.617, 94.192}}};
 // Text1(0..9).
-constexpr std::array<Point, PartyLineCount> Party{{
-    {31.750, 25.400}, {27.517, 29.633}, {27.517, 33.867}, {27.517, 38.100}, {27.517, 44.450},
-    {114.300, 35.983}, {114.300, 40.217}, {114.300, 44.450}, {114.300, 48.683}, {114.300, 54.769}}};
+constexpr std::array<Point, PartyLineCount> Party{{{31.750, 25.400},
+                                                   {27.517, 29.633},
+                                                   {27.517, 33.867},
+                                                   {27.517, 38.100},
+                                                   {27.517, 44.450},
+                                                   {114.300, 35.983},
+                                                   {114.300, 40.217},
+                                                   {114.300, 44.450},
+                                                   {114.300, 48.683},
+                                                   {114.300, 54.769}}};
 // Text2(0..3): left edges, all at the same top.
 constexpr std::array<double, 4> AmountLeft{25.400, 61.383, 97.367, 129.117};
 constexpr double AmountTop = 69.850;
@@ -66,17 +86,17 @@ constexpr double NameMaxWidth = 38.0;
 // of the invoice window's fields and its seal.
 struct InvoicePrintOptions
 {
-    bool secondCopy = false;                  // CheckHikae(0) "控１を印刷する": a second copy titled "（控）"
-    QColor ruleColour = QColor(0, 0, 192);    // white means eco printing
+    bool secondCopy = false; // CheckHikae(0) "控１を印刷する": a second copy titled "（控）"
+    QColor ruleColour = QColor(0, 0, 192); // white means eco printing
     QColor whiteRuleTextColor = QColor(0x60, 0x60, 0x60);
     QString verticalAdjust = QStringLiteral("0");
     QString horizontalAdjust = QStringLiteral("0");
-    bool suppressTelephone = false;           // CheckSTELNO
-    QString currencyMark;                     // empty = "\" (the yen sign)
+    bool suppressTelephone = false;                  // CheckSTELNO
+    QString currencyMark;                            // empty = "\" (the yen sign)
     SlipFormFonts fonts = SlipFormFonts::designed(); // label, party, row (amounts and list), message
     FieldFont title{GothicFontName(), 14.25, false};
     FieldFont breakdown{MinchoFontName(), 9.0, false};
-    double monthSize = 9.0;                   // the month list Combo1(0)
+    double monthSize = 9.0; // the month list Combo1(0)
 
     // The seal picture at its place in the invoice window (mm); null = no seal.
     QImage seal;

@@ -36,7 +36,8 @@ void text(PageSurface &s, double x, double y, const QString &t)
 class InvoiceCopyPrinter
 {
 public:
-    InvoiceCopyPrinter(PageSurface &surface, const CombinedInvoice &invoice, const InvoicePrintOptions &options)
+    InvoiceCopyPrinter(PageSurface &surface, const CombinedInvoice &invoice,
+                       const InvoicePrintOptions &options)
         : s(surface), inv(invoice), opt(options), o(InvoiceOrigin::from(options)),
           ink(RuleInk(options.ruleColour, options.whiteRuleTextColor))
     {
@@ -44,11 +45,9 @@ public:
 
     void print(int copy)
     {
-        if (copy > 0)
-            s.NewPage();
+        if (copy > 0) s.NewPage();
         DrawInvoiceFrame(s, o, opt);
-        if (!opt.seal.isNull())
-            s.PaintPicture(opt.seal, o.X + opt.sealLeft, o.Y + opt.sealTop);
+        if (!opt.seal.isNull()) s.PaintPicture(opt.seal, o.X + opt.sealLeft, o.Y + opt.sealTop);
         captions();
         party();
         amounts();
@@ -63,11 +62,9 @@ private:
         const FieldFont &label = opt.fonts.label;
         const QColor onBand = whiteRules(opt) ? opt.whiteRuleTextColor : White;
         for (int i = 0; i < InvoiceLabelCount; ++i) {
-            if (i >= 11 && i <= 13)
-                continue;
+            if (i >= 11 && i <= 13) continue;
             const QString &caption = inv.Captions[static_cast<std::size_t>(i)];
-            if (caption.isEmpty() || (i == 6 && inv.Party[0].isEmpty()))
-                continue;
+            if (caption.isEmpty() || (i == 6 && inv.Party[0].isEmpty())) continue;
             const bool band = i <= 3;
             const double size = band ? label.size + 2 : (i == 10 ? label.size - 2 : label.size);
             font(s, label.name, size, band, band ? onBand : ink);
@@ -79,12 +76,10 @@ private:
     void party()
     {
         for (int i = 0; i < PartyLineCount; ++i) {
-            if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone)
-                continue;
+            if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone) continue;
             QString line = inv.Party[i];
             if (i == PartyBlock::CustomerName) {
-                if (line.isEmpty())
-                    continue;
+                if (line.isEmpty()) continue;
                 line += QLatin1Char(' ') + inv.Honorific;
             }
             const FieldFont &f = opt.fonts.party[static_cast<std::size_t>(i)];
@@ -101,8 +96,7 @@ private:
         for (std::size_t i = 0; i < 4; ++i) {
             font(s, f.name, f.size * (i == 2 ? 1.2 : 1.4), false, Qt::black);
             QString t = RightAligned(TotalsFormat(inv.Amounts[i]), Widths[i]);
-            if (i == 2)
-                t = QLatin1Char('(') + t + QLatin1Char(')');
+            if (i == 2) t = QLatin1Char('(') + t + QLatin1Char(')');
             text(s, o.X + AmountLeft[i] + (i == 0 ? 2.0 : 0.0), o.Y + AmountTop + (i == 2 ? 2.0 : 1.6), t);
         }
     }
@@ -137,8 +131,7 @@ private:
         // The message is measured as the window's measuring label shows it: "ＭＳ 明朝" 9 pt.
         font(s, MinchoFontName(), 9.0, false, ink);
         const double height = s.textHeight(inv.Message);
-        if (height > MessageMaxHeight)
-            size = size * MessageMaxHeight / height;
+        if (height > MessageMaxHeight) size = size * MessageMaxHeight / height;
         font(s, f.name, size, f.bold, ink);
         s.CurrentY = o.Y + MessageTop;
         QString message = inv.Message;
@@ -169,7 +162,8 @@ void DrawInvoiceFrame(PageSurface &s, const InvoiceOrigin &o, const InvoicePrint
     s.DrawWidth = 5;
     s.DrawStyle = PageSurface::LineStyle::Solid;
     const double left = FrameLeft, right = FrameRight, top = 62.294;
-    s.Line(o.X + left, o.Y + top, o.X + right, o.Y + 69.350, options.ruleColour, PageSurface::LineKind::FilledBox);
+    s.Line(o.X + left, o.Y + top, o.X + right, o.Y + 69.350, options.ruleColour,
+           PageSurface::LineKind::FilledBox);
     s.Line(o.X + left, o.Y + top, o.X + right, o.Y + AmountsRule, ink, PageSurface::LineKind::Box);
     for (double x : {60.383, 128.117})
         s.Line(o.X + x, o.Y + top, o.X + x, o.Y + AmountsRule, ink);

@@ -25,5 +25,5 @@ void DrawInvoiceFrame(PageSurface &surface, const InvoiceOrigin &origin, const I
 
 // The detail list of one copy (copy 0 or 1), 39 lines a sheet, starting on the current sheet; adds sheets
 // as it needs and does not end the document.
-void PrintInvoiceDetails(PageSurface &surface, const CombinedInvoice &invoice, const InvoicePrintOptions &options,
-                         const InvoiceOrigin &origin, int copy);
+void PrintInvoiceDetails(PageSurface &surface, const CombinedInvoice &invoice,
+                         const InvoicePrintOptions &options, const InvoiceOrigin &origin, int copy);

@@ -19,11 +19,9 @@ QString OlderSlipNameMessage()
 std::optional<QString> SlipNameCustomer(const QString &slipFileName)
 {
     const qsizetype first = slipFileName.indexOf(QLatin1Char('_'));
-    if (first < 0)
-        return std::nullopt;
+    if (first < 0) return std::nullopt;
     const qsizetype second = slipFileName.indexOf(QLatin1Char('_'), first + 1);
-    if (second < 0)
-        return std::nullopt;
+    if (second < 0) return std::nullopt;
     return slipFileName.mid(second + 1);
 }
 
@@ -31,8 +29,7 @@ QStringList SlipsOfCustomer(const QStringList &names, const QString &customer)
 {
     QStringList matching;
     for (const QString &name : names) {
-        if (name.count(QLatin1Char('_')) >= 2 && name.contains(customer))
-            matching.append(name);
+        if (name.count(QLatin1Char('_')) >= 2 && name.contains(customer)) matching.append(name);
     }
     return matching;
 }
@@ -50,7 +47,9 @@ StoredTotals SlipTotalsCache::totalsOf(const QString &folder, const QString &nam
         m_folder = folder;
     }
     const QString path = SlipPathIn(folder, name);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
         m_entries.remove(name);
         return {};
@@ -58,8 +57,7 @@ StoredTotals SlipTotalsCache::totalsOf(const QString &folder, const QString &nam
     const qint64 modified = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     const qint64 size = static_cast<qint64>(info.st_size);
     auto it = m_entries.find(name);
-    if (it != m_entries.end() && it->modified == modified && it->size == size)
-        return it->totals;
+    if (it != m_entries.end() && it->modified == modified && it->size == size) return it->totals;
     ++m_filesRead;
     const StoredTotals totals = ReadStoredTotals(path);
     m_entries.insert(name, Entry{modified, size, totals});
@@ -96,8 +94,7 @@ SummedTotals SumSlipTotals(SlipTotalsCache &cache, const QString &folder, const 
 
 QString SkippedSlipsMessage(const QStringList &skipped)
 {
-    if (skipped.isEmpty())
-        return {};
-    return QStringLiteral("次のファイルは読み込めないため合計から除きました") + QStringLiteral("\n")
-           + skipped.join(QLatin1Char('\n'));
+    if (skipped.isEmpty()) return {};
+    return QStringLiteral("次のファイルは読み込めないため合計から除きました") + QStringLiteral("\n") +
+           skipped.join(QLatin1Char('\n'));
 }

@@ -16,7 +16,8 @@
 // command line).
 QString SlipPathIn(const QString &folder, const QString &name);
 
-// "以前のバージョンで作成されたデータからは計算できません": a slip named without two "_" (from an older version).
+// "以前のバージョンで作成されたデータからは計算できません": a slip named without two "_" (from an older
+// version).
 QString OlderSlipNameMessage();
 
 // The customer part of a slip file name yymmdd_NNNNNN_customer: the text after the second "_". None when the
@@ -60,5 +61,6 @@ struct SummedTotals
 
 SummedTotals SumSlipTotals(SlipTotalsCache &cache, const QString &folder, const QStringList &selectedNames);
 
-// The notice the panel gives for skipped files: "次のファイルは読み込めないため合計から除きました" and the names.
+// The notice the panel gives for skipped files: "次のファイルは読み込めないため合計から除きました" and the
+// names.
 QString SkippedSlipsMessage(const QStringList &skipped);

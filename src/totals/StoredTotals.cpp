@@ -47,8 +47,7 @@ void splitLines(const QByteArray &bytes, int wanted, LineRanges &out)
 
 double valueOf(QByteArrayView line)
 {
-    if (line.size() <= 1)
-        return 0;
+    if (line.size() <= 1) return 0;
     // Numbers are ASCII; decoding keeps a stray double-byte character from being read as digits.
     return LeadingNumber(DecodeCp932(line.sliced(1).toByteArray()).text);
 }
@@ -60,22 +59,19 @@ StoredTotals StoredTotalsFromBytes(const QByteArray &bytes)
     StoredTotals result;
     LineRanges lines;
     splitLines(bytes, 274, lines);
-    if (lines.count == 0)
-        return result;
+    if (lines.count == 0) return result;
     static const QByteArray versionLine = VersionLine().toLatin1();
     const bool current = lines.line[0] == QByteArrayView(versionLine);
     // Line numbers (from 1) of the tax line of each row; base and gross follow it.
     const int standardTax = 269;
     const int reducedTax = current ? 272 : 51;
-    if (lines.count < reducedTax + 2)
-        return result;
+    if (lines.count < reducedTax + 2) return result;
     auto read = [&](int taxLine, std::array<double, 3> &row) {
         row[StoredTotals::Tax] = valueOf(lines.line[static_cast<std::size_t>(taxLine - 1)]);
         row[StoredTotals::Base] = valueOf(lines.line[static_cast<std::size_t>(taxLine)]);
         row[StoredTotals::Gross] = valueOf(lines.line[static_cast<std::size_t>(taxLine + 1)]);
     };
-    if (current)
-        read(standardTax, result.rows[0]);
+    if (current) read(standardTax, result.rows[0]);
     read(reducedTax, result.rows[1]);
     result.ok = true;
     return result;
@@ -84,7 +80,6 @@ StoredTotals StoredTotalsFromBytes(const QByteArray &bytes)
 StoredTotals ReadStoredTotals(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return StoredTotalsFromBytes(file.readAll());
 }

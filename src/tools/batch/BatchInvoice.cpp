@@ -81,26 +81,21 @@ QString parse(const QStringList &args, InvoiceArgs &a)
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         auto value = [&](QString &target) {
-            if (i + 1 >= args.size())
-                return false;
+            if (i + 1 >= args.size()) return false;
             target = args[++i];
             return true;
         };
         if (arg == QStringLiteral("-o") || arg == QStringLiteral("--output")) {
-            if (!value(a.pdf))
-                return QStringLiteral("-o needs the name of the PDF file");
+            if (!value(a.pdf)) return QStringLiteral("-o needs the name of the PDF file");
         } else if (arg == QStringLiteral("--csv")) {
-            if (!value(a.csv))
-                return QStringLiteral("--csv needs the name of the CSV file");
+            if (!value(a.csv)) return QStringLiteral("--csv needs the name of the CSV file");
         } else if (arg == QStringLiteral("--carried")) {
-            if (!value(a.carried))
-                return QStringLiteral("--carried needs an amount");
+            if (!value(a.carried)) return QStringLiteral("--carried needs an amount");
             a.carried = NumericFieldText(a.carried); // "5,000" as typed in the window
         } else if (arg == QStringLiteral("--month")) {
             QString m;
             bool ok = false;
-            if (value(m))
-                a.month = m.toInt(&ok);
+            if (value(m)) a.month = m.toInt(&ok);
             if (!ok || a.month < 1 || a.month > 12)
                 return QStringLiteral("--month needs a month from 1 to 12");
         } else if (arg == QStringLiteral("--")) {
@@ -112,10 +107,8 @@ QString parse(const QStringList &args, InvoiceArgs &a)
             a.slips << arg;
         }
     }
-    if (a.pdf.isEmpty())
-        return QStringLiteral("invoice needs -o OUT.pdf");
-    if (a.slips.isEmpty())
-        return QStringLiteral("invoice needs at least one slip file");
+    if (a.pdf.isEmpty()) return QStringLiteral("invoice needs -o OUT.pdf");
+    if (a.slips.isEmpty()) return QStringLiteral("invoice needs at least one slip file");
     return {};
 }
 
@@ -129,8 +122,7 @@ bool hasDisplay()
 int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
 {
     InvoiceArgs a;
-    if (const QString error = parse(args, a); !error.isEmpty())
-        return usage(error);
+    if (const QString error = parse(args, a); !error.isEmpty()) return usage(error);
     if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -144,8 +136,7 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
     }
 
     SettingsFile settings;
-    if (QFileInfo::exists(SettingsPath()))
-        ReadSettings(SettingsPath(), settings);
+    if (QFileInfo::exists(SettingsPath())) ReadSettings(SettingsPath(), settings);
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
     const SlipPrintOptions slipOptions =
         SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));
@@ -154,7 +145,8 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
     invoice.Title = settings.InvoiceTitle;
     invoice.Message = settings.InvoiceMessage;
     for (const LabelOverride &ov : labels.overrides)
-        if (ov.target == LabelTarget::InvoiceLabelQ && ov.index >= 0 && ov.index < InvoiceLabelCount && !ov.text.isEmpty())
+        if (ov.target == LabelTarget::InvoiceLabelQ && ov.index >= 0 && ov.index < InvoiceLabelCount &&
+            !ov.text.isEmpty())
             invoice.Captions[static_cast<std::size_t>(ov.index)] = ov.text;
 
     // The issuer lines are those of the slip the customer comes from, as the window shows them after
@@ -176,8 +168,7 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
 
     InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
     const QString sealPath = SelectIssuerSeal(DataRoot(), last.Party[PartyBlock::IssuerName]);
-    if (!sealPath.isEmpty())
-        SetInvoiceSeal(options, QImage(sealPath));
+    if (!sealPath.isEmpty()) SetInvoiceSeal(options, QImage(sealPath));
 
     installFontSubstitutions();
     std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(a.pdf);

@@ -7,6 +7,7 @@
 #include "app/Form1.h"
 #include "app/Form2.h"
 #include "app/FormPrt.h"
+#include "app/HoverMask.h"
 #include "app/ImageButton.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -226,6 +228,16 @@ private slots:
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         const QString base = desktop + u"/191105 ご請求書 11月締分 山田商店"_s;
 
+        // Each of the three images shows the window's one highlight over itself.
+        for (int index : {11, 17, 26}) {
+            ImageButton *image = f.Image1.at(index);
+            const QPointF at = image->rect().center();
+            QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(image, &move);
+            QCOMPARE(f.hover()->HoverMaskIndex, 0);
+            QVERIFY(f.hover()->mask(0)->isVisible());
+            QCOMPARE(f.hover()->mask(0)->geometry(), image->geometry());
+        }
         QTimer::singleShot(0, [] {
             auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
             QVERIFY(dialog);

@@ -126,6 +126,15 @@ void Form2::buildParties()
 
 void Form2::buildAmounts()
 {
+    // The ruled boxes of the amounts and of the breakdown, behind the fields.
+    for (const QRectF &r :
+         {QRectF(InvoiceForm::FrameLeft, 62.294, InvoiceForm::FrameRight - InvoiceForm::FrameLeft,
+                 InvoiceForm::AmountsRule - 62.294),
+          QRectF(64.617, 77.375, 149.431 - 64.617, 98.425 - 77.375)}) {
+        auto *box = new QFrame(this);
+        box->setFrameShape(QFrame::Box);
+        PlaceMm(box, r.x(), r.y() - Lift, r.width(), r.height());
+    }
     Label5 = new QWidget(this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAutoFillBackground(true);
@@ -193,7 +202,8 @@ void Form2::buildImages()
         image->setToolTip(QString::fromUtf16(e.tooltip));
         PlaceMm(image, e.left, e.top, e.w, e.h);
         Image1[e.index] = image;
-        connect(image, &ImageButton::hovered, this, [this, image] { m_hover->showForImage(image); });
+        // The window has one highlight, ShapeCMask(0), for its three images.
+        connect(image, &ImageButton::hovered, this, [this, image] { m_hover->showMaskOver(0, image); });
         connect(image, &ImageButton::released, this, [this](int i) {
             m_hover->hideCurrent();
             emit imageClicked(i);

@@ -178,6 +178,23 @@ private slots:
                 QCOMPARE(item.colour, options.whiteRuleTextColor);
     }
 
+    // The seal stands beside the issuer lines: right edge on theirs, bottom on the last line's bottom.
+    void sealBesideIssuer()
+    {
+        InvoicePrintOptions options;
+        QImage seal(76, 57, QImage::Format_RGB32); // 20.1 x 15.1 mm
+        seal.fill(Qt::red);
+        SetInvoiceSeal(options, seal);
+        QCOMPARE_mm(options.sealLeft + PageSurface::pictureWidthMm(seal), 114.300 + 51.065);
+        RecordingSurface s;
+        PrintInvoice(s, invoiceWithRows(1), options);
+        const RecordingSurface::Item *picture = firstOf(s, RecordingSurface::Item::Kind::Picture);
+        QVERIFY(picture);
+        QCOMPARE_mm(picture->x, options.sealLeft - 4.234);
+        QCOMPARE_mm(picture->y, options.sealTop - 2.117);
+        QVERIFY(picture->y2 > 54.769 - 2.117); // reaches down to the last issuer line
+    }
+
 private:
     static void QCOMPARE_mm(double actual, double expected)
     {

@@ -19,7 +19,7 @@ namespace {
 
 // The window shows the form from 10 mm below its top; the detail grid and the message sit below the
 // breakdown in a shorter window than the sheet.
-constexpr double Lift = 10.0;
+constexpr double Lift = Form2::FormLift;
 constexpr double WindowWidth = 200.0;
 constexpr double WindowHeight = 232.0;
 

@@ -28,6 +28,9 @@ class Form2 : public QDialog
 public:
     explicit Form2(QWidget *parent);
 
+    // The window shows the invoice form from this many millimetres below the form's top.
+    static constexpr double FormLift = 10.0;
+
     std::array<QLabel *, InvoiceLabelCount> LabelQ{}; // 0..3 amount captions, 5 締分, 6 〒, 7..9 columns,
                                                       // 10 reduced-rate caption, 14..16 rate captions
     std::array<QLineEdit *, 10> Text1{};              // customer 0..4, issuer 5..9

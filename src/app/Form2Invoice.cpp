@@ -132,7 +132,7 @@ void Form2::setSeal(const QImage &seal)
     InvoicePrintOptions place;
     SetInvoiceSeal(place, seal);
     PictureSTMP->setPixmap(QPixmap::fromImage(seal));
-    PictureSTMP->setGeometry(Mm(place.sealLeft), Mm(place.sealTop - 10.0), seal.width(), seal.height());
+    PictureSTMP->setGeometry(Mm(place.sealLeft), Mm(place.sealTop - FormLift), seal.width(), seal.height());
     PictureSTMP->show();
     PictureSTMP->lower();
 }

@@ -1,6 +1,7 @@
 // Billing at scale: the totals panel over 5,000 slips of one customer in a folder of 100,000, and a
 // combined invoice of 1,000 slips (about 10,000 detail rows, some 260 sheets) printed to a PDF file.
 #include "../tests/PrintFixture.h"
+#include "app/Form2.h"
 #include "app/TotalsPanel.h"
 #include "invoice/InvoiceDetails.h"
 #include "invoice/InvoiceHandOver.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -118,6 +120,19 @@ void BM_TotalsSelectionClick(benchmark::State &state)
     }
 }
 
+// The invoice window showing the grid of 1,000 slips (10,000 rows), as the hand-over fills it.
+void BM_InvoiceWindowGrid(benchmark::State &state)
+{
+    const Folder &f = folder();
+    const InvoiceDetailsResult details = FillInvoiceDetails(f.dir.path(), f.customerNames.mid(0, 1000));
+    Form2 window(nullptr);
+    for (auto _ : state) {
+        window.FillInvoiceDetails(details.rows);
+        benchmark::DoNotOptimize(window.MSFlexGrid1->rowCount());
+    }
+    state.counters["rows"] = static_cast<double>(details.rows.size());
+}
+
 long peakRssKb()
 {
     rusage usage{};
@@ -156,6 +171,7 @@ void BM_InvoiceToPdf(benchmark::State &state)
 BENCHMARK(BM_TotalsPanelOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalsReadAndSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalsSelectionClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvoiceWindowGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvoiceToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)

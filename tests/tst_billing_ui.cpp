@@ -104,8 +104,10 @@ private slots:
         m_form->DispatchImage(24);
         QCOMPARE(panel.selectedSlips().size(), 3);
 
-        // The owed amount is typed by the user and reset by image 25.
-        panel.TextGD[3]->setText(u"7000"_s);
+        // The owed amount is typed by the user (digit grouping goes as typed) and reset by image 25.
+        panel.TextGD[3]->clear();
+        QTest::keyClicks(panel.TextGD[3], u"7,000"_s);
+        QCOMPARE(panel.TextGD[3]->text(), u"7000"_s);
         m_form->DispatchImage(25);
         QCOMPARE(panel.TextGD[3]->text(), u"0"_s);
         QVERIFY(panel.grab().save(lookFolder() + u"/totals-panel.png"_s));

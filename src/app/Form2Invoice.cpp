@@ -2,9 +2,9 @@
 // billed amount, the reduced-rate caption, the Enter order and the seal.
 #include "app/Form2.h"
 
+#include "app/AmountTyping.h"
 #include "app/ScreenUnits.h"
 #include "core/Clock.h"
-#include "core/SlipText.h"
 #include "print/InvoiceForm.h"
 
 #include <QComboBox>
@@ -148,17 +148,9 @@ void Form2::wireBehaviour()
 {
     for (std::size_t i = 0; i < 3; ++i)
         connect(Text2[i], &QLineEdit::textChanged, this, &Form2::RecalcBilledAmount);
-    // Amounts are typed as slip numbers are: commas and line breaks go as they are typed.
-    for (QLineEdit *edit : Text2) {
-        connect(edit, &QLineEdit::textEdited, this, [edit](const QString &text) {
-            bool commaRemoved = false;
-            const QString cleaned = NumericFieldText(text, &commaRemoved);
-            if (cleaned != text) {
-                edit->setText(cleaned);
-                if (commaRemoved) edit->end(false);
-            }
-        });
-    }
+    // Amounts are typed as slip numbers are: "5,000" stands as 5000.
+    for (QLineEdit *edit : Text2)
+        TypeAsAmount(edit);
     connect(Combo1, &QComboBox::activated, this, &Form2::RefreshReducedRateCaption);
     for (QWidget *w : {static_cast<QWidget *>(TextDenpyou), static_cast<QWidget *>(Combo1),
                        static_cast<QWidget *>(ComboKeisyou)})

@@ -1,5 +1,6 @@
 #include "app/TotalsPanel.h"
 
+#include "app/AmountTyping.h"
 #include "app/FormFonts.h"
 #include "app/ImageButton.h"
 #include "app/PanelCaption.h"
@@ -78,6 +79,9 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     TextGD[1]->hide();
     PlaceMm(TextGD[3], 105.0, 47.0, 41.0, 5.5);
     PlaceMm(TextGD[2], 126.0, 53.5, 20.0, 4.5);
+    // The owed amount is typed as the invoice's amounts are: digit grouping goes as it is typed, so
+    // "5,000" hands over 5000.
+    TypeAsAmount(TextGD[3]);
 
     struct Entry { int index; const char16_t *caption; const char16_t *tooltip; };
     const Entry entries[] = {{24, u"全選択", u""}, {25, u"0に戻す", u""}, {22, u"戻る", u"戻る"}, {23, u"次へ", u"次へ"}};

@@ -113,6 +113,25 @@ private slots:
         QVERIFY(panel.grab().save(lookFolder() + u"/totals-panel.png"_s));
     }
 
+    // Nothing selected in the history: "計算" asks for a selection. An empty totals list hands nothing over.
+    void nothingToTotal()
+    {
+        m_form->PictureGD->hide();
+        m_form->slipFiles->history()->select(-1);
+        m_prompt.messages.clear();
+        m_form->DispatchImage(21);
+        QVERIFY(!m_form->PictureGD->isVisible());
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].title, u"計算"_s);
+        QCOMPARE(m_prompt.messages[0].text, u"ファイルを選択してください"_s);
+
+        m_form->PictureGD->ListGD->clear();
+        m_form->form2->Text2[1]->setText(u"123"_s);
+        m_form->DispatchImage(23);
+        QCOMPARE(m_form->form2->Text2[1]->text(), u"123"_s);
+        QVERIFY(!m_form->form2->isVisible());
+    }
+
     void olderNameIsReported()
     {
         m_form->PictureGD->hide();

@@ -1,8 +1,8 @@
 #include "app/Form1.h"
 
 #include "app/AppInfo.h"
-#include "app/ContinuousBand.h"
 #include "app/BillingCommands.h"
+#include "app/ContinuousBand.h"
 #include "app/Form2.h"
 #include "app/Form3.h"
 #include "app/FormFonts.h"

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/AppInfo.h"
+#include "app/BillingCommands.h"
 #include "app/ContinuousBand.h"
 #include "app/Form2.h"
 #include "app/Form3.h"
@@ -97,6 +98,7 @@ bool Form1::Load()
         label->setText(rate0);
     for (QLabel *label : {Picture1->LabelQ[15], PictureGD->LabelGD[15], form2->LabelQ[15], form3->LabelQ[15]})
         label->setText(rate1);
+    new BillingCommands(*this);
     // 10. Panels at the top-left corner, all hidden.
     PictureOption->move(0, 0);
     Picture2->move(0, 0);

@@ -2,7 +2,10 @@
 
 #include "app/Cp932Guard.h"
 #include "app/FormFonts.h"
+#include "app/HoverMask.h"
+#include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
+#include "print/InvoiceForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,23 +15,94 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
-Form2::Form2(QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+// The window shows the form from 10 mm below its top; the detail grid and the message sit below the
+// breakdown in a shorter window than the sheet.
+constexpr double Lift = Form2::FormLift;
+constexpr double WindowWidth = 200.0;
+constexpr double WindowHeight = 232.0;
+
+void placeAt(QWidget *w, InvoiceForm::Point p, double width, double height)
+{
+    PlaceMm(w, p.x, p.y - Lift, width, height);
+}
+
+QLabel *caption(QWidget *parent, std::size_t i, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("LabelQ_%1").arg(i));
+    label->setFont(FormFont(FormGothic(), 9));
+    return label;
+}
+
+} // namespace
+
+Form2::Form2(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setModal(true);
-    resize(Mm(200.0), Mm(150.0));
+    resize(Mm(WindowWidth), Mm(WindowHeight));
     PaintBackground(this, BgrColor(0x00F0FFF0));
+
+    auto *frame = new QLabel(this); // Label4: the frame of the form
+    frame->setObjectName(QStringLiteral("Label4"));
+    frame->setFrameShape(QFrame::Box);
+    PlaceMm(frame, 22.0, 2.0, 172.0, WindowHeight - 4.0);
 
     TextDenpyou = new QLineEdit(QStringLiteral("ご請求書"), this);
     TextDenpyou->setObjectName(QStringLiteral("TextDenpyou"));
     TextDenpyou->setFont(FormFont(FormGothic(), 14.25));
-    PlaceMm(TextDenpyou, 70.0, 2.0, 60.0, 8.0);
+    placeAt(TextDenpyou, InvoiceForm::Title, 60.0, 8.0);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1_0"));
-    PlaceMm(Combo1, 150.0, 2.0, 20.0, 6.0);
+    placeAt(Combo1, InvoiceForm::Month, 21.0, 5.5);
 
+    buildParties();
+    buildAmounts();
+
+    MSFlexGrid1 = new QTableWidget(0, InvoiceGridColumns, this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setFont(FormFont(FormMincho(), 9));
+    MSFlexGrid1->verticalHeader()->hide();
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(Mm(4.5));
+    PlaceMm(MSFlexGrid1, InvoiceForm::FrameLeft, InvoiceForm::FrameTop - 2.5 - Lift, 161.8, 98.0);
+    FillInvoiceDetails({});
+
+    auto *messageCaption = new QLabel(QStringLiteral("メッセージ"), this);
+    PlaceMm(messageCaption, InvoiceForm::FrameLeft, 192.0, 30.0, 4.5);
+    TextMss = new QPlainTextEdit(this);
+    TextMss->setObjectName(QStringLiteral("TextMss"));
+    TextMss->setFont(FormFont(FormPMincho(), 9));
+    PlaceMm(TextMss, InvoiceForm::FrameLeft, 197.0, 110.0, 28.0);
+    TextDnoL = new QPlainTextEdit(this);
+    TextDnoL->setObjectName(QStringLiteral("TextDnoL"));
+    TextDnoL->setFont(FormFont(FormGothic(), 8));
+    PlaceMm(TextDnoL, 140.0, 197.0, 48.3, 28.0);
+
+    CheckDnoL = new QCheckBox(QStringLiteral("対象伝票Noのリストも印刷する"), this);
+    CheckDnoL->setObjectName(QStringLiteral("CheckDnoL"));
+    CheckDnoL->hide();
+
+    buildImages();
+    for (QLineEdit *edit : Text1)
+        GuardCp932(edit);
+    for (QLineEdit *edit : Text2)
+        GuardCp932(edit);
+    GuardCp932(TextDenpyou);
+    GuardCp932(ComboKeisyou);
+    GuardCp932(TextMss);
+    wireBehaviour();
+}
+
+void Form2::buildParties()
+{
+    LabelQ[5] = caption(this, 5, QStringLiteral("締分"));
+    placeAt(LabelQ[5], InvoiceForm::Caption[5], 12.0, 5.0);
+    LabelQ[6] = caption(this, 6, QStringLiteral("〒"));
+    placeAt(LabelQ[6], InvoiceForm::Caption[6], 4.0, 4.5);
     const QFont pMincho = FormFont(FormPMincho(), 9);
     const QFont pGothic = FormFont(FormPGothic(), 9);
     for (std::size_t i = 0; i < Text1.size(); ++i) {
@@ -37,60 +111,104 @@ Form2::Form2(QWidget *parent)
         const bool customer = i < 5;
         Text1[i]->setFont(customer ? (i == 3 ? FormFont(FormPMincho(), 11.25) : pMincho)
                                    : (i == 8 ? FormFont(FormPGothic(), 11.25) : pGothic));
-        PlaceMm(Text1[i], customer ? 5.0 : 105.0, 12.0 + 5.5 * static_cast<double>(i % 5), 80.0, 5.0);
+        const double width = i == 0 ? 25.0 : (customer ? (i == 3 ? 62.0 : 80.0) : 51.065);
+        placeAt(Text1[i], InvoiceForm::Party[i], width, i == 3 || i == 8 ? 5.5 : 4.5);
     }
     ComboKeisyou = new QComboBox(this);
     ComboKeisyou->setObjectName(QStringLiteral("ComboKeisyou"));
     ComboKeisyou->setEditable(true);
     ComboKeisyou->addItems(Honorifics());
-    PlaceMm(ComboKeisyou, 86.0, 28.5, 15.0, 5.5);
+    PlaceMm(ComboKeisyou, 90.0, InvoiceForm::Party[3].y - Lift, 16.0, 5.5);
+    PictureSTMP = new QLabel(this);
+    PictureSTMP->setObjectName(QStringLiteral("PictureSTMP"));
+    PictureSTMP->hide();
+}
 
+void Form2::buildAmounts()
+{
+    // The ruled boxes of the amounts and of the breakdown, behind the fields.
+    for (const QRectF &r :
+         {QRectF(InvoiceForm::FrameLeft, 62.294, InvoiceForm::FrameRight - InvoiceForm::FrameLeft,
+                 InvoiceForm::AmountsRule - 62.294),
+          QRectF(64.617, 77.375, 149.431 - 64.617, 98.425 - 77.375)}) {
+        auto *box = new QFrame(this);
+        box->setFrameShape(QFrame::Box);
+        PlaceMm(box, r.x(), r.y() - Lift, r.width(), r.height());
+    }
     Label5 = new QWidget(this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAutoFillBackground(true);
-    PlaceMm(Label5, 5.0, 41.0, 190.0, 5.0);
+    PlaceMm(Label5, InvoiceForm::FrameLeft, 62.294 - Lift, InvoiceForm::FrameRight - InvoiceForm::FrameLeft,
+            7.056);
     const QString captions[4] = {QStringLiteral("繰越額"), QStringLiteral("今回お買上額(税込)"),
                                  QStringLiteral("(うち消費税)"), QStringLiteral("今回ご請求額")};
+    const double widths[4] = {32.0, 35.0, 30.0, 55.0};
     for (std::size_t i = 0; i < 4; ++i) {
-        LabelQ[i] = new QLabel(captions[i], this);
-        LabelQ[i]->setObjectName(QStringLiteral("LabelQ_%1").arg(i));
-        LabelQ[i]->setAlignment(Qt::AlignCenter);
-        PlaceMm(LabelQ[i], 5.0 + 47.5 * static_cast<double>(i), 41.0, 47.5, 5.0);
+        LabelQ[i] = caption(this, i, captions[i]);
+        LabelQ[i]->setFont(FormFont(FormGothic(), 11, true));
+        placeAt(LabelQ[i], InvoiceForm::Caption[i], widths[i], 5.0);
         Text2[i] = new QLineEdit(this);
         Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        Text2[i]->setFont(FormFont(FormMincho(), 9));
+        Text2[i]->setFont(FormFont(FormMincho(), 11));
         Text2[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        PlaceMm(Text2[i], 5.0 + 47.5 * static_cast<double>(i), 46.5, 47.0, 6.0);
+        PlaceMm(Text2[i], InvoiceForm::AmountLeft[i] + (i == 0 ? 2.0 : 0.0), InvoiceForm::AmountTop - Lift,
+                widths[i] - 1.0, 5.8);
     }
-    for (std::size_t i : {14u, 15u}) {
-        LabelQ[i] = new QLabel(i == 14 ? QStringLiteral("10%□□") : QStringLiteral("8%□□"), this);
-        LabelQ[i]->setObjectName(QStringLiteral("LabelQ_%1").arg(i));
-        PlaceMm(LabelQ[i], 5.0, 55.0 + 5.0 * static_cast<double>(i - 14), 20.0, 5.0);
+    LabelQ[4] = caption(this, 4, QString());
+    LabelQ[4]->hide();
+    const std::pair<std::size_t, const char16_t *> columns[] = {
+        {7, u"消費税額"}, {8, u"本　 体"}, {9, u"税　 込"}};
+    for (const auto &[i, text] : columns) {
+        LabelQ[i] = caption(this, i, QString::fromUtf16(text));
+        placeAt(LabelQ[i], InvoiceForm::Caption[i], 22.0, 4.5);
     }
+    LabelQ[10] = caption(this, 10, QString());
+    LabelQ[10]->setFont(FormFont(FormGothic(), 7));
+    PlaceMm(LabelQ[10], InvoiceForm::Caption[10].x,
+            InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
+    const char16_t *rates[3] = {u"10%対象", u"8%対象", u"合　 計"};
+    for (std::size_t r = 0; r < 3; ++r) {
+        LabelQ[14 + r] = caption(this, 14 + r, QString::fromUtf16(rates[r]));
+        placeAt(LabelQ[14 + r], InvoiceForm::Caption[14 + r], 12.0, 4.5);
+        std::array<QLabel *, 3> *targets[3] = {&LabelShoukei, &LabelZeikin, &LabelGoukei};
+        const char *names[3] = {"LabelShoukei_%1", "LabelZeikin_%1", "LabelGoukei_%1"};
+        for (std::size_t c = 0; c < 3; ++c) {
+            auto *value = new QLabel(QStringLiteral("0"), this);
+            value->setObjectName(QString::fromLatin1(names[c]).arg(r));
+            value->setFont(FormFont(FormMincho(), 9));
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            PlaceMm(value, InvoiceForm::BreakdownLeft[c], InvoiceForm::BreakdownTop[r] - Lift,
+                    c == 2 ? InvoiceForm::GrossWidth : 23.4, InvoiceForm::GrossHeight);
+            (*targets[c])[r] = value;
+        }
+    }
+}
 
-    MSFlexGrid1 = new QTableWidget(0, 6, this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setFont(FormFont(FormGothic(), 9));
-    MSFlexGrid1->verticalHeader()->hide();
-    PlaceMm(MSFlexGrid1, 30.0, 55.0, 165.0, 65.0);
-
-    TextMss = new QPlainTextEdit(this);
-    TextMss->setObjectName(QStringLiteral("TextMss"));
-    TextMss->setFont(pMincho);
-    PlaceMm(TextMss, 5.0, 122.0, 120.0, 12.0);
-    TextDnoL = new QPlainTextEdit(this);
-    TextDnoL->setObjectName(QStringLiteral("TextDnoL"));
-    PlaceMm(TextDnoL, 128.0, 122.0, 67.0, 12.0);
-
-    CheckDnoL = new QCheckBox(QStringLiteral("対象伝票Noのリストも印刷する"), this);
-    CheckDnoL->setObjectName(QStringLiteral("CheckDnoL"));
-    CheckDnoL->hide();
-
-    for (QLineEdit *edit : Text1)
-        GuardCp932(edit);
-    for (QLineEdit *edit : Text2)
-        GuardCp932(edit);
-    GuardCp932(TextDenpyou);
-    GuardCp932(ComboKeisyou);
-    GuardCp932(TextMss);
+void Form2::buildImages()
+{
+    struct Entry
+    {
+        int index;
+        const char16_t *caption;
+        const char16_t *tooltip;
+        double left, top, w, h;
+    };
+    const Entry entries[] = {{11, u"印刷", u"印刷", 3.0, 4.0, 17.0, 14.0},
+                             {17, u"CSV", u"CSV（エクセル）出力", 3.0, 20.0, 17.0, 14.0},
+                             {26, u"領収証", u"", 3.0, InvoiceForm::AmountTop - Lift - 6.0, 17.0, 12.0}};
+    m_hover = new HoverHighlighter(this);
+    for (const Entry &e : entries) {
+        auto *image = new ImageButton(e.index, QString::fromUtf16(e.caption), this);
+        image->setToolTip(QString::fromUtf16(e.tooltip));
+        PlaceMm(image, e.left, e.top, e.w, e.h);
+        Image1[e.index] = image;
+        // The window has one highlight, ShapeCMask(0), for its three images.
+        connect(image, &ImageButton::hovered, this, [this, image] { m_hover->showMaskOver(0, image); });
+        connect(image, &ImageButton::released, this, [this](int i) {
+            m_hover->hideCurrent();
+            emit imageClicked(i);
+        });
+    }
+    m_hover->addBackground(this);
+    m_hover->addBackground(findChild<QLabel *>(QStringLiteral("Label4")));
 }

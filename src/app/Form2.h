@@ -1,9 +1,16 @@
 #pragma once
 
+#include "core/SlipDocument.h"
+#include "invoice/CombinedInvoice.h"
+
 #include <QDialog>
+#include <QImage>
 
 #include <array>
+#include <map>
 
+class HoverHighlighter;
+class ImageButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -12,7 +19,8 @@ class QPlainTextEdit;
 class QTableWidget;
 
 // The combined invoice window. It is created hidden at start-up, so the settings file and the label file
-// can fill its fields, and only hidden afterwards, so its fields persist between openings.
+// can fill its fields, and only hidden afterwards (closing it hides it), so its fields persist between
+// openings. Its images: 11 print, 17 CSV output, 26 receipt.
 class Form2 : public QDialog
 {
     Q_OBJECT
@@ -20,15 +28,60 @@ class Form2 : public QDialog
 public:
     explicit Form2(QWidget *parent);
 
-    std::array<QLabel *, 16> LabelQ{};       // 0..3 amount captions, 14/15 rate captions
-    std::array<QLineEdit *, 10> Text1{};     // customer 0..4, issuer 5..9
-    std::array<QLineEdit *, 4> Text2{};      // carried forward, purchases, of which tax, amount billed
+    // The window shows the invoice form from this many millimetres below the form's top.
+    static constexpr double FormLift = 10.0;
+
+    std::array<QLabel *, InvoiceLabelCount> LabelQ{}; // 0..3 amount captions, 5 締分, 6 〒, 7..9 columns,
+                                                      // 10 reduced-rate caption, 14..16 rate captions
+    std::array<QLineEdit *, 10> Text1{};              // customer 0..4, issuer 5..9
+    std::array<QLineEdit *, 4> Text2{}; // carried forward, purchases, of which tax, amount billed
+    std::array<QLabel *, 3> LabelShoukei{};
+    std::array<QLabel *, 3> LabelZeikin{};
+    std::array<QLabel *, 3> LabelGoukei{};
     QComboBox *ComboKeisyou = nullptr;
-    QComboBox *Combo1 = nullptr;             // Combo1(0): the month list
-    QLineEdit *TextDenpyou = nullptr;        // the invoice title
-    QPlainTextEdit *TextMss = nullptr;       // the invoice message
-    QPlainTextEdit *TextDnoL = nullptr;      // list of slip numbers
-    QCheckBox *CheckDnoL = nullptr;          // hidden option, only kept in the settings file
-    QTableWidget *MSFlexGrid1 = nullptr;     // the detail grid
-    QWidget *Label5 = nullptr;               // header band in the ruled-line colour
+    QComboBox *Combo1 = nullptr;         // Combo1(0): the month list
+    QLineEdit *TextDenpyou = nullptr;    // the invoice title
+    QPlainTextEdit *TextMss = nullptr;   // the invoice message
+    QPlainTextEdit *TextDnoL = nullptr;  // list of slip numbers
+    QCheckBox *CheckDnoL = nullptr;      // hidden option, only kept in the settings file
+    QTableWidget *MSFlexGrid1 = nullptr; // the detail grid
+    QWidget *Label5 = nullptr;           // header band in the ruled-line colour
+    QLabel *PictureSTMP = nullptr;       // the issuer's seal
+    std::map<int, ImageButton *> Image1; // 11, 17, 26
+
+    // The invoice as the window shows it, and back. Title and message are fields like the others.
+    CombinedInvoice invoice() const;
+    void showInvoice(const CombinedInvoice &invoice);
+    // The grid rows of the invoice, with the header row and the column widths.
+    void FillInvoiceDetails(const QList<InvoiceDetailRow> &rows);
+
+    // Text2(3) = Text2(0) + Text2(1), on every change of Text2(0..2).
+    void RecalcBilledAmount();
+    // LabelQ(10) from the month list and today's date.
+    void RefreshReducedRateCaption();
+    void setTaxRates(const TaxRates &rates) { m_rates = rates; }
+    // The seal picture, placed beside the issuer lines; a null picture hides it.
+    void setSeal(const QImage &seal);
+    QImage seal() const { return m_seal; }
+    // The header band and the grid's header row in the ruled-line colour.
+    void setBandColour(const QColor &colour);
+
+    HoverHighlighter *hover() const { return m_hover; }
+
+signals:
+    void imageClicked(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildParties();
+    void buildAmounts();
+    void buildImages();
+    void wireBehaviour();
+    QWidget *nextInEnterOrder(QWidget *from) const;
+
+    TaxRates m_rates;
+    QImage m_seal;
+    HoverHighlighter *m_hover = nullptr;
 };

@@ -80,10 +80,14 @@ HoverMask *HoverHighlighter::maskIn(int index, QWidget *container)
 
 void HoverHighlighter::showForImage(ImageButton *image)
 {
-    const int index = MaskForImage(image->index());
+    showMaskOver(MaskForImage(image->index()), image);
+}
+
+void HoverHighlighter::showMaskOver(int index, QWidget *widget)
+{
     HoverMaskIndex = index;
-    HoverMask *m = maskIn(index, image->parentWidget());
-    m->setGeometry(image->geometry());
+    HoverMask *m = maskIn(index, widget->parentWidget());
+    m->setGeometry(widget->geometry());
     m->raise();
     m->show();
 }

@@ -43,6 +43,8 @@ public:
     int HoverMaskIndex = 0;
 
     void showForImage(ImageButton *image);
+    // Shows mask `index` over a widget, with the widget's size and place (windows with masks of their own).
+    void showMaskOver(int index, QWidget *widget);
     void showForButton(int i, QWidget *button);
     void hideCurrent();
     // MouseMove over this widget hides the current mask.

@@ -1,13 +1,17 @@
 #include "app/TotalsPanel.h"
 
+#include "app/AmountTyping.h"
 #include "app/FormFonts.h"
 #include "app/ImageButton.h"
 #include "app/PanelCaption.h"
 #include "app/ScreenUnits.h"
+#include "core/Prompt.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <algorithm>
 
 TotalsPanel::TotalsPanel(QWidget *parent)
     : QWidget(parent)
@@ -24,7 +28,16 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     ListGD = new QListWidget(this);
     ListGD->setObjectName(QStringLiteral("ListGD"));
     ListGD->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    PlaceMm(ListGD, 3.0, 15.0, 62.0, 80.0);
+    PlaceMm(ListGD, 3.0, 15.0, 62.0, 76.0);
+    connect(ListGD, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling)
+            SumSelectedSlips();
+    });
+    LabelSkipped = new QLabel(this);
+    LabelSkipped->setObjectName(QStringLiteral("LabelSkipped"));
+    LabelSkipped->setWordWrap(true);
+    LabelSkipped->setStyleSheet(QStringLiteral("color: #C00000"));
+    PlaceMm(LabelSkipped, 68.0, 60.0, 78.0, 30.0);
 
     const QFont totalsFont = FormFont(FormMincho(), 9);
     const QString columns[3] = {QStringLiteral("本　 体"), QStringLiteral("消費税額"), QStringLiteral("税　 込")};
@@ -66,6 +79,9 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     TextGD[1]->hide();
     PlaceMm(TextGD[3], 105.0, 47.0, 41.0, 5.5);
     PlaceMm(TextGD[2], 126.0, 53.5, 20.0, 4.5);
+    // The owed amount is typed as the invoice's amounts are: digit grouping goes as it is typed, so
+    // "5,000" hands over 5000.
+    TypeAsAmount(TextGD[3]);
 
     struct Entry { int index; const char16_t *caption; const char16_t *tooltip; };
     const Entry entries[] = {{24, u"全選択", u""}, {25, u"0に戻す", u""}, {22, u"戻る", u"戻る"}, {23, u"次へ", u"次へ"}};
@@ -79,4 +95,86 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     }
     AddPanelBorder(this);
     hide();
+}
+
+void TotalsPanel::OpenTotalsPanel(const QString &selectedName, const QStringList &historyNames,
+                                  const QString &slipFolder)
+{
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    const std::optional<QString> customer = SlipNameCustomer(selectedName);
+    if (!customer) {
+        prompts().ask(QStringLiteral("計算"), OlderSlipNameMessage(), PromptIcon::Information, PromptButtons::Ok);
+        return;
+    }
+    LabelGD[0]->setText(*customer);
+    m_folder = slipFolder;
+    m_filling = true;
+    ListGD->clear();
+    ListGD->addItems(SlipsOfCustomer(historyNames, *customer));
+    m_filling = false;
+    TextGD[0]->setText(QStringLiteral("0"));
+    TextGD[1]->setText(QStringLiteral("0"));
+    showSums({TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
+              TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
+              TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}});
+    LabelSkipped->clear();
+    SelectAllSlips();
+    show();
+    raise();
+}
+
+void TotalsPanel::SelectAllSlips()
+{
+    if (ListGD->count() == 0)
+        return;
+    m_filling = true;
+    ListGD->selectAll();
+    m_filling = false;
+    SumSelectedSlips();
+}
+
+void TotalsPanel::SumSelectedSlips()
+{
+    TextGD[0]->setText(QStringLiteral("0"));
+    TextGD[1]->setText(QStringLiteral("0"));
+    const SummedTotals summed = SumSlipTotals(m_cache, m_folder, selectedSlips());
+    showSums(summed.rows);
+    LabelSkipped->setText(SkippedSlipsMessage(summed.skipped));
+}
+
+void TotalsPanel::ResetOwedAmount()
+{
+    TextGD[2]->setText(TextGD[0]->text());
+    TextGD[3]->setText(TextGD[1]->text());
+}
+
+QStringList TotalsPanel::selectedSlips() const
+{
+    QModelIndexList rows = ListGD->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList names;
+    names.reserve(rows.size());
+    for (const QModelIndex &index : rows)
+        names.append(index.data().toString());
+    return names;
+}
+
+std::array<TotalsRow, TotalsRowCount> TotalsPanel::sums() const
+{
+    std::array<TotalsRow, TotalsRowCount> rows;
+    for (std::size_t r = 0; r < TotalsRowCount; ++r)
+        rows[r] = TotalsRow{LabelShoukeiGD[r]->text(), LabelZeikinGD[r]->text(), LabelGoukeiGD[r]->text()};
+    return rows;
+}
+
+void TotalsPanel::showSums(const std::array<TotalsRow, TotalsRowCount> &rows)
+{
+    for (std::size_t r = 0; r < TotalsRowCount; ++r) {
+        LabelShoukeiGD[r]->setText(rows[r].Base);
+        LabelZeikinGD[r]->setText(rows[r].Tax);
+        LabelGoukeiGD[r]->setText(rows[r].Gross);
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/SlipDocument.h"
+#include "totals/SlipTotals.h"
+
 #include <QWidget>
 
 #include <array>
@@ -25,13 +28,39 @@ public:
 
     const std::map<int, ImageButton *> &images() const { return m_images; }
 
+    // Shows the panel filled with the slips of the customer of selectedName (the text after its second
+    // "_"), all selected and summed; a name without two "_" is from an older version and is reported. If the
+    // panel is visible it is only hidden.
+    void OpenTotalsPanel(const QString &selectedName, const QStringList &historyNames, const QString &slipFolder);
+    // The sums of the selected slips' stored totals. A file read once is read again only when it changed;
+    // files that cannot be read are left out and named under the list.
+    void SumSelectedSlips();
+    // Selects every entry of ListGD (nothing when it is empty).
+    void SelectAllSlips();
+    // Image 25: the owed amount back to "0".
+    void ResetOwedAmount();
+
+    // The selected entries of ListGD in list order.
+    QStringList selectedSlips() const;
+    // The three sums as the fields show them.
+    std::array<TotalsRow, TotalsRowCount> sums() const;
+    QString slipFolder() const { return m_folder; }
+    const SlipTotalsCache &cache() const { return m_cache; }
+
     std::array<QLabel *, 16> LabelGD{};
     QListWidget *ListGD = nullptr;
     std::array<QLineEdit *, 3> LabelShoukeiGD{};
     std::array<QLineEdit *, 3> LabelZeikinGD{};
     std::array<QLineEdit *, 3> LabelGoukeiGD{};
     std::array<QLineEdit *, 4> TextGD{};
+    // The files left out of the sums, named under the list.
+    QLabel *LabelSkipped = nullptr;
 
 private:
+    void showSums(const std::array<TotalsRow, TotalsRowCount> &rows);
+
     std::map<int, ImageButton *> m_images;
+    SlipTotalsCache m_cache;
+    QString m_folder;
+    bool m_filling = false;
 };

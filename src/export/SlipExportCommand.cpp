@@ -8,13 +8,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString DesktopFolder()
-{
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QDir().mkpath(desktop);
-    return desktop;
-}
-
 bool WriteSlipExport(const QString &path, const SlipDocument &slip, const ExportCaptions &captions,
                      ExportKind kind, QString *error)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "storage/DataPaths.h"
+
 #include "export/SlipExport.h"
 
 #include <QString>
 
 // Writing the slip's export to the user's desktop, as the toolbar's text and CSV commands do.
 
-// The desktop folder as the desktop reports it; created when missing.
-QString DesktopFolder();
 
 struct ExportOutcome
 {

@@ -163,3 +163,10 @@ QString ManualPath(const QString &programFolder)
         return shared;
     return {};
 }
+
+QString DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(desktop);
+    return desktop;
+}

@@ -83,3 +83,6 @@ bool CreateDataTree(const QString &dataRoot);
 // The local manual: "pelmo.htm" in the program folder, else in ../share/pelmo/ beside it (the layout of an
 // installed program and of the build tree). Empty when neither exists.
 QString ManualPath(const QString &programFolder);
+
+// The user's desktop folder (exports and PDF files go there), created when missing.
+QString DesktopFolder();

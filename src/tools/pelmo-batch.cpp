@@ -19,6 +19,7 @@
 #include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
 #include "tools/batch/BatchSlip.h"
+#include "tools/batch/BatchBilling.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,11 +55,17 @@ const char *const Usage =
     "  pelmo-batch export text SLIPFILE -o OUT.txt\n"
     "  pelmo-batch export csv SLIPFILE -o OUT.csv\n"
     "      Writes the slip as the text or CSV file the export commands write.\n"
+    "%BILLING%"
     "  pelmo-batch --help\n"
     "      Shows this text.\n"
     "\n"
     "The settings are read from the user's settings file and never written.\n"
     "Exit status: 0 done, 1 a slip file or the output could not be read or written, 2 wrong usage.\n";
+
+QString usageText()
+{
+    return QString::fromUtf8(Usage).replace(QStringLiteral("%BILLING%"), QString::fromUtf8(BillingUsage));
+}
 
 QTextStream &err()
 {
@@ -86,7 +93,7 @@ public:
 
 int usageError(const QString &message)
 {
-    err() << "pelmo-batch: " << message << Qt::endl << Qt::endl << Usage;
+    err() << "pelmo-batch: " << message << Qt::endl << Qt::endl << usageText();
     return 2;
 }
 
@@ -234,9 +241,14 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (command == QStringLiteral("--help") || command == QStringLiteral("-h")
         || command == QStringLiteral("help")) {
-        QTextStream(stdout) << Usage;
+        QTextStream(stdout) << usageText();
         return 0;
     }
+
+    if (command == QStringLiteral("totals"))
+        return RunTotalsCommand(argc, argv, args);
+    if (command == QStringLiteral("invoice"))
+        return RunInvoiceCommand(argc, argv, args);
 
     if (command == QStringLiteral("recalc")) {
         QCoreApplication app(argc, argv);

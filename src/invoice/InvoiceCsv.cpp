@@ -1,0 +1,122 @@
+#include "invoice/InvoiceCsv.h"
+
+#include "core/Numbers.h"
+#include "core/Prompt.h"
+#include "core/SlipText.h"
+#include "platform/Shell.h"
+#include "storage/SlipFileName.h"
+#include "storage/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// A field as CSV: quoted, with doubled quotes, only when it holds a comma or a double quote.
+QString field(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))) return text;
+    return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString joined(const QStringList &fields)
+{
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString &f : fields)
+        quoted.append(field(f));
+    return quoted.join(QLatin1Char(','));
+}
+
+QString plain(const QString &text)
+{
+    return PlainNumberText(LeadingNumber(text));
+}
+
+} // namespace
+
+QString InvoiceCsvName(const CombinedInvoice &invoice, const QDate &today)
+{
+    QString base = invoice.Title + QLatin1Char(' ') + invoice.Month + invoice.Captions[5] + QLatin1Char(' ') +
+                   invoice.Party[PartyBlock::CustomerName];
+    if (base.isEmpty()) base = QStringLiteral("-");
+    base = WidenUnsafeText(base);
+    base.replace(QStringLiteral("，"), QStringLiteral("、"));
+    return today.toString(QStringLiteral("yyMMdd")) + QLatin1Char(' ') + base + QStringLiteral(".csv");
+}
+
+QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today)
+{
+    const PartyBlock &p = invoice.Party;
+    const auto &c = invoice.Captions;
+    QStringList lines;
+    lines << joined({invoice.Title, invoice.Month, c[5]});
+    lines << today.toString(QStringLiteral("yyMMdd"));
+    lines << QString();
+    QString postal = p[0];
+    if (postal.startsWith(QStringLiteral("〒"))) postal.remove(0, 1);
+    lines << field(QStringLiteral("〒") + postal);
+    lines << field(p[1]) << field(p[2]);
+    const QString honorific = invoice.Honorific.isEmpty() ? QStringLiteral("様") : invoice.Honorific;
+    lines << joined({p[3], QStringLiteral(" ") + honorific});
+    lines << field(p[4]);
+    lines << QString();
+    lines << joined({c[0], c[1], c[2], c[3]});
+    lines << joined({invoice.Amounts[0], invoice.Amounts[1], invoice.Amounts[2], invoice.Amounts[3]}) +
+                 QLatin1Char(',');
+    lines << QString();
+    lines << QLatin1Char(',') + joined({c[8], c[7], c[9]});
+    for (std::size_t r = 0; r < TotalsRowCount; ++r) {
+        const TotalsRow &t = invoice.Totals[r];
+        lines << joined(
+            {QLatin1Char('(') + c[14 + r] + QLatin1Char(')'), plain(t.Base), plain(t.Tax), plain(t.Gross)});
+    }
+    lines << QString();
+    lines << QStringLiteral(",,") + field(c[10]);
+    QString headings;
+    for (std::size_t k = 0; k < 6; ++k)
+        headings += field(QLatin1Char('(') + invoice.GridHeadings[k] + QLatin1Char(')')) + QLatin1Char(',');
+    lines << headings;
+    for (const InvoiceDetailRow &row : invoice.Details)
+        lines << joined({row[0], row[1], row[2], row[3], row[4], row[5], row[6]});
+    lines << QString();
+    QString message = invoice.Message;
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &line : message.split(QLatin1Char('\n')))
+        lines << field(line);
+    return lines;
+}
+
+bool WriteInvoiceCsv(const QString &path, const CombinedInvoice &invoice, const QDate &today, QString *error)
+{
+    return WriteTextLines(path, InvoiceCsvLines(invoice, today), error);
+}
+
+QString ExportInvoiceCsv(CombinedInvoice &invoice, const QDate &today, const QString &desktopFolder)
+{
+    const QString name = InvoiceCsvName(invoice, today);
+    QString &customer = invoice.Party[PartyBlock::CustomerName];
+    customer.replace(QStringLiteral("，"), QStringLiteral(","));
+    const QString path = QDir(desktopFolder).filePath(name);
+    QString question =
+        QStringLiteral("デスクトップにファイル名を ") + name + QStringLiteral(" として出力します");
+    if (QFileInfo::exists(path))
+        question +=
+            QStringLiteral("\r\nすでに ") + name + QStringLiteral(" は出力されています。上書きしますか？");
+    if (prompts().ask(QStringLiteral("CSV出力"), question, PromptIcon::None, PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+        return {};
+    QString error;
+    if (!WriteInvoiceCsv(path, invoice, today, &error)) {
+        prompts().notify(path + QStringLiteral("\nに書き込めませんでした。") + error);
+        return {};
+    }
+    if (!shell().openFile(path))
+        prompts().notify(QStringLiteral("ファイルを開けませんでした。\n") + path +
+                             QStringLiteral(" に出力しました。"),
+                         PromptIcon::Information);
+    return path;
+}

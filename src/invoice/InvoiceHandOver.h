@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/SlipDocument.h"
+#include "invoice/CombinedInvoice.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// What the totals panel hands to the invoice window when "次へ" is pressed.
+struct InvoiceHandOverInput
+{
+    std::array<TotalsRow, TotalsRowCount> sums; // LabelShoukeiGD/LabelZeikinGD/LabelGoukeiGD(0..2)
+    QString owed;                               // TextGD(3)
+    QString slipFolder;
+    QStringList selected; // the selected entries of ListGD, in list order
+    PartyBlock issuer;    // the main window's Text1(5..9) (lines 0..4 unused)
+    QDate today;
+    TaxRates rates;
+};
+
+// Fills the invoice as the hand-over does: the amounts and the breakdown, the billed amount, the customer
+// block and honorific of the selected slip nearest the end of the list (with the current month), the issuer
+// lines, the slip number list and the detail grid. Title and message stay as they are. With no selection
+// the customer block, honorific and month stay as they were. Returns the name of a slip that could not be
+// read (the grid then stops before it), or an empty text.
+QString HandOverToInvoice(CombinedInvoice &invoice, const InvoiceHandOverInput &input);
+
+// TextDnoL: the first 13 characters of each entry and a blank, a line break after every fifth entry.
+QString SlipNumberListText(const QStringList &selected);

@@ -1,0 +1,199 @@
+// pelmo-batch invoice: the combined invoice of the given slips as a PDF with its detail list, and
+// optionally its CSV file, filled as the invoice window is after "次へ".
+#include "tools/batch/BatchBilling.h"
+
+#include "core/Clock.h"
+#include "core/Numbers.h"
+#include "core/SlipDocument.h"
+#include "core/SlipText.h"
+#include "invoice/CombinedInvoice.h"
+#include "invoice/InvoiceCsv.h"
+#include "invoice/InvoiceDetails.h"
+#include "invoice/InvoiceHandOver.h"
+#include "parties/SealSelection.h"
+#include "platform/Printers.h"
+#include "print/InvoicePrinter.h"
+#include "print/PrintFonts.h"
+#include "print/QtPageSurface.h"
+#include "print/SlipPrintSettings.h"
+#include "storage/DataPaths.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsFile.h"
+#include "storage/SettingsStartup.h"
+#include "storage/SlipFileReader.h"
+#include "storage/TextFile.h"
+#include "totals/SlipTotals.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usage(const QString &message)
+{
+    err() << "pelmo-batch: " << message << Qt::endl << Qt::endl << "Usage:" << Qt::endl << BillingUsage;
+    return 2;
+}
+
+// A slip the invoice can take: readable, with its stored totals and every line the detail grid reads.
+bool checkSlip(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        err() << "pelmo-batch: " << path << ": no such slip file" << Qt::endl;
+        return false;
+    }
+    const TextFileContent content = ReadTextLines(path);
+    if (!info.isFile() || !content.opened) {
+        err() << "pelmo-batch: " << path << ": cannot be read" << Qt::endl;
+        return false;
+    }
+    QList<InvoiceDetailRow> rows;
+    if (!AppendSlipDetails(content.lines, rows) || !ReadStoredTotals(path).ok) {
+        err() << "pelmo-batch: " << path << ": not a readable slip file (it ends too early)" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+struct InvoiceArgs
+{
+    QStringList slips;
+    QString pdf;
+    QString csv;
+    QString carried = QStringLiteral("0");
+    int month = 0;
+};
+
+// Returns an error text, or an empty one.
+QString parse(const QStringList &args, InvoiceArgs &a)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        auto value = [&](QString &target) {
+            if (i + 1 >= args.size()) return false;
+            target = args[++i];
+            return true;
+        };
+        if (arg == QStringLiteral("-o") || arg == QStringLiteral("--output")) {
+            if (!value(a.pdf)) return QStringLiteral("-o needs the name of the PDF file");
+        } else if (arg == QStringLiteral("--csv")) {
+            if (!value(a.csv)) return QStringLiteral("--csv needs the name of the CSV file");
+        } else if (arg == QStringLiteral("--carried")) {
+            if (!value(a.carried)) return QStringLiteral("--carried needs an amount");
+            a.carried = NumericFieldText(a.carried); // "5,000" as typed in the window
+        } else if (arg == QStringLiteral("--month")) {
+            QString m;
+            bool ok = false;
+            if (value(m)) a.month = m.toInt(&ok);
+            if (!ok || a.month < 1 || a.month > 12)
+                return QStringLiteral("--month needs a month from 1 to 12");
+        } else if (arg == QStringLiteral("--")) {
+            a.slips << args.mid(i + 1);
+            break;
+        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            return QStringLiteral("unknown option ") + arg;
+        } else {
+            a.slips << arg;
+        }
+    }
+    if (a.pdf.isEmpty()) return QStringLiteral("invoice needs -o OUT.pdf");
+    if (a.slips.isEmpty()) return QStringLiteral("invoice needs at least one slip file");
+    return {};
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
+{
+    InvoiceArgs a;
+    if (const QString error = parse(args, a); !error.isEmpty()) return usage(error);
+    if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    bool allRead = true;
+    for (const QString &path : a.slips)
+        allRead = checkSlip(path) && allRead;
+    if (!allRead) {
+        err() << "pelmo-batch: nothing written" << Qt::endl;
+        return 1;
+    }
+
+    SettingsFile settings;
+    if (QFileInfo::exists(SettingsPath())) ReadSettings(SettingsPath(), settings);
+    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    const SlipPrintOptions slipOptions =
+        SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));
+
+    CombinedInvoice invoice;
+    invoice.Title = settings.InvoiceTitle;
+    invoice.Message = settings.InvoiceMessage;
+    for (const LabelOverride &ov : labels.overrides)
+        if (ov.target == LabelTarget::InvoiceLabelQ && ov.index >= 0 && ov.index < InvoiceLabelCount &&
+            !ov.text.isEmpty())
+            invoice.Captions[static_cast<std::size_t>(ov.index)] = ov.text;
+
+    // The issuer lines are those of the slip the customer comes from, as the window shows them after
+    // opening it.
+    SlipDocument last;
+    ReadSlipFile(a.slips.constLast(), last);
+    SlipTotalsCache cache;
+    InvoiceHandOverInput input;
+    input.sums = SumSlipTotals(cache, QString(), a.slips).rows;
+    input.owed = a.carried;
+    input.selected = a.slips;
+    input.issuer = last.Party;
+    input.today = Today();
+    HandOverToInvoice(invoice, input);
+    if (a.month > 0) {
+        invoice.Month = InvoiceMonthText(a.month);
+        invoice.Captions[10] = ReducedRateCaption(input.rates, input.today.year(), a.month);
+    }
+
+    InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
+    const QString sealPath = SelectIssuerSeal(DataRoot(), last.Party[PartyBlock::IssuerName]);
+    if (!sealPath.isEmpty()) SetInvoiceSeal(options, QImage(sealPath));
+
+    installFontSubstitutions();
+    std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(a.pdf);
+    if (!output) {
+        err() << "pelmo-batch: " << a.pdf << ": cannot be written" << Qt::endl;
+        return 1;
+    }
+    {
+        QtPageSurface surface(output->device());
+        PrintInvoice(surface, invoice, options);
+        if (!surface.ok()) {
+            err() << "pelmo-batch: " << a.pdf << ": the PDF could not be drawn" << Qt::endl;
+            return 1;
+        }
+    }
+    if (!output->finish()) {
+        err() << "pelmo-batch: " << a.pdf << ": " << output->errorText() << Qt::endl;
+        return 1;
+    }
+    if (!a.csv.isEmpty()) {
+        QString error;
+        if (!WriteInvoiceCsv(a.csv, invoice, Today(), &error)) {
+            err() << "pelmo-batch: " << a.csv << ": cannot be written " << error << Qt::endl;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "totals/StoredTotals.h"
+
+#include "core/Numbers.h"
+#include "storage/Cp932.h"
+#include "storage/SlipFileFormat.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+// The byte ranges of the first `count` lines, split at CR LF (CR and LF never occur inside a CP932
+// character, so the bytes can be split before decoding).
+struct LineRanges
+{
+    std::array<QByteArrayView, 274> line{};
+    int count = 0;
+};
+
+void splitLines(const QByteArray &bytes, int wanted, LineRanges &out)
+{
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    while (out.count < wanted && start < size) {
+        const void *lf = nullptr;
+        qsizetype from = start;
+        qsizetype end = -1;
+        while (from < size && (lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from)))) {
+            const qsizetype at = static_cast<const char *>(lf) - data;
+            if (at > start && data[at - 1] == '\r') {
+                end = at - 1;
+                break;
+            }
+            from = at + 1;
+        }
+        if (end < 0) {
+            // The last line, without a line end.
+            out.line[static_cast<std::size_t>(out.count++)] = QByteArrayView(data + start, size - start);
+            return;
+        }
+        out.line[static_cast<std::size_t>(out.count++)] = QByteArrayView(data + start, end - start);
+        start = end + 2;
+    }
+}
+
+double valueOf(QByteArrayView line)
+{
+    if (line.size() <= 1) return 0;
+    // Numbers are ASCII; decoding keeps a stray double-byte character from being read as digits.
+    return LeadingNumber(DecodeCp932(line.sliced(1).toByteArray()).text);
+}
+
+} // namespace
+
+StoredTotals StoredTotalsFromBytes(const QByteArray &bytes)
+{
+    StoredTotals result;
+    LineRanges lines;
+    splitLines(bytes, 274, lines);
+    if (lines.count == 0) return result;
+    static const QByteArray versionLine = VersionLine().toLatin1();
+    const bool current = lines.line[0] == QByteArrayView(versionLine);
+    // Line numbers (from 1) of the tax line of each row; base and gross follow it.
+    const int standardTax = 269;
+    const int reducedTax = current ? 272 : 51;
+    if (lines.count < reducedTax + 2) return result;
+    auto read = [&](int taxLine, std::array<double, 3> &row) {
+        row[StoredTotals::Tax] = valueOf(lines.line[static_cast<std::size_t>(taxLine - 1)]);
+        row[StoredTotals::Base] = valueOf(lines.line[static_cast<std::size_t>(taxLine)]);
+        row[StoredTotals::Gross] = valueOf(lines.line[static_cast<std::size_t>(taxLine + 1)]);
+    };
+    if (current) read(standardTax, result.rows[0]);
+    read(reducedTax, result.rows[1]);
+    result.ok = true;
+    return result;
+}
+
+StoredTotals ReadStoredTotals(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return StoredTotalsFromBytes(file.readAll());
+}

@@ -1,0 +1,153 @@
+#include "BillingFixture.h"
+#include "TestHome.h"
+
+#include "storage/DataPaths.h"
+#include "storage/SettingsFile.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+// pelmo-batch totals and invoice, run as a user would, in the test's temporary home.
+class TestBatchBilling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_dir = QDir::home().filePath(u"billing"_s);
+        QVERIFY(QDir().mkpath(m_dir));
+        for (int i = 1; i <= 3; ++i) {
+            SlipDocument d = BillingSlip(u"山田商店"_s, u"2019/10/0%1"_s.arg(i), u"00000%1"_s.arg(i),
+                                         TotalsRow{u"1000"_s, u"100"_s, u"1100"_s}, TotalsRow{u"500"_s, u"40"_s, u"540"_s});
+            d.row(0) = {u"りんご%1"_s.arg(i), u"2"_s, u"750"_s, u"1500"_s, {}, i == 2 ? 1 : 0};
+            d.Honorific = u"御中"_s;
+            d.Party[8] = u"Qavo商会"_s;
+            QVERIFY(WriteSlipTo(m_dir, u"19100%1_00000%1_山田商店"_s.arg(i), d));
+            m_slips << QDir(m_dir).filePath(u"19100%1_00000%1_山田商店"_s.arg(i));
+        }
+    }
+
+    void totalsSumsStoredTotals()
+    {
+        const Run run = runTool(QStringList{u"totals"_s} + m_slips);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, u"3000\t300\t3300\n1500\t120\t1620\n4500\t420\t4920\n"_s);
+
+        // An unreadable file is named and left out; the others still sum.
+        const Run partial = runTool({u"totals"_s, m_slips[0], QDir(m_dir).filePath(u"missing"_s)});
+        QCOMPARE(partial.status, 1);
+        QCOMPARE(partial.out, u"1000\t100\t1100\n500\t40\t540\n1500\t140\t1640\n"_s);
+        QVERIFY(partial.err.contains(u"missing"_s));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("totals without files") << QStringList{u"totals"_s} << u"at least one slip"_s;
+        QTest::newRow("invoice without -o") << QStringList{u"invoice"_s, u"a"_s} << u"-o OUT.pdf"_s;
+        QTest::newRow("bad month") << QStringList{u"invoice"_s, u"a"_s, u"-o"_s, u"x.pdf"_s, u"--month"_s, u"13"_s}
+                                   << u"1 to 12"_s;
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        const Run run = runTool(args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+    }
+
+    // The whole invoice end to end: amounts, customer, month, detail rows and the list's end, read back
+    // from the PDF; the CSV file beside it.
+    void invoiceEndToEnd()
+    {
+        SettingsFile settings;
+        settings.InvoiceTitle = u"請求明細書"_s;
+        settings.InvoiceMessage = u"お振込みをお願いします"_s;
+        settings.CheckHikae = {0, 0, 0};
+        QVERIFY(QDir().mkpath(AppDataDir()));
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+
+        const QString pdf = QDir(m_dir).filePath(u"out/invoice.pdf"_s);
+        const QString csv = QDir(m_dir).filePath(u"out/invoice.csv"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
+        const Run run = runTool(QStringList{u"invoice"_s} + m_slips
+                                + QStringList{u"-o"_s, pdf, u"--carried"_s, u"5,000"_s, u"--month"_s, u"10"_s, u"--csv"_s, csv});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const QString text = runProgram(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        for (const QString &expected : {u"請求明細書"_s, u"山田商店 御中"_s, u"10月"_s, u"5,000"_s, u"4,920"_s, u"9,920"_s,
+                                        u"420)"_s, u"りんご3"_s, u"お振込みをお願いします"_s,
+                                        u"※軽減税率(8%)適用商品"_s, u"Qavo商会"_s})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u"\n"_s + text));
+        QVERIFY(!text.contains(u"（控）"_s));
+        // The list ends on its first sheet (the layout turns the full-width blanks into plain ones).
+        QVERIFY(text.contains(QRegularExpression(u"以\\s+上"_s)));
+        QVERIFY(text.contains(QRegularExpression(u"1\\s*頁"_s)));
+        QVERIFY(!text.contains(QRegularExpression(u"次\\s+頁"_s)));
+        const QStringList lines = ReadTextLines(csv).lines;
+        QCOMPARE(lines.value(0), u"請求明細書,10月,締分"_s);
+        QCOMPARE(lines.value(10), u"5000,4920,420,9920,"_s);
+        QCOMPARE(lines.value(19), u"2019/10/01,000001,りんご1,　,2,750,1500"_s);
+    }
+
+    // A slip that cannot be read: a clear message, a non-zero status and no file written.
+    void invoiceRefusesBrokenSlips()
+    {
+        const QString broken = QDir(m_dir).filePath(u"broken"_s);
+        QVERIFY(WriteTextLines(broken, {u"[Ver.20191001]"_s, u">x"_s}));
+        const QString pdf = QDir(m_dir).filePath(u"refused.pdf"_s);
+        const Run run = runTool({u"invoice"_s, m_slips[0], broken, u"-o"_s, pdf, u"--csv"_s, pdf + u".csv"_s});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(broken), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(pdf));
+        QVERIFY(!QFileInfo::exists(pdf + u".csv"_s));
+    }
+
+private:
+    struct Run
+    {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    static Run runTool(const QStringList &args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(u"DISPLAY"_s);
+        env.remove(u"WAYLAND_DISPLAY"_s);
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-batch"), args);
+        Run run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(2000);
+            return run;
+        }
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    static QString runProgram(const QString &program, const QStringList &args)
+    {
+        QProcess process;
+        process.start(program, args);
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QString m_dir;
+    QStringList m_slips;
+};
+
+PELMO_TEST_MAIN(TestBatchBilling)
+#include "tst_batch_billing.moc"

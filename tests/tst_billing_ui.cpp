@@ -1,0 +1,328 @@
+// The billing windows as a user meets them: "計算" on a filed slip, the totals panel with its selection,
+// "次へ" into the invoice window, and the invoice window's typing.
+#include "BillingFixture.h"
+#include "TestHome.h"
+
+#include "app/BillingCommands.h"
+#include "app/Form1.h"
+#include "app/Form2.h"
+#include "app/Form3.h"
+#include "app/FormPrt.h"
+#include "app/HoverMask.h"
+#include "app/ImageButton.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+#include "app/HistoryPanel.h"
+#include "app/SlipFileActions.h"
+#include "app/TotalsPanel.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+#include "storage/SettingsFile.h"
+#include "storage/SlipHistory.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestBillingUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetToday(QDate(2019, 11, 5));
+        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
+        const QString folder = DataRoot() + u"Pelmo_Data/ファイル_Data"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const TotalsRow none{u"0"_s, u"0"_s, u"0"_s};
+        auto write = [&](const QString &name, const QString &customer, const TotalsRow &standard, const TotalsRow &reduced) {
+            SlipDocument d = BillingSlip(customer, u"2019/10/01"_s, name.mid(7, 6), standard, reduced);
+            d.row(0) = {u"品"_s + name.left(6), u"1"_s, u"100"_s, u"100"_s, {}, 0};
+            QVERIFY(WriteSlipTo(folder, name, d));
+        };
+        write(u"191001_000001_山田"_s, u"山田"_s, TotalsRow{u"1000"_s, u"100"_s, u"1100"_s}, none);
+        write(u"191020_000002_山田商店"_s, u"山田商店"_s, TotalsRow{u"2000"_s, u"200"_s, u"2200"_s},
+              TotalsRow{u"500"_s, u"40"_s, u"540"_s});
+        write(u"191101_000003_田中"_s, u"田中"_s, TotalsRow{u"9000"_s, u"900"_s, u"9900"_s}, none);
+        QVERIFY(WriteTextLines(folder + u"/191102_000004_山田"_s, {u"[Ver.20191001]"_s}));
+        QVERIFY(WriteTextLines(folder + u"/古いデータ"_s, {u">x"_s}));
+
+        m_guard = std::make_unique<PromptGuard>(&m_prompt);
+        m_form = std::make_unique<Form1>();
+        QVERIFY(m_form->Load());
+        m_form->show();
+        m_form->LayOutWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_form.reset();
+        m_guard.reset();
+        SetToday(QDate());
+    }
+
+    // "計算" on 山田: the 山田 slips (山田商店 included), all selected and summed; the short one is named.
+    void totalsPanelFromHistory()
+    {
+        TotalsPanel &panel = *m_form->PictureGD;
+        SlipHistory &history = *m_form->slipFiles->history();
+        history.selectName(u"191001_000001_山田"_s);
+        m_form->DispatchImage(21);
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.LabelGD[0]->text(), u"山田"_s);
+        QCOMPARE(panel.ListGD->count(), 3);
+        QCOMPARE(panel.selectedSlips().size(), 3);
+        QCOMPARE(sumsOf(panel), (QStringList{u"3000"_s, u"300"_s, u"3300"_s, u"500"_s, u"40"_s, u"540"_s,
+                                             u"3500"_s, u"340"_s, u"3840"_s}));
+        QVERIFY(panel.LabelSkipped->text().contains(u"191102_000004_山田"_s));
+
+        // Ctrl-click takes one slip out of all three rows; nothing is read again.
+        const int read = panel.cache().filesRead();
+        QListWidget *list = panel.ListGD;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(sumsOf(panel), (QStringList{u"1000"_s, u"100"_s, u"1100"_s, u"0"_s, u"0"_s, u"0"_s,
+                                             u"1000"_s, u"100"_s, u"1100"_s}));
+        QCOMPARE(panel.cache().filesRead(), read);
+        // A plain click selects one, Shift-click extends, image 24 selects all again.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(panel.selectedSlips(), QStringList{u"191020_000002_山田商店"_s});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(panel.selectedSlips().size(), 2);
+        m_form->DispatchImage(24);
+        QCOMPARE(panel.selectedSlips().size(), 3);
+
+        // The owed amount is typed by the user (digit grouping goes as typed) and reset by image 25.
+        panel.TextGD[3]->clear();
+        QTest::keyClicks(panel.TextGD[3], u"7,000"_s);
+        QCOMPARE(panel.TextGD[3]->text(), u"7000"_s);
+        m_form->DispatchImage(25);
+        QCOMPARE(panel.TextGD[3]->text(), u"0"_s);
+        QVERIFY(panel.grab().save(lookFolder() + u"/totals-panel.png"_s));
+    }
+
+    // Nothing selected in the history: "計算" asks for a selection. An empty totals list hands nothing over.
+    void nothingToTotal()
+    {
+        m_form->PictureGD->hide();
+        m_form->slipFiles->history()->select(-1);
+        m_prompt.messages.clear();
+        m_form->DispatchImage(21);
+        QVERIFY(!m_form->PictureGD->isVisible());
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].title, u"計算"_s);
+        QCOMPARE(m_prompt.messages[0].text, u"ファイルを選択してください"_s);
+
+        m_form->PictureGD->ListGD->clear();
+        m_form->form2->Text2[1]->setText(u"123"_s);
+        m_form->DispatchImage(23);
+        QCOMPARE(m_form->form2->Text2[1]->text(), u"123"_s);
+        QVERIFY(!m_form->form2->isVisible());
+    }
+
+    void olderNameIsReported()
+    {
+        m_form->PictureGD->hide();
+        m_form->slipFiles->history()->selectName(u"古いデータ"_s);
+        m_prompt.messages.clear();
+        m_form->DispatchImage(21);
+        QVERIFY(!m_form->PictureGD->isVisible());
+        // The slip is opened first (this one reports its read error), then the panel refuses the name.
+        QCOMPARE(m_prompt.messages.last().title, u"計算"_s);
+        QCOMPARE(m_prompt.messages.last().text, u"以前のバージョンで作成されたデータからは計算できません"_s);
+    }
+
+    // "次へ": amounts, customer of the newest selected slip, issuer of the main window, grid and month.
+    void handOverFillsInvoiceWindow()
+    {
+        m_form->slipFiles->history()->selectName(u"191001_000001_山田"_s);
+        m_form->DispatchImage(21);
+        m_form->PictureGD->TextGD[3]->setText(u"5000"_s);
+        auto *billing = m_form->findChild<BillingCommands *>();
+        QVERIFY(billing);
+        billing->HandOverToInvoice(false);
+        Form2 &f = *m_form->form2;
+        QVERIFY(!m_form->PictureGD->isVisible());
+        // The newest selected slip cannot be read: the customer stays as it was, the grid stops before it
+        // and the user is told.
+        QCOMPARE(f.Text1[3]->text(), QString());
+        QCOMPARE(f.MSFlexGrid1->rowCount(), 2);
+        QCOMPARE(f.MSFlexGrid1->item(0, 2)->text(), u"品191001"_s);
+        QVERIFY(m_prompt.messages.last().text.contains(u"191102_000004_山田"_s));
+
+        m_form->DispatchImage(21);
+        QListWidget *list = m_form->PictureGD->ListGD;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
+        m_form->PictureGD->TextGD[3]->setText(u"5000"_s);
+        m_form->editor().setPartyLine(8, u"発行元商会"_s);
+        m_prompt.messages.clear();
+        billing->HandOverToInvoice(false);
+        QVERIFY(m_prompt.messages.isEmpty());
+        QCOMPARE(f.Text2[0]->text(), u"5000"_s);
+        QCOMPARE(f.Text2[1]->text(), u"3840"_s);
+        QCOMPARE(f.Text2[2]->text(), u"340"_s);
+        QCOMPARE(f.Text2[3]->text(), u"8840"_s);
+        QCOMPARE(f.Text1[3]->text(), u"山田商店"_s);
+        QCOMPARE(f.Text1[8]->text(), u"発行元商会"_s);
+        QCOMPARE(f.Combo1->currentText(), u"11月"_s);
+        QCOMPARE(f.LabelGoukei[2]->text(), u"3840"_s);
+        QCOMPARE(f.LabelQ[10]->text(), u"※軽減税率(8%)適用商品"_s);
+        QCOMPARE(f.MSFlexGrid1->rowCount(), 2);
+        QCOMPARE(f.MSFlexGrid1->item(1, 2)->text(), u"品191020"_s);
+        QCOMPARE(f.MSFlexGrid1->item(1, 7)->text(), u"2740"_s);
+        QCOMPARE(f.invoice().Details.size(), 2);
+
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.grab().save(lookFolder() + u"/form2.png"_s));
+    }
+
+    // Typing into the invoice: digit grouping is removed as typed, so "5,000" counts as 5000; the tax
+    // changes nothing; Enter follows the window's order.
+    void invoiceTyping()
+    {
+        Form2 &f = *m_form->form2;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.Text2[1]->setText(u"12000"_s);
+        f.Text2[0]->setFocus();
+        f.Text2[0]->selectAll();
+        QTest::keyClicks(f.Text2[0], u"5,000"_s);
+        QCOMPARE(f.Text2[0]->text(), u"5000"_s);
+        QCOMPARE(f.Text2[3]->text(), u"17000"_s);
+        f.Text2[2]->setText(u"960"_s);
+        QCOMPARE(f.Text2[3]->text(), u"17000"_s);
+
+        const QList<QWidget *> order{f.TextDenpyou, f.Combo1, f.Text1[0], f.Text1[1], f.Text1[2], f.Text1[3],
+                                     f.ComboKeisyou, f.Text1[4], f.Text2[0], f.Text2[1], f.Text2[2], f.Text2[3],
+                                     f.TextDenpyou};
+        for (int k = 0; k + 1 < order.size(); ++k) {
+            order[k]->setFocus();
+            QVERIFY(order[k]->hasFocus());
+            QTest::keyClick(order[k], Qt::Key_Return);
+            QVERIFY2(order[k + 1]->hasFocus(), qPrintable(QString::number(k)));
+        }
+        f.Text1[9]->setFocus();
+        QTest::keyClick(f.Text1[9], Qt::Key_Return);
+        QVERIFY(f.Text2[0]->hasFocus());
+
+        // The reduced-rate caption follows the month list and the year.
+        SetToday(QDate(2019, 9, 15));
+        f.Combo1->setCurrentIndex(8);
+        f.RefreshReducedRateCaption();
+        QCOMPARE(f.LabelQ[10]->text(), QString());
+        SetToday(QDate(2019, 11, 5));
+        // Title and message go to the settings file with the window's other settings.
+        f.TextDenpyou->setText(u"御請求書"_s);
+        f.TextMss->setPlainText(u"一行目\n二行目"_s);
+        const SettingsFile settings = m_form->CollectSettings();
+        QCOMPARE(settings.InvoiceTitle, u"御請求書"_s);
+        QCOMPARE(settings.InvoiceMessage, u"一行目\r\n二行目"_s);
+        f.TextDenpyou->setText(u"ご請求書"_s);
+        f.close();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.Text2[0]->text(), u"5000"_s); // closing only hides
+    }
+
+    // The invoice window's print and CSV images: the print dialog, then a PDF named after the invoice;
+    // the CSV file on the desktop after the question. Both are opened.
+    void invoiceImages()
+    {
+        Form2 &f = *m_form->form2;
+        f.Combo1->setCurrentIndex(10);
+        f.show();
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString base = desktop + u"/191105 ご請求書 11月締分 山田商店"_s;
+
+        // Each of the three images shows the window's one highlight over itself.
+        for (int index : {11, 17, 26}) {
+            ImageButton *image = f.Image1.at(index);
+            const QPointF at = image->rect().center();
+            QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(image, &move);
+            QCOMPARE(f.hover()->HoverMaskIndex, 0);
+            QVERIFY(f.hover()->mask(0)->isVisible());
+            QCOMPARE(f.hover()->mask(0)->geometry(), image->geometry());
+        }
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(!dialog->TextPrt->isEnabled()); // the copies box is disabled
+            dialog->CommandPrt[0]->click();
+        });
+        ImageButton *print = f.Image1.at(11);
+        QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
+        QVERIFY2(QFileInfo::exists(base + u".pdf"_s), qPrintable(base));
+        QCOMPARE(shell.calls.size(), 1);
+
+        m_prompt.answers = {PromptAnswer::Yes};
+        ImageButton *csv = f.Image1.at(17);
+        QTest::mouseClick(csv, Qt::LeftButton, Qt::NoModifier, csv->rect().center());
+        QVERIFY(QFileInfo::exists(base + u".csv"_s));
+        QCOMPARE(shell.calls.size(), 2);
+        QCOMPARE(shell.calls[1].target, base + u".csv"_s);
+        f.hide();
+    }
+
+    // Image 26 of the invoice window: the receipt window opens with the invoice's parties, the gross total
+    // of both rates (without the carried amount), "<month>締分" and the totals rows.
+    void receiptFromInvoice()
+    {
+        Form2 &f = *m_form->form2;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto *receipt = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+            QVERIFY(receipt);
+            QCOMPARE(receipt->Text1[3]->text(), f.Text1[3]->text());
+            QCOMPARE(receipt->Text1[8]->text(), u"発行元商会"_s);
+            QCOMPARE(receipt->Text2[0]->text(), u"3,840"_s);
+            QCOMPARE(receipt->Text2[1]->text(), f.Combo1->currentText() + u"締分"_s);
+            QCOMPARE(receipt->LabelGoukei[2]->text(), f.LabelGoukei[2]->text());
+            checked = true;
+            receipt->close();
+        });
+        ImageButton *image = f.Image1.at(26);
+        QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
+        QVERIFY(checked);
+    }
+
+private:
+    // Screenshots for a look by eye: PELMO_SCREENSHOT_DIR names a folder, else the test's temporary home.
+    static QString lookFolder()
+    {
+        const QString folder = qEnvironmentVariable("PELMO_SCREENSHOT_DIR", QDir::homePath());
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    static QStringList sumsOf(const TotalsPanel &panel)
+    {
+        QStringList out;
+        for (std::size_t r = 0; r < 3; ++r)
+            out << panel.LabelShoukeiGD[r]->text() << panel.LabelZeikinGD[r]->text() << panel.LabelGoukeiGD[r]->text();
+        return out;
+    }
+
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+    std::unique_ptr<Form1> m_form;
+};
+
+PELMO_TEST_MAIN(TestBillingUi)
+#include "tst_billing_ui.moc"

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+class CompanionExchange;
 class ContinuousBand;
 class Form2;
 class Form3;
@@ -77,6 +78,8 @@ public:
     SlipPrintCommands *printing = nullptr;
     // The hidden recipient lists FileG and ListNarabi of continuous printing.
     GroupLists *groupLists = nullptr;
+    // The companion exchange: hand-overs to and from the companions, their keys, continuous printing.
+    CompanionExchange *companions = nullptr;
     // Every image of Image1, by index.
     std::map<int, ImageButton *> Image1;
 

@@ -189,7 +189,7 @@ QStringList ReplaceUndecodable(SlipDocument &doc)
         text.replace(QChar::ReplacementCharacter, QChar(0xFF1F)); // ？
         fields.append(field);
     };
-    auto line = [](int n) { return QStringLiteral("(") + QString::number(n) + QStringLiteral("行目)"); };
+    auto line = [](int n) -> QString { return QStringLiteral("(") + QString::number(n) + QStringLiteral("行目)"); };
     mend(doc.SlipKind, QStringLiteral("伝票名"));
     mend(doc.SlipNumber, QStringLiteral("伝票No."));
     mend(doc.SlipDate, QStringLiteral("日付"));

@@ -75,8 +75,8 @@ void writeMember(int group, const QString &entry, const QString &name)
 {
     QDir().mkpath(groupFolder(group));
     QVERIFY(WriteTextLines(groupFolder(group) + QLatin1Char('/') + entry,
-                           {QStringLiteral("100-000") + entry.right(1), QStringLiteral("東京都"), QString(), QString(),
-                            name, QString(), QStringLiteral("03-0000-0000")}));
+                           {QStringLiteral("100-000") + entry.right(1), QStringLiteral("東京都"), QString(),
+                            QString(), name, QString(), QStringLiteral("03-0000-0000")}));
 }
 
 void whenModal(std::function<void(QWidget *)> action)
@@ -95,8 +95,7 @@ int pdfPages(const QString &path)
     process.waitForFinished(30000);
     const QString info = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString &line : info.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     }
     return -1;
 }
@@ -120,10 +119,13 @@ private slots:
     {
         dataPaths().ProgramFolder = QDir::homePath() + QStringLiteral("/program");
         QDir().mkpath(dataPaths().ProgramFolder);
-        for (const QString &name : QStringList{QStringLiteral("corvid"), QStringLiteral("ledra"), QStringLiteral("zipfin"), QStringLiteral("transa")})
-            QVERIFY(QFile::copy(QStringLiteral(PELMO_STANDIN), dataPaths().ProgramFolder + QLatin1Char('/') + name));
+        for (const QString &name : QStringList{QStringLiteral("corvid"), QStringLiteral("ledra"),
+                                               QStringLiteral("zipfin"), QStringLiteral("transa")})
+            QVERIFY(QFile::copy(QStringLiteral(PELMO_STANDIN),
+                                dataPaths().ProgramFolder + QLatin1Char('/') + name));
         SetToday(QDate(2024, 5, 1));
-        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
+        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()},
+                                              Printers::PdfPrinterName());
         QDir().mkpath(AppDataDir());
         QVERIFY(WriteTextLines(exchange(ExchangeFiles::AddressVersionMarker(0)), {}));
         SetCompanionWaitLimit(5000);
@@ -154,14 +156,16 @@ private slots:
         QTest::addColumn<QString>("honorific");
         QTest::newRow("mode 0, honorific -") << 0 << "-" << QString();
         QTest::newRow("mode 1, honorific empty") << 1 << QString() << "様";
-        QTest::newRow("mode 2") << 2 << "御中" << "御中";
+        QTest::newRow("mode 2") << 2 << "御中"
+                                << "御中";
     }
     void addressBookRoundTrip()
     {
         QFETCH(int, mode);
         QFETCH(QString, honorificLine);
         QFETCH(QString, honorific);
-        for (const QString &entry : QStringList{QStringLiteral("■a"), QStringLiteral("■b"), QStringLiteral("■c")})
+        for (const QString &entry :
+             QStringList{QStringLiteral("■a"), QStringLiteral("■b"), QStringLiteral("■c")})
             writeMember(3, entry, QStringLiteral("会員") + entry);
         qputenv("PELMO_STANDIN_MODE", QByteArray::number(mode));
         qputenv("PELMO_STANDIN_GROUP", "3");
@@ -192,8 +196,7 @@ private slots:
             QCOMPARE(form.editor().document().Honorific, honorific);
             QCOMPARE(form.groupLists->FileG->count(), 3);
             QCOMPARE(form.groupLists->ListNarabi->count(), mode == 2 ? 3 : 0);
-            if (mode == 2)
-                QCOMPARE(form.groupLists->ListNarabi->item(0)->text(), QStringLiteral("■c"));
+            if (mode == 2) QCOMPARE(form.groupLists->ListNarabi->item(0)->text(), QStringLiteral("■c"));
         }
         QCOMPARE(bytesOf(exchange(QStringLiteral("standin-corvid.sys"))), cp932Lines(sent));
         QVERIFY(m_prompt.messages.size() >= (mode == 0 ? 1 : 0));
@@ -203,8 +206,10 @@ private slots:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("shipping");
-        QTest::newRow("2019/09/30: fee / 1.08") << "2019/09/30" << "1019";
-        QTest::newRow("2019/10/01: fee / 1.1") << "2019/10/01" << "1000";
+        QTest::newRow("2019/09/30: fee / 1.08") << "2019/09/30"
+                                                << "1019";
+        QTest::newRow("2019/10/01: fee / 1.1") << "2019/10/01"
+                                               << "1000";
     }
     void parcelImportAtStartUpAndByKey()
     {
@@ -235,7 +240,8 @@ private slots:
     void keyMessageReceivedTwiceActsTwice()
     {
         Form1 &form = startForm();
-        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()), {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
+                                  {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
         const QString sendkey = QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-sendkey");
         for (int round = 0; round < 2; ++round) {
             form.editor().setPartyLine(0, QStringLiteral("changed"));
@@ -247,7 +253,9 @@ private slots:
         }
         // Other shift states, the resting caption and a text without "_" do nothing.
         form.editor().setPartyLine(0, QStringLiteral("changed"));
-        for (const QString &text : QStringList{QStringLiteral("120_3"), QStringLiteral("120_0"), QStringLiteral("SEND"), QStringLiteral("120"), QStringLiteral("123_5")})
+        for (const QString &text :
+             QStringList{QStringLiteral("120_3"), QStringLiteral("120_0"), QStringLiteral("SEND"),
+                         QStringLiteral("120"), QStringLiteral("123_5")})
             form.companions->ReceiveKeyMessage(text);
         QCOMPARE(form.editor().document().Party[0], QStringLiteral("changed"));
         QCOMPARE(form.companions->LabelSEND->text(), QStringLiteral("SEND"));
@@ -260,6 +268,61 @@ private slots:
         QCOMPARE(form.editor().document().Party[0], QStringLiteral("100-0001"));
     }
 
+    void cutShortHandOverIsTold_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("told");
+        // fromPV.sys ends after row 1: row 1 stays, the date and the customer are not touched.
+        QTest::newRow("short parcel file")
+            << "fromPV.sys" << QByteArray("A\r\n2\r\n300\r\n600\r\nmemo\r\nB\r\n") << 122
+            << "fromPV.sys の 7 行目を読めませんでした（ファイルが途中で終わっています）";
+        QTest::newRow("undecodable address")
+            << "add5.sys" << QByteArray("0\r\n1\r\n100\r\n\xFF\xFF\r\n") << 123
+            << "add5.sys の 4 行目を読めませんでした（文字として読めないバイトがあります）";
+    }
+    void cutShortHandOverIsTold()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, key);
+        QFETCH(QString, told);
+        QFile::remove(exchange(ExchangeFiles::PmGift()));
+        QFile out(exchange(file));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        Form1 &form = startForm();
+        const QString date = form.editor().document().SlipDate;
+        form.companions->KeyDown(key, 1);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QVERIFY2(m_prompt.messages[0].text.startsWith(told), qPrintable(m_prompt.messages[0].text));
+        const SlipDocument &doc = form.editor().document();
+        QCOMPARE(doc.SlipDate, date);
+        if (key == 122) {
+            QCOMPARE(doc.row(0).Amount, QStringLiteral("600"));
+            QCOMPARE(doc.row(0).Remarks, QStringLiteral("memo"));
+            QCOMPARE(doc.row(1).ProductName, QString());
+        } else {
+            QCOMPARE(doc.Party[0], QStringLiteral("100"));
+            QCOMPARE(doc.Party[1], QString());
+        }
+    }
+
+    void postalCodeWithShiftTakesTheLastResult()
+    {
+        Form1 &form = startForm();
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
+                                  {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
+        form.editor().setPartyLine(1, QStringLiteral("東京都千代田区1-1")); // longer: Shift+F9 would ask
+        form.DispatchImage(6, Qt::ShiftModifier);
+        QCOMPARE(form.editor().document().Party[0], QStringLiteral("100-0001"));
+        QCOMPARE(form.editor().document().Party[1], QStringLiteral("東京都"));
+        QVERIFY(m_prompt.messages.isEmpty());
+        QVERIFY(m_shell->calls.isEmpty()); // nothing started
+    }
+
     void accountingAndTransferAndPostalCode()
     {
         Form1 &form = startForm();
@@ -270,13 +333,16 @@ private slots:
         editor.setProductName(0, QStringLiteral("りんご"));
         editor.setQuantity(0, QStringLiteral("2"));
         editor.setUnitPrice(0, QStringLiteral("1200"));
-        for (const QString &kept : QStringList{QStringLiteral("standin-ledra.sys"), QStringLiteral("standin-transa.sys"), QStringLiteral("standin-zipfin.txt"), QStringLiteral("ynoC.sys")})
+        for (const QString &kept :
+             QStringList{QStringLiteral("standin-ledra.sys"), QStringLiteral("standin-transa.sys"),
+                         QStringLiteral("standin-zipfin.txt"), QStringLiteral("ynoC.sys")})
             QFile::remove(exchange(kept));
 
         // Accounting: started minimised, asked "Ledraに納品データを送ります", then sent "123_1".
         form.DispatchImage(2);
         QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-ledra.sys"))));
-        QCOMPARE(bytesOf(exchange(QStringLiteral("standin-ledra.sys"))), cp932Lines(AccountingEntryLines(editor.document())));
+        QCOMPARE(bytesOf(exchange(QStringLiteral("standin-ledra.sys"))),
+                 cp932Lines(AccountingEntryLines(editor.document())));
         QCOMPARE(m_prompt.messages.at(0).title, QStringLiteral("納品データを送る"));
         QVERIFY(m_shell->calls.at(0).minimised);
 
@@ -314,16 +380,20 @@ private slots:
         QTest::addColumn<int>("image");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("transfer") << 1 << AppTitle()
-                                  << "TransaVer0 がインストールされていません。\nQavo Worksホームページへアクセスしますか？";
-        QTest::newRow("accounting") << 2 << AppTitle()
-                                    << "LedraVer0 がインストールされていません。\nQavo Worksホームページへアクセスしますか？";
-        QTest::newRow("address book") << 3 << "[Qavo Worksアプリ]"
-                                      << "CorvidVer0 がインストールされていません\nCorvidはQavo Worksホームページから"
-                                         "ダウンロードしていただけます\nQavo Worksホームページへアクセスしますか？";
-        QTest::newRow("postal code") << 6 << "[Qavo Worksアプリ]"
-                                     << "ZipfinVer0 がインストールされていません\nQavo Worksホームページから"
-                                        "ダウンロードしていただけます\nQavo Worksホームページへアクセスしますか？";
+        QTest::newRow("transfer")
+            << 1 << AppTitle()
+            << "TransaVer0 がインストールされていません。\nQavo Worksホームページへアクセスしますか？";
+        QTest::newRow("accounting")
+            << 2 << AppTitle()
+            << "LedraVer0 がインストールされていません。\nQavo Worksホームページへアクセスしますか？";
+        QTest::newRow("address book")
+            << 3 << "[Qavo Worksアプリ]"
+            << "CorvidVer0 がインストールされていません\nCorvidはQavo Worksホームページから"
+               "ダウンロードしていただけます\nQavo Worksホームページへアクセスしますか？";
+        QTest::newRow("postal code")
+            << 6 << "[Qavo Worksアプリ]"
+            << "ZipfinVer0 がインストールされていません\nQavo Worksホームページから"
+               "ダウンロードしていただけます\nQavo Worksホームページへアクセスしますか？";
     }
     void missingCompanionOffersTheHomePage()
     {
@@ -355,7 +425,8 @@ private slots:
         QVERIFY(!loaded);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("Qavo Works"));
-        QVERIFY(m_prompt.messages[0].text.startsWith(QStringLiteral("Corvidのバージョンが違います\nCorvid Ver0 ")));
+        QVERIFY(m_prompt.messages[0].text.startsWith(
+            QStringLiteral("Corvidのバージョンが違います\nCorvid Ver0 ")));
     }
 
     void groupOfThreePrintsThreeSheets_data()
@@ -363,9 +434,12 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("printed");
-        QTest::newRow("mode 1: folder order") << 1 << QStringList() << QStringList{QStringLiteral("■a"), QStringLiteral("■b"), QStringLiteral("■c")};
+        QTest::newRow("mode 1: folder order")
+            << 1 << QStringList()
+            << QStringList{QStringLiteral("■a"), QStringLiteral("■b"), QStringLiteral("■c")};
         QTest::newRow("mode 2: order list, a name without ■ skipped")
-            << 2 << QStringList{QStringLiteral("■c"), QStringLiteral("x"), QStringLiteral("■a")} << QStringList{QStringLiteral("■c"), QStringLiteral("■a")};
+            << 2 << QStringList{QStringLiteral("■c"), QStringLiteral("x"), QStringLiteral("■a")}
+            << QStringList{QStringLiteral("■c"), QStringLiteral("■a")};
     }
     void groupOfThreePrintsThreeSheets()
     {
@@ -373,7 +447,8 @@ private slots:
         QFETCH(QStringList, order);
         QFETCH(QStringList, printed);
         const int group = 10 + mode;
-        for (const QString &entry : QStringList{QStringLiteral("■a"), QStringLiteral("■b"), QStringLiteral("■c")})
+        for (const QString &entry :
+             QStringList{QStringLiteral("■a"), QStringLiteral("■b"), QStringLiteral("■c")})
             writeMember(group, entry, QStringLiteral("会員") + entry.right(1));
         Form1 &form = enterGroup(group, mode, order);
         form.editor().setSlipNumber(QStringLiteral("7"));
@@ -392,9 +467,11 @@ private slots:
             const QString number = QStringLiteral("%1").arg(7 + i, 6, 10, QLatin1Char('0'));
             const QString name = QStringLiteral("会員") + printed[i].right(1);
             QVERIFY2(text.contains(name), qPrintable(text));
-            QVERIFY(QFile::exists(SlipFilePath(SlipFolder(DataRoot()), SlipFileName(QStringLiteral("2024/05/01"), number, name))));
+            QVERIFY(QFile::exists(SlipFilePath(SlipFolder(DataRoot()),
+                                               SlipFileName(QStringLiteral("2024/05/01"), number, name))));
         }
-        QCOMPARE(form.editor().document().SlipNumber, QStringLiteral("%1").arg(7 + printed.size(), 6, 10, QLatin1Char('0')));
+        QCOMPARE(form.editor().document().SlipNumber,
+                 QStringLiteral("%1").arg(7 + printed.size(), 6, 10, QLatin1Char('0')));
         QCOMPARE(form.editor().document().Party[3], QStringLiteral("会員") + printed.last().right(1));
         QVERIFY(m_prompt.messages.isEmpty());
     }
@@ -405,8 +482,9 @@ private slots:
         writeMember(20, QStringLiteral("■b"), QStringLiteral("会員b"));
         writeMember(20, QStringLiteral("■c"), QStringLiteral("会員c"));
         // Where the second member's slip file would go stands a folder: that save fails.
-        QDir().mkpath(SlipFilePath(SlipFolder(DataRoot()), SlipFileName(QStringLiteral("2024/05/01"),
-                                                                        QStringLiteral("000002"), QStringLiteral("会員b"))));
+        QDir().mkpath(SlipFilePath(
+            SlipFolder(DataRoot()),
+            SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("000002"), QStringLiteral("会員b"))));
         Form1 &form = enterGroup(20, 1, {});
         m_prompt.defaultAnswer = PromptAnswer::Yes; // replace it
         form.editor().setSlipNumber(QStringLiteral("1"));
@@ -417,12 +495,13 @@ private slots:
                                 .filePath(QStringLiteral("Gro20.pdf"));
         QCOMPARE(pdfPages(pdf), 1); // the first member only
         QVERIFY(!m_prompt.messages.isEmpty());
-        QVERIFY2(m_prompt.messages.last().text.startsWith(QStringLiteral("「■b」の伝票を保存できなかったため、連続印刷をここで中止しました。")),
+        QVERIFY2(m_prompt.messages.last().text.startsWith(
+                     QStringLiteral("「■b」の伝票を保存できなかったため、連続印刷をここで中止しました。")),
                  qPrintable(m_prompt.messages.last().text));
         QCOMPARE(form.editor().document().SlipNumber, QStringLiteral("000002"));
-        QVERIFY(!QFile::exists(SlipFilePath(SlipFolder(DataRoot()), SlipFileName(QStringLiteral("2024/05/01"),
-                                                                                QStringLiteral("000003"),
-                                                                                QStringLiteral("会員c")))));
+        QVERIFY(!QFile::exists(SlipFilePath(
+            SlipFolder(DataRoot()),
+            SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("000003"), QStringLiteral("会員c")))));
     }
 
     void emptyGroupIsToldAfterTheDialog()
@@ -443,8 +522,7 @@ private:
     {
         m_form.reset();
         m_form = std::make_unique<Form1>(arguments);
-        if (!m_form->Load())
-            qFatal("the main window did not load");
+        if (!m_form->Load()) qFatal("the main window did not load");
         m_form->show();
         return *m_form;
     }
@@ -452,8 +530,16 @@ private:
     // The address book's hand-over of a group, as Shift+F12 takes it.
     Form1 &enterGroup(int group, int mode, const QStringList &order)
     {
-        QStringList lines{QString::number(mode), QString::number(group), QString(), QString(), QString(), QString(),
-                          QString(), QString(), QString(), QStringLiteral("[TextEnd]")};
+        QStringList lines{QString::number(mode),
+                          QString::number(group),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QStringLiteral("[TextEnd]")};
         WriteExchangeFile(exchange(ExchangeFiles::Add5()), lines);
         WriteExchangeFile(exchange(ExchangeFiles::AddNList()), order);
         Form1 &form = startForm();

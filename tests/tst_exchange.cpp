@@ -27,13 +27,17 @@ SlipDocument sampleSlip()
     doc.SlipKind = QStringLiteral("納品書");
     doc.SlipNumber = QStringLiteral("000012");
     doc.SlipDate = QStringLiteral("2024/05/01");
-    const QString customer[5] = {QStringLiteral("100-0001"), QStringLiteral("東京都港区芝1,2"), QStringLiteral("芝ビル"),
-                                 QStringLiteral("山田商店"), QStringLiteral("03-1111-2222")};
+    const QString customer[5] = {QStringLiteral("100-0001"), QStringLiteral("東京都港区芝1,2"),
+                                 QStringLiteral("芝ビル"), QStringLiteral("山田商店"),
+                                 QStringLiteral("03-1111-2222")};
     for (int i = 0; i < 5; ++i)
         doc.Party[i] = customer[i];
-    doc.row(0) = {QStringLiteral("りんご"), QStringLiteral("3"), QStringLiteral("1200"), QStringLiteral("3600"), {}, 0};
-    doc.row(1) = {QStringLiteral("みかん"), QString(), QStringLiteral("100"), QString(), {}, 0}; // no quantity
-    doc.row(2) = {QStringLiteral("ぶどう"), QStringLiteral("2"), QStringLiteral("12.5"), QStringLiteral("25"), {}, 0};
+    doc.row(0) = {
+        QStringLiteral("りんご"), QStringLiteral("3"), QStringLiteral("1200"), QStringLiteral("3600"), {}, 0};
+    doc.row(1) = {
+        QStringLiteral("みかん"), QString(), QStringLiteral("100"), QString(), {}, 0}; // no quantity
+    doc.row(2) = {
+        QStringLiteral("ぶどう"), QStringLiteral("2"), QStringLiteral("12.5"), QStringLiteral("25"), {}, 0};
     doc.totals(2) = {QStringLiteral("3295"), QStringLiteral("330"), QStringLiteral("3625")};
     return doc;
 }
@@ -48,8 +52,7 @@ QString writeBytes(const QString &name, const QByteArray &bytes)
 {
     const QString path = QDir::homePath() + QLatin1Char('/') + name;
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
     return path;
 }
 
@@ -69,7 +72,8 @@ private slots:
             << "transfer/add5.sys" << TransferHandOverLines(doc, true);
         QTest::newRow("add5r.sys to the address book, without slip data")
             << "address-send/add5r.sys" << AddressSendLines(doc, false);
-        QTest::newRow("ntok.sys to the accounting companion") << "accounting/ntok.sys" << AccountingEntryLines(doc);
+        QTest::newRow("ntok.sys to the accounting companion")
+            << "accounting/ntok.sys" << AccountingEntryLines(doc);
     }
     void writtenFilesMatchTheirLayout()
     {
@@ -115,17 +119,25 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("problemMentions");
         const QByteArray head = "1\r\n7\r\na\r\nb\r\nc\r\n\r\nd\r\n\r\ne\r\n";
-        QTest::newRow("honorific -") << head + "[TextEnd]\r\n-\r\n" << 5 << true << QString() << "7" << QString();
-        QTest::newRow("honorific empty") << head + "[TextEnd]\r\n\r\n" << 5 << true << "様" << "7" << QString();
-        QTest::newRow("file ends after [TextEnd]") << head + "[TextEnd]\r\n" << 5 << true << "様" << "7" << QString();
-        QTest::newRow("no [TextEnd]") << head + "free\r\n" << 5 << false << QString() << "7" << "11 行目";
-        QTest::newRow("short") << QByteArray("0\r\n1\r\na\r\nb\r\n") << 2 << false << QString() << "1" << "5 行目";
+        QTest::newRow("honorific -") << head + "[TextEnd]\r\n-\r\n"
+                                     << 5 << true << QString() << "7" << QString();
+        QTest::newRow("honorific empty") << head + "[TextEnd]\r\n\r\n"
+                                         << 5 << true << "様"
+                                         << "7" << QString();
+        QTest::newRow("file ends after [TextEnd]") << head + "[TextEnd]\r\n"
+                                                   << 5 << true << "様"
+                                                   << "7" << QString();
+        QTest::newRow("no [TextEnd]") << head + "free\r\n"
+                                      << 5 << false << QString() << "7"
+                                      << "11 行目";
+        QTest::newRow("short") << QByteArray("0\r\n1\r\na\r\nb\r\n") << 2 << false << QString() << "1"
+                               << "5 行目";
         QTest::newRow("undecodable name line")
             << QByteArray("0\r\n1\r\na\r\nb\r\nc\r\n\r\n\xFF\xFF\r\n") << 3 << false << QString() << "1"
             << "7 行目";
         QTest::newRow("group is not a number")
-            << QByteArray("1\r\n../../x\r\na\r\nb\r\nc\r\n\r\nd\r\n\r\ne\r\n[TextEnd]\r\n") << 5 << true << "様"
-            << QString() << QString();
+            << QByteArray("1\r\n../../x\r\na\r\nb\r\nc\r\n\r\nd\r\n\r\ne\r\n[TextEnd]\r\n") << 5 << true
+            << "様" << QString() << QString();
     }
     void addressHandOverEdges()
     {
@@ -145,21 +157,21 @@ private slots:
         else
             QVERIFY2(h.problem.contains(problemMentions) && h.problem.contains(QStringLiteral("add5.sys")),
                      qPrintable(h.problem));
-        if (linesRead >= 2)
-            QCOMPARE(h.customer[1], QStringLiteral("b"));
+        if (linesRead >= 2) QCOMPARE(h.customer[1], QStringLiteral("b"));
         QCOMPARE(AddressGroupFolder(QStringLiteral("/d/"), h.groupNumber).isEmpty(), group.isEmpty());
     }
 
     void oversizedFileIsNotRead()
     {
-        const QString path = writeBytes(QStringLiteral("big.sys"), QByteArray(ExchangeReader::MaxBytes + 1, 'a'));
+        const QString path =
+            writeBytes(QStringLiteral("big.sys"), QByteArray(ExchangeReader::MaxBytes + 1, 'a'));
         const ZipfinResult r = ReadZipfinResult(path);
         QVERIFY(r.present);
         QVERIFY(r.postalCode.isEmpty());
         QVERIFY(r.problem.contains(QStringLiteral("大きすぎ")));
         // Lines after the expected ones are never looked at.
-        const ZipfinResult longer =
-            ReadZipfinResult(writeBytes(QStringLiteral("long.sys"), "1\r\n2\r\n\xFF\r\n" + QByteArray(1000, '\n')));
+        const ZipfinResult longer = ReadZipfinResult(
+            writeBytes(QStringLiteral("long.sys"), "1\r\n2\r\n\xFF\r\n" + QByteArray(1000, '\n')));
         QCOMPARE(longer.address, QStringLiteral("2"));
         QVERIFY(longer.problem.isEmpty());
     }
@@ -218,7 +230,7 @@ private slots:
         QCOMPARE(doc.SlipDate, QStringLiteral("2019/09/30"));
         QCOMPARE(doc.Party[3], QStringLiteral("見本花子"));
         QCOMPARE(doc.row(0).Remarks, QStringLiteral("のし付")); // the gift file leaves remarks alone
-        QCOMPARE(doc.row(1).ProductName, QString());           // the gift file's empty row 2 replaces it
+        QCOMPARE(doc.row(1).ProductName, QString());            // the gift file's empty row 2 replaces it
         QCOMPARE(doc.row(6).ProductName, QStringLiteral("送料"));
         QCOMPARE(doc.row(6).UnitPrice, QStringLiteral("1019"));
         QCOMPARE(doc.row(6).Amount, QStringLiteral("1019"));
@@ -234,8 +246,10 @@ private slots:
         const QString found = QStringLiteral("東京都千代田区千代田");
         QTest::newRow("empty") << QString() << PromptAnswer::No << false << found;
         QTest::newRow("unrelated: replaced") << "大阪府" << PromptAnswer::No << false << found;
-        QTest::newRow("longer, No keeps it") << found + QStringLiteral("1-1") << PromptAnswer::No << true << found + QStringLiteral("1-1");
-        QTest::newRow("longer, Yes replaces") << found + QStringLiteral("1-1") << PromptAnswer::Yes << true << found;
+        QTest::newRow("longer, No keeps it")
+            << found + QStringLiteral("1-1") << PromptAnswer::No << true << found + QStringLiteral("1-1");
+        QTest::newRow("longer, Yes replaces")
+            << found + QStringLiteral("1-1") << PromptAnswer::Yes << true << found;
     }
     void zipfinReplacesOrAsks()
     {

@@ -7,11 +7,9 @@ namespace {
 
 bool AllDigits(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     }
     return true;
 }
@@ -23,8 +21,7 @@ AddressHandOver ReadAddressHandOver(const QString &path)
     AddressHandOver result;
     ExchangeReader reader(path);
     result.present = reader.exists();
-    if (!result.present)
-        return result;
+    if (!result.present) return result;
     QString line;
     // The customer lines stand on lines 3, 4, 5, 7 and 9: the lines 6 and 8 between them are passed over.
     static constexpr int gapBefore[5] = {0, 0, 0, 1, 1};
@@ -34,8 +31,7 @@ AddressHandOver ReadAddressHandOver(const QString &path)
             const QString number = line.trimmed();
             result.groupNumber = AllDigits(number) ? number : QString();
             for (int i = 0; i < 5; ++i) {
-                if (!reader.skip(gapBefore[i]) || !reader.next(&line))
-                    break;
+                if (!reader.skip(gapBefore[i]) || !reader.next(&line)) break;
                 result.customer[static_cast<std::size_t>(i)] = UnescapeExchange(line);
                 ++result.customerLinesRead;
             }
@@ -60,8 +56,7 @@ AddressHandOver ReadAddressHandOver(const QString &path)
 
 QString AddressGroupFolder(const QString &dataRoot, const QString &groupNumber)
 {
-    if (groupNumber.isEmpty())
-        return {};
+    if (groupNumber.isEmpty()) return {};
     return dataRoot + QStringLiteral("Corvid_Data/Gro") + groupNumber;
 }
 

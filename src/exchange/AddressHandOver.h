@@ -12,14 +12,14 @@
 //   after "[TextEnd]": the honorific ("-" none; an empty line or the end of the file "様")
 struct AddressHandOver
 {
-    bool present = false;   // the file exists
+    bool present = false; // the file exists
     int mode = 0;
-    QString groupNumber;    // only digits are taken; anything else names no group
+    QString groupNumber; // only digits are taken; anything else names no group
     std::array<QString, 5> customer;
     int customerLinesRead = 0;
     bool honorificRead = false;
     QString honorific;
-    QString problem;        // why reading stopped early (Japanese), empty when the file was read whole
+    QString problem; // why reading stopped early (Japanese), empty when the file was read whole
 };
 
 AddressHandOver ReadAddressHandOver(const QString &path);

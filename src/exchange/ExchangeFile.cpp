@@ -8,13 +8,34 @@
 #include <QFileInfo>
 
 namespace ExchangeFiles {
-QString Add5() { return QStringLiteral("add5.sys"); }
-QString Add5r() { return QStringLiteral("add5r.sys"); }
-QString Ntok() { return QStringLiteral("ntok.sys"); }
-QString YnoC() { return QStringLiteral("ynoC.sys"); }
-QString FromPV() { return QStringLiteral("fromPV.sys"); }
-QString PmGift() { return QStringLiteral("pm_gift.sys"); }
-QString AddNList() { return QStringLiteral("qvAddNList.sys"); }
+QString Add5()
+{
+    return QStringLiteral("add5.sys");
+}
+QString Add5r()
+{
+    return QStringLiteral("add5r.sys");
+}
+QString Ntok()
+{
+    return QStringLiteral("ntok.sys");
+}
+QString YnoC()
+{
+    return QStringLiteral("ynoC.sys");
+}
+QString FromPV()
+{
+    return QStringLiteral("fromPV.sys");
+}
+QString PmGift()
+{
+    return QStringLiteral("pm_gift.sys");
+}
+QString AddNList()
+{
+    return QStringLiteral("qvAddNList.sys");
+}
 QString AddressVersionMarker(int majorVersion)
 {
     return QStringLiteral("add") + QString::number(majorVersion) + QStringLiteral("L.ini");
@@ -39,21 +60,19 @@ QString UnescapeExchange(QString text)
 bool WriteExchangeFile(const QString &path, const QStringList &lines, QString *error)
 {
     QString systemError;
-    if (WriteTextLines(path, lines, &systemError))
-        return true;
-    if (error)
-        *error = FileErrorReason(systemError);
+    if (WriteTextLines(path, lines, &systemError)) return true;
+    if (error) *error = FileErrorReason(systemError);
     return false;
 }
 
 ExchangeReader::ExchangeReader(const QString &path) : m_name(QFileInfo(path).fileName())
 {
     QFile file(path);
-    if (!file.exists())
-        return;
+    if (!file.exists()) return;
     m_exists = true;
     if (!file.open(QIODevice::ReadOnly)) {
-        stop(QStringLiteral("ファイルを開けません（") + FileErrorReason(file.errorString()) + QStringLiteral("）"));
+        stop(QStringLiteral("ファイルを開けません（") + FileErrorReason(file.errorString()) +
+             QStringLiteral("）"));
         return;
     }
     if (file.size() > MaxBytes) {
@@ -66,8 +85,7 @@ ExchangeReader::ExchangeReader(const QString &path) : m_name(QFileInfo(path).fil
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf("\r\n", start);
         const bool last = end < 0;
-        if (last)
-            end = bytes.size();
+        if (last) end = bytes.size();
         const DecodedText line = DecodeCp932(bytes.mid(start, end - start));
         m_lines.append(line.text);
         m_clean.append(line.clean);
@@ -78,14 +96,14 @@ ExchangeReader::ExchangeReader(const QString &path) : m_name(QFileInfo(path).fil
 void ExchangeReader::stop(const QString &why)
 {
     if (m_problem.isEmpty())
-        m_problem = m_name + QStringLiteral(" の ") + QString::number(m_index + 1) + QStringLiteral(" 行目を読めませんでした（")
-                    + why + QStringLiteral("）。\nそれまでに読んだ内容だけを取り込みました。");
+        m_problem = m_name + QStringLiteral(" の ") + QString::number(m_index + 1) +
+                    QStringLiteral(" 行目を読めませんでした（") + why +
+                    QStringLiteral("）。\nそれまでに読んだ内容だけを取り込みました。");
 }
 
 bool ExchangeReader::next(QString *value)
 {
-    if (stopped() || !m_exists)
-        return false;
+    if (stopped() || !m_exists) return false;
     if (m_index >= m_lines.size()) {
         stop(QStringLiteral("ファイルが途中で終わっています"));
         return false;
@@ -102,8 +120,7 @@ bool ExchangeReader::skip(int count)
 {
     QString ignored;
     for (int i = 0; i < count; ++i) {
-        if (!next(&ignored))
-            return false;
+        if (!next(&ignored)) return false;
     }
     return true;
 }

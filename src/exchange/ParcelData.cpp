@@ -9,15 +9,14 @@
 namespace {
 
 // Reads fields rows of five lines; the fifth is kept as remarks or skipped. Returns the rows read whole.
-template <std::size_t N>
-int ReadRows(ExchangeReader &reader, std::array<ParcelRow, N> &rows, bool unescape)
+template <std::size_t N> int ReadRows(ExchangeReader &reader, std::array<ParcelRow, N> &rows, bool unescape)
 {
     auto value = [unescape](const QString &text) { return unescape ? UnescapeExchange(text) : text; };
     int read = 0;
     for (ParcelRow &row : rows) {
         QString name, quantity, price, amount, fifth;
-        if (!reader.next(&name) || !reader.next(&quantity) || !reader.next(&price) || !reader.next(&amount)
-            || !reader.next(&fifth))
+        if (!reader.next(&name) || !reader.next(&quantity) || !reader.next(&price) || !reader.next(&amount) ||
+            !reader.next(&fifth))
             break;
         row = {value(name), value(quantity), value(price), value(amount), value(fifth)};
         ++read;
@@ -32,8 +31,7 @@ ParcelSlip ReadParcelSlip(const QString &path)
     ParcelSlip slip;
     ExchangeReader reader(path);
     slip.present = reader.exists();
-    if (!slip.present)
-        return slip;
+    if (!slip.present) return slip;
     slip.rowsRead = ReadRows(reader, slip.rows, true);
     QString line;
     if (slip.rowsRead == 2 && reader.next(&line)) {
@@ -41,8 +39,7 @@ ParcelSlip ReadParcelSlip(const QString &path)
         slip.dateRead = true;
         if (reader.skip(3)) {
             for (QString &customer : slip.customer) {
-                if (!reader.next(&line))
-                    break;
+                if (!reader.next(&line)) break;
                 customer = UnescapeExchange(line);
                 ++slip.customerLinesRead;
             }
@@ -57,8 +54,7 @@ ParcelGift ReadParcelGift(const QString &path)
     ParcelGift gift;
     ExchangeReader reader(path);
     gift.present = reader.exists();
-    if (!gift.present)
-        return gift;
+    if (!gift.present) return gift;
     gift.rowsRead = ReadRows(reader, gift.rows, false);
     QString line;
     if (gift.rowsRead == 6 && reader.skip(1) && reader.next(&line)) {
@@ -77,8 +73,7 @@ std::int64_t NetShippingFee(const QString &feeText, bool taxAdded, const QString
                             int reducedRate)
 {
     const double fee = LeadingNumber(feeText);
-    if (!taxAdded)
-        return static_cast<std::int64_t>(RoundHalfEven(fee));
+    if (!taxAdded) return static_cast<std::int64_t>(RoundHalfEven(fee));
     const int rate = DateKey(slipDate).value_or(0) > 20191000 ? standardRate : reducedRate;
     // The fee in hundredths of a yen, so the division below is exact for every fee a label can carry.
     constexpr double largest = 9e15;
@@ -90,17 +85,14 @@ std::int64_t NetShippingFee(const QString &feeText, bool taxAdded, const QString
     const std::int64_t magnitude = numerator < 0 ? -numerator : numerator;
     std::int64_t quotient = magnitude / divisor;
     const std::int64_t twiceRemainder = 2 * (magnitude % divisor);
-    if (twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0))
-        ++quotient;
+    if (twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0)) ++quotient;
     return numerator < 0 ? -quotient : quotient;
 }
 
 std::int32_t RoundedWholeNumber(const QString &text)
 {
     const double value = RoundHalfEven(LeadingNumber(text));
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
 }

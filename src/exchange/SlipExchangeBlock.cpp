@@ -16,20 +16,19 @@ QStringList WriteSlipExchangeBlock(const SlipDocument &doc, bool sendSlipData)
         lines << QString();
     lines << PlainNumberText(LeadingNumber(doc.totals(2).Gross));
     if (sendSlipData) {
-        lines << QStringLiteral("伝票No : ") + EscapeExchange(doc.SlipNumber) + QStringLiteral("　　年月日 : ")
-                     + EscapeExchange(doc.SlipDate);
+        lines << QStringLiteral("伝票No : ") + EscapeExchange(doc.SlipNumber) +
+                     QStringLiteral("　　年月日 : ") + EscapeExchange(doc.SlipDate);
         for (const SlipRow &row : doc.Rows) {
-            if (row.ProductName.isEmpty() || row.Quantity.isEmpty())
-                continue;
-            lines << QStringLiteral(" ") + row.ProductName + QStringLiteral(" \\")
-                         + FormatGroupedDecimals(LeadingNumber(row.UnitPrice)) + QStringLiteral(" x ")
-                         + FormatGroupedDecimals(LeadingNumber(row.Quantity));
+            if (row.ProductName.isEmpty() || row.Quantity.isEmpty()) continue;
+            lines << QStringLiteral(" ") + row.ProductName + QStringLiteral(" \\") +
+                         FormatGroupedDecimals(LeadingNumber(row.UnitPrice)) + QStringLiteral(" x ") +
+                         FormatGroupedDecimals(LeadingNumber(row.Quantity));
         }
         lines << QString(55, QLatin1Char('-'));
         const TotalsRow &sum = doc.totals(2);
-        lines << QStringLiteral("本体:\\") + FormatGrouped(LeadingNumber(sum.Base)) + QStringLiteral("　消費税:\\")
-                     + FormatGrouped(LeadingNumber(sum.Tax)) + QStringLiteral("　税込:\\")
-                     + FormatGrouped(LeadingNumber(sum.Gross));
+        lines << QStringLiteral("本体:\\") + FormatGrouped(LeadingNumber(sum.Base)) +
+                     QStringLiteral("　消費税:\\") + FormatGrouped(LeadingNumber(sum.Tax)) +
+                     QStringLiteral("　税込:\\") + FormatGrouped(LeadingNumber(sum.Gross));
     } else {
         lines << QStringLiteral("年月日 : ") + EscapeExchange(doc.SlipDate);
         lines << QStringLiteral("伝票No : ") + EscapeExchange(doc.SlipNumber);
@@ -51,7 +50,8 @@ QStringList AddressSendLines(const SlipDocument &doc, bool sendSlipData)
 QStringList AccountingEntryLines(const SlipDocument &doc)
 {
     const bool receipt = doc.SlipKind.contains(QStringLiteral("領収"));
-    return {EscapeExchange(doc.SlipDate), receipt ? QStringLiteral("00") : QStringLiteral("08"), QStringLiteral("40"),
+    return {EscapeExchange(doc.SlipDate), receipt ? QStringLiteral("00") : QStringLiteral("08"),
+            QStringLiteral("40"),
             EscapeExchange(QStringLiteral("＃") + doc.SlipNumber + doc.Party[PartyBlock::CustomerName]),
             EscapeExchange(doc.totals(2).Gross)};
 }

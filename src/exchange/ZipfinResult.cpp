@@ -7,8 +7,7 @@ ZipfinResult ReadZipfinResult(const QString &path)
     ZipfinResult result;
     ExchangeReader reader(path);
     result.present = reader.exists();
-    if (reader.next(&result.postalCode))
-        reader.nextOptional(&result.address);
+    if (reader.next(&result.postalCode)) reader.nextOptional(&result.address);
     result.problem = reader.problem();
     return result;
 }

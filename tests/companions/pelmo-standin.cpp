@@ -50,8 +50,14 @@ void writeAddressHandOver()
 {
     const QString mode = env("PELMO_STANDIN_MODE", QStringLiteral("0"));
     const QString group = env("PELMO_STANDIN_GROUP", QStringLiteral("1"));
-    QStringList lines{mode, group, QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田1#$%&2"),
-                      QStringLiteral("見本ビル3階"), QString(), QStringLiteral("見本商事"), QString(),
+    QStringList lines{mode,
+                      group,
+                      QStringLiteral("100-0001"),
+                      QStringLiteral("東京都千代田区千代田1#$%&2"),
+                      QStringLiteral("見本ビル3階"),
+                      QString(),
+                      QStringLiteral("見本商事"),
+                      QString(),
                       QStringLiteral("03-0000-0000")};
     for (int i = 0; i < 12; ++i)
         lines << QString();
@@ -70,12 +76,28 @@ void writeAddressHandOver()
 void writeParcel()
 {
     const QString date = env("PELMO_STANDIN_DATE", QStringLiteral("2019/10/01"));
-    const QStringList slip{QStringLiteral("お歳暮セット"), QStringLiteral("1"), QStringLiteral("3000"), QStringLiteral("3000"),
-                           QStringLiteral("のし付"), QString(), QString(), QString(), QString(), QString(),
-                           date, QString(), QString(), QString(), QStringLiteral("530-0001"),
-                           QStringLiteral("大阪府大阪市北区梅田1-1"), QString(), QStringLiteral("見本花子"), QString()};
+    const QStringList slip{QStringLiteral("お歳暮セット"),
+                           QStringLiteral("1"),
+                           QStringLiteral("3000"),
+                           QStringLiteral("3000"),
+                           QStringLiteral("のし付"),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           date,
+                           QString(),
+                           QString(),
+                           QString(),
+                           QStringLiteral("530-0001"),
+                           QStringLiteral("大阪府大阪市北区梅田1-1"),
+                           QString(),
+                           QStringLiteral("見本花子"),
+                           QString()};
     WriteExchangeFile(exchangePath(ExchangeFiles::FromPV()), slip);
-    QStringList gift{QStringLiteral("お歳暮セット"), QStringLiteral("1"), QStringLiteral("3000"), QStringLiteral("3000"), QString()};
+    QStringList gift{QStringLiteral("お歳暮セット"), QStringLiteral("1"), QStringLiteral("3000"),
+                     QStringLiteral("3000"), QString()};
     for (int i = 0; i < 5; ++i)
         gift << QString() << QString() << QString() << QString() << QString();
     gift << QString() << QStringLiteral("1") << env("PELMO_STANDIN_FEE", QStringLiteral("1100"))
@@ -95,15 +117,13 @@ int main(int argc, char *argv[])
         arguments.removeAt(1);
     }
     QTimer::singleShot(20000, &app, &QCoreApplication::quit);
-    if (qEnvironmentVariable("PELMO_STANDIN_SILENT") == QStringLiteral("1"))
-        return app.exec();
+    if (qEnvironmentVariable("PELMO_STANDIN_SILENT") == QStringLiteral("1")) return app.exec();
 
     KeyMessageServer server;
     if (role == QStringLiteral("corvid")) {
         server.listen(QStringLiteral("Corvid[Qavo Worksアプリ]"));
         QObject::connect(&server, &KeyMessageServer::keyMessage, &app, [&app](const QString &text) {
-            if (text != QStringLiteral("123_1"))
-                return;
+            if (text != QStringLiteral("123_1")) return;
             keep(ExchangeFiles::Add5r(), QStringLiteral("standin-corvid.sys"));
             writeAddressHandOver();
             // The answer goes back to the sender first; then the hand-over is announced.
@@ -117,8 +137,7 @@ int main(int argc, char *argv[])
     if (role == QStringLiteral("ledra")) {
         server.listen(QStringLiteral("Ledra[Qavo Worksアプリ]"));
         QObject::connect(&server, &KeyMessageServer::keyMessage, &app, [&app](const QString &text) {
-            if (text != QStringLiteral("123_1"))
-                return;
+            if (text != QStringLiteral("123_1")) return;
             keep(ExchangeFiles::Ntok(), QStringLiteral("standin-ledra.sys"));
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         });

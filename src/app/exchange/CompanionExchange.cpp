@@ -44,7 +44,8 @@ CompanionExchange::CompanionExchange(Form1 &form) : QObject(&form), m_form(form)
     });
     form.setImageCommand(30, [this](Qt::KeyboardModifiers) { PrintGroup(); });
     // Shift alone with F12, F11 or F9 (Ctrl+Shift or Alt+Shift are other keys and do nothing).
-    const struct {
+    const struct
+    {
         Qt::Key key;
         int code;
     } keys[] = {{Qt::Key_F12, 123}, {Qt::Key_F11, 122}, {Qt::Key_F9, 120}};
@@ -64,10 +65,9 @@ bool CompanionExchange::sendSlipData() const
 bool CompanionExchange::writeExchange(const QString &name, const QStringList &lines)
 {
     QString error;
-    if (WriteExchangeFile(ExchangeFilePath(AppDataDir(), name), lines, &error))
-        return true;
-    prompts().notify(ExchangeFilePath(AppDataDir(), name) + QStringLiteral(" を書き込めなかったため、データを渡せませんでした。\n")
-                     + error);
+    if (WriteExchangeFile(ExchangeFilePath(AppDataDir(), name), lines, &error)) return true;
+    prompts().notify(ExchangeFilePath(AppDataDir(), name) +
+                     QStringLiteral(" を書き込めなかったため、データを渡せませんでした。\n") + error);
     return false;
 }
 
@@ -75,18 +75,15 @@ void CompanionExchange::tellProblems(const QStringList &problems)
 {
     QStringList told;
     for (const QString &problem : problems) {
-        if (!problem.isEmpty())
-            told << problem;
+        if (!problem.isEmpty()) told << problem;
     }
-    if (!told.isEmpty())
-        prompts().notify(told.join(QLatin1Char('\n')), PromptIcon::Exclamation);
+    if (!told.isEmpty()) prompts().notify(told.join(QLatin1Char('\n')), PromptIcon::Exclamation);
 }
 
 void CompanionExchange::HandToTransa()
 {
     const SlipDocument &doc = m_form.editor().document();
-    if (!writeExchange(ExchangeFiles::Add5(), TransferHandOverLines(doc, sendSlipData())))
-        return;
+    if (!writeExchange(ExchangeFiles::Add5(), TransferHandOverLines(doc, sendSlipData()))) return;
     const CompanionProgram transa = Companions::Transa();
     if (!CompanionInstalled(transa)) {
         OfferMissingCompanion(transa, AppMajorVersion());
@@ -97,8 +94,7 @@ void CompanionExchange::HandToTransa()
 
 void CompanionExchange::SendToLedra()
 {
-    if (!writeExchange(ExchangeFiles::Ntok(), AccountingEntryLines(m_form.editor().document())))
-        return;
+    if (!writeExchange(ExchangeFiles::Ntok(), AccountingEntryLines(m_form.editor().document()))) return;
     const CompanionProgram ledra = Companions::Ledra();
     if (!CompanionInstalled(ledra)) {
         OfferMissingCompanion(ledra, AppMajorVersion());
@@ -112,8 +108,7 @@ void CompanionExchange::SendToLedra()
         }
     }
     if (prompts().ask(QStringLiteral("納品データを送る"), QStringLiteral("Ledraに納品データを送ります"),
-                      PromptIcon::Question, PromptButtons::OkCancel)
-        != PromptAnswer::Ok)
+                      PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
     if (!CompanionWindowExists(ledra)) {
         StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
@@ -122,8 +117,7 @@ void CompanionExchange::SendToLedra()
             return;
         }
     }
-    if (!SendKeyMessageToCompanion(ledra, QStringLiteral("123_1")))
-        TellCompanionDidNotAnswer(ledra);
+    if (!SendKeyMessageToCompanion(ledra, QStringLiteral("123_1"))) TellCompanionDidNotAnswer(ledra);
 }
 
 void CompanionExchange::HandToCorvid()
@@ -135,8 +129,7 @@ void CompanionExchange::HandToCorvid()
         OfferMissingCompanion(corvid, AppMajorVersion());
         return;
     }
-    if (!CompanionWindowExists(corvid))
-        StartCompanion(corvid, {QStringLiteral("qapp5")});
+    if (!CompanionWindowExists(corvid)) StartCompanion(corvid, {QStringLiteral("qapp5")});
     if (!WaitForCompanionWindow(corvid) || !SendKeyMessageToCompanion(corvid, QStringLiteral("123_1")))
         TellCompanionDidNotAnswer(corvid);
 }
@@ -151,16 +144,14 @@ void CompanionExchange::StartZipfin(Qt::MouseButton button)
     }
     // One argument, as the companion reads it: the caption to answer to, then ">>>" and the postal code.
     QString argument = AppTitle();
-    if (button == Qt::LeftButton)
-        argument += QStringLiteral(">>>") + m_form.editor().document().Party[0];
+    if (button == Qt::LeftButton) argument += QStringLiteral(">>>") + m_form.editor().document().Party[0];
     StartCompanion(zipfin, {argument});
 }
 
 void CompanionExchange::TakeZipfinResultWithoutAsking()
 {
     const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()));
-    if (!result.present)
-        return;
+    if (!result.present) return;
     if (ApplyZipfinResult(m_form.editor(), result, false)) {
         QLineEdit *line = m_form.Picture1->Text1[1];
         line->setFocus(Qt::OtherFocusReason);
@@ -172,8 +163,7 @@ void CompanionExchange::TakeZipfinResultWithoutAsking()
 void CompanionExchange::TakeZipfinResult()
 {
     const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()));
-    if (!result.present)
-        return;
+    if (!result.present) return;
     if (ApplyZipfinResult(m_form.editor(), result, true)) {
         QLineEdit *line = m_form.Picture1->Text1[1];
         line->setFocus(Qt::OtherFocusReason);
@@ -186,17 +176,16 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
 {
     const int major = AppMajorVersion();
     if (!QFileInfo::exists(ExchangeFilePath(AppDataDir(), ExchangeFiles::AddressVersionMarker(major)))) {
-        const QString text = QStringLiteral("Corvidのバージョンが違います\nCorvid Ver") + QString::number(major)
-                             + QStringLiteral(" をインストールする必要があります\nQavo Worksホームページへアクセスしますか？");
-        if (prompts().ask(QStringLiteral("Qavo Works"), text, PromptIcon::Information, PromptButtons::YesNo)
-            == PromptAnswer::Yes)
+        const QString text =
+            QStringLiteral("Corvidのバージョンが違います\nCorvid Ver") + QString::number(major) +
+            QStringLiteral(" をインストールする必要があります\nQavo Worksホームページへアクセスしますか？");
+        if (prompts().ask(QStringLiteral("Qavo Works"), text, PromptIcon::Information,
+                          PromptButtons::YesNo) == PromptAnswer::Yes)
             shell().openUrl(MakerHomePage());
-        if (!atStartUp)
-            m_form.CloseWithoutAsking();
+        if (!atStartUp) m_form.CloseWithoutAsking();
         return false;
     }
-    if (!atStartUp && !m_continuous && !m_form.ConfirmDiscardChanges())
-        return true;
+    if (!atStartUp && !m_continuous && !m_form.ConfirmDiscardChanges()) return true;
     const QString path = ExchangeFilePath(AppDataDir(), ExchangeFiles::Add5());
     const AddressHandOver handOver = ReadAddressHandOver(path);
     if (!handOver.present) {
@@ -228,8 +217,7 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
 
 void CompanionExchange::ImportParcel(bool atStartUp)
 {
-    if (!atStartUp && !m_form.ConfirmDiscardChanges())
-        return;
+    if (!atStartUp && !m_form.ConfirmDiscardChanges()) return;
     const QString slipPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::FromPV());
     const QString giftPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::PmGift());
     const ParcelSlip slip = ReadParcelSlip(slipPath);
@@ -254,19 +242,16 @@ void CompanionExchange::ReceiveKeyMessage(const QString &text)
     LabelSEND->setText(text);
     const QString caption = LabelSEND->text();
     LabelSEND->setText(QStringLiteral("SEND"));
-    if (caption == QStringLiteral("SEND"))
-        return;
+    if (caption == QStringLiteral("SEND")) return;
     const qsizetype split = caption.indexOf(QLatin1Char('_'));
-    if (split < 0)
-        return;
+    if (split < 0) return;
     KeyDown(static_cast<int>(LeadingNumber(caption.left(split))),
             static_cast<int>(LeadingNumber(caption.mid(split + 1))));
 }
 
 void CompanionExchange::KeyDown(int keyCode, int shiftState)
 {
-    if (shiftState != 1)
-        return;
+    if (shiftState != 1) return;
     switch (keyCode) {
     case 123:
         m_form.PictureOption->hide();

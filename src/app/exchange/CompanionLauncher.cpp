@@ -69,8 +69,7 @@ bool WaitForCompanionWindow(const CompanionProgram &companion)
 {
     const QDeadlineTimer deadline(waitLimit());
     while (!KeyMessageWindowExists(companion.title)) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(50);
     }
@@ -94,8 +93,8 @@ void SetCompanionWaitLimit(int milliseconds)
 
 void TellCompanionDidNotAnswer(const CompanionProgram &companion)
 {
-    prompts().notify(companion.name + QStringLiteral("から応答がありませんでした。\n") + companion.name
-                         + QStringLiteral("が起動しているか確認して、もう一度お試しください。"),
+    prompts().notify(companion.name + QStringLiteral("から応答がありませんでした。\n") + companion.name +
+                         QStringLiteral("が起動しているか確認して、もう一度お試しください。"),
                      PromptIcon::Exclamation);
 }
 
@@ -104,18 +103,20 @@ void OfferMissingCompanion(const CompanionProgram &companion, int majorVersion)
     const QString version = companion.name + QStringLiteral("Ver") + QString::number(majorVersion);
     const QString visit = QStringLiteral("Qavo Worksホームページへアクセスしますか？");
     PromptAnswer answer;
-    if (companion.executable == Companions::Transa().executable
-        || companion.executable == Companions::Ledra().executable) {
-        answer = prompts().ask(AppTitle(), version + QStringLiteral(" がインストールされていません。\n") + visit,
-                               PromptIcon::Question, PromptButtons::YesNo);
+    if (companion.executable == Companions::Transa().executable ||
+        companion.executable == Companions::Ledra().executable) {
+        answer =
+            prompts().ask(AppTitle(), version + QStringLiteral(" がインストールされていません。\n") + visit,
+                          PromptIcon::Question, PromptButtons::YesNo);
     } else {
-        const QString download = companion.executable == Companions::Corvid().executable
-                                     ? QStringLiteral("CorvidはQavo Worksホームページからダウンロードしていただけます")
-                                     : QStringLiteral("Qavo Worksホームページからダウンロードしていただけます");
+        const QString download =
+            companion.executable == Companions::Corvid().executable
+                ? QStringLiteral("CorvidはQavo Worksホームページからダウンロードしていただけます")
+                : QStringLiteral("Qavo Worksホームページからダウンロードしていただけます");
         answer = prompts().ask(QStringLiteral("[Qavo Worksアプリ]"),
-                               version + QStringLiteral(" がインストールされていません\n") + download + QLatin1Char('\n') + visit,
+                               version + QStringLiteral(" がインストールされていません\n") + download +
+                                   QLatin1Char('\n') + visit,
                                PromptIcon::Exclamation, PromptButtons::YesNo);
     }
-    if (answer == PromptAnswer::Yes)
-        shell().openUrl(MakerHomePage());
+    if (answer == PromptAnswer::Yes) shell().openUrl(MakerHomePage());
 }

@@ -32,12 +32,31 @@ void ShowContinuousPrintMode(Form1 &form)
     form.PictureComR->raise();
     form.PictureComR1->show();
     form.PictureComR1->raise();
+    // The caption under the toolbar names the group; the overlay stands where the customer lines were.
+    const GroupLists &groups = *form.groupLists;
+    form.PictureV0->LabelComR->setText(QStringLiteral("　連続印刷モード：") +
+                                       QFileInfo(groups.groupFolder()).fileName() + QStringLiteral("（") +
+                                       QString::number(groups.FileG->count()) +
+                                       QStringLiteral("件）　宛先はグループの登録から順に差し込まれます"));
     form.PictureV0->LabelComR->show();
+    form.PictureV0->LabelComR->raise();
+    auto *overlayText = form.PictureComR1->findChild<QLabel *>(QStringLiteral("overlayText"));
+    if (!overlayText) {
+        overlayText = new QLabel(
+            QStringLiteral("宛先（連続印刷）\n\nグループの登録から\n1件ずつ差し込みます"), form.PictureComR1);
+        overlayText->setObjectName(QStringLiteral("overlayText"));
+        overlayText->setAlignment(Qt::AlignCenter);
+        overlayText->setGeometry(form.PictureComR1->rect());
+        overlayText->show();
+    }
     const QColor face = form.palette().color(QPalette::Button);
     for (QWidget *w : {static_cast<QWidget *>(&form), static_cast<QWidget *>(form.Picture1),
-                       static_cast<QWidget *>(form.PictureV0->OptionEx[0]), static_cast<QWidget *>(form.PictureV0->OptionEx[1]),
-                       static_cast<QWidget *>(form.PictureV0->OptionEx[2]), static_cast<QWidget *>(form.PictureV0->CheckOHikae[0]),
-                       static_cast<QWidget *>(form.PictureV0->CheckOHikae[1]), static_cast<QWidget *>(form.Picture1->OptionZ[0]),
+                       static_cast<QWidget *>(form.PictureV0->OptionEx[0]),
+                       static_cast<QWidget *>(form.PictureV0->OptionEx[1]),
+                       static_cast<QWidget *>(form.PictureV0->OptionEx[2]),
+                       static_cast<QWidget *>(form.PictureV0->CheckOHikae[0]),
+                       static_cast<QWidget *>(form.PictureV0->CheckOHikae[1]),
+                       static_cast<QWidget *>(form.Picture1->OptionZ[0]),
                        static_cast<QWidget *>(form.Picture1->OptionZ[1])})
         PaintBackground(w, face);
     for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i) {
@@ -48,8 +67,7 @@ void ShowContinuousPrintMode(Form1 &form)
 
 void PrintGroup(Form1 &form, int mode)
 {
-    if (!form.printing->formPrt().Run())
-        return;
+    if (!form.printing->formPrt().Run()) return;
     GroupLists &groups = *form.groupLists;
     const int members = groups.FileG->count();
     if (members == 0) {
@@ -57,8 +75,7 @@ void PrintGroup(Form1 &form, int mode)
         return;
     }
     SlipEditor &editor = form.editor();
-    if (LeadingNumber(editor.document().SlipNumber) < 1)
-        editor.setSlipNumber(QStringLiteral("000001"));
+    if (LeadingNumber(editor.document().SlipNumber) < 1) editor.setSlipNumber(QStringLiteral("000001"));
     QListWidget *list = mode == 1 ? groups.FileG : groups.ListNarabi;
     const QString documentName = QFileInfo(groups.groupFolder()).fileName();
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), documentName);
@@ -74,8 +91,7 @@ void PrintGroup(Form1 &form, int mode)
         QtPageSurface surface(output->device());
         for (int i = 0; i < members && i < list->count(); ++i) {
             const QString entry = list->item(i)->text();
-            if (!entry.startsWith(QStringLiteral("■")))
-                continue;
+            if (!entry.startsWith(QStringLiteral("■"))) continue;
             groups.selectEntry(list, i);
             // Each member's slip is filed under its own name before it is printed.
             const SlipSaveResult saved = form.slipFiles->saveSlip(false);
@@ -91,16 +107,15 @@ void PrintGroup(Form1 &form, int mode)
         surface.EndDoc();
     }
     QApplication::restoreOverrideCursor();
-    if (focused)
-        focused->setFocus(Qt::OtherFocusReason);
+    if (focused) focused->setFocus(Qt::OtherFocusReason);
     if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
+        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
+                         output->errorText());
     if (!stoppedAt.isEmpty()) {
-        QString text = QStringLiteral("「") + stoppedAt
-                       + QStringLiteral("」の伝票を保存できなかったため、連続印刷をここで中止しました。\n"
-                                        "この宛先とそれ以降の宛先は印刷されていません。");
-        if (!stopReason.isEmpty())
-            text += QLatin1Char('\n') + stopReason;
+        QString text = QStringLiteral("「") + stoppedAt +
+                       QStringLiteral("」の伝票を保存できなかったため、連続印刷をここで中止しました。\n"
+                                      "この宛先とそれ以降の宛先は印刷されていません。");
+        if (!stopReason.isEmpty()) text += QLatin1Char('\n') + stopReason;
         prompts().notify(text, PromptIcon::Exclamation);
     }
 }

@@ -476,6 +476,25 @@ private slots:
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
+    void keyMessageDuringARunWaitsForItsEnd()
+    {
+        writeMember(40, QStringLiteral("■a"), QStringLiteral("会員a"));
+        Form1 &form = enterGroup(40, 1, {});
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()), {QStringLiteral("999-9999"), QString()}));
+        whenModal([&form](QWidget *w) {
+            form.companions->ReceiveKeyMessage(QStringLiteral("120_1")); // arrives while the dialog is open
+            static_cast<FormPrt *>(w)->CommandPrt[0]->click();
+        });
+        form.DispatchImage(30);
+        const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                                .filePath(QStringLiteral("Gro40.pdf"));
+        const QString printed = pdfText(pdf);
+        QVERIFY2(printed.contains(QStringLiteral("100-000a")) &&
+                     !printed.contains(QStringLiteral("999-9999")),
+                 qPrintable(printed));
+        QTRY_COMPARE(form.editor().document().Party[0], QStringLiteral("999-9999"));
+    }
+
     void memberWhoseSaveFailsStopsTheRun()
     {
         writeMember(20, QStringLiteral("■a"), QStringLiteral("会員a"));

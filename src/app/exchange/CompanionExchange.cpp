@@ -27,6 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QShortcut>
+#include <QTimer>
+
+#include <utility>
 
 CompanionExchange::CompanionExchange(Form1 &form) : QObject(&form), m_form(form)
 {
@@ -237,8 +240,30 @@ void CompanionExchange::ImportParcel(bool atStartUp)
     tellProblems(problems);
 }
 
+CompanionExchange::Busy::Busy(CompanionExchange &exchange) : m_exchange(exchange), m_outer(!exchange.m_busy)
+{
+    m_exchange.m_busy = true;
+}
+
+CompanionExchange::Busy::~Busy()
+{
+    if (!m_outer) return;
+    m_exchange.m_busy = false;
+    if (m_exchange.m_waiting.isEmpty()) return;
+    // Run from the event loop, after the action that made them wait has returned.
+    QTimer::singleShot(0, &m_exchange, [exchange = &m_exchange] {
+        const QStringList waiting = std::exchange(exchange->m_waiting, {});
+        for (const QString &text : waiting)
+            exchange->ReceiveKeyMessage(text);
+    });
+}
+
 void CompanionExchange::ReceiveKeyMessage(const QString &text)
 {
+    if (m_busy) {
+        m_waiting << text;
+        return;
+    }
     LabelSEND->setText(text);
     const QString caption = LabelSEND->text();
     LabelSEND->setText(QStringLiteral("SEND"));
@@ -273,6 +298,7 @@ void CompanionExchange::KeyDown(int keyCode, int shiftState)
 
 void CompanionExchange::PrintGroup()
 {
+    const Busy busy(*this);
     ::PrintGroup(m_form, m_groupMode);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Form1;
 class QLabel;
@@ -36,7 +37,9 @@ public:
     void TakeZipfinResult();
 
     // A key message from a companion: LabelSEND takes it, then at once "SEND" again, so the same message
-    // twice acts twice. "SEND" and a text without "_" do nothing.
+    // twice acts twice. "SEND" and a text without "_" do nothing. A message that arrives while a hand-over
+    // or a continuous-print run is under way (a question or the print dialog is open) waits until it ends,
+    // so no member's slip is changed half-way.
     void ReceiveKeyMessage(const QString &text);
     // The main window's key handling for a key code and shift state (only Shift alone, 1, acts).
     void KeyDown(int keyCode, int shiftState);
@@ -51,11 +54,27 @@ public:
     QLabel *LabelSEND = nullptr;
 
 private:
+    // Marks a hand-over or a run under way; at its end the key messages that waited are run.
+    class Busy
+    {
+    public:
+        explicit Busy(CompanionExchange &exchange);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        CompanionExchange &m_exchange;
+        bool m_outer;
+    };
+
     void tellProblems(const QStringList &problems);
     bool writeExchange(const QString &name, const QStringList &lines);
     bool sendSlipData() const;
 
     Form1 &m_form;
+    bool m_busy = false;
+    QStringList m_waiting;
     bool m_continuous = false;
     int m_groupMode = 0;
 };

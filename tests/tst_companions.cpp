@@ -523,6 +523,21 @@ private slots:
             SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("000003"), QStringLiteral("会員c")))));
     }
 
+    void groupLineThatIsNotANumberNamesNoFolder()
+    {
+        // "/../Gro5" appended to ".../Gro" would lead into another group's folder.
+        QDir().mkpath(DataRoot() + QStringLiteral("Corvid_Data/Gro"));
+        writeMember(5, QStringLiteral("■a"), QStringLiteral("会員a"));
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::Add5()),
+                                  {QStringLiteral("1"), QStringLiteral("/../Gro5"), QString(), QString(),
+                                   QString(), QString(), QString(), QString(), QString(),
+                                   QStringLiteral("[TextEnd]")}));
+        Form1 &form = startForm();
+        form.companions->KeyDown(123, 1);
+        QVERIFY(form.companions->continuousPrintMode());
+        QCOMPARE(form.groupLists->FileG->count(), 0);
+    }
+
     void emptyGroupIsToldAfterTheDialog()
     {
         QDir().mkpath(groupFolder(30));

@@ -202,6 +202,7 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
         return true; // the rest of the hand-over is skipped, the lines read stay
     }
     GroupLists &groups = *m_form.groupLists;
+    // A group line that is not a number names no folder, and the lists stay empty.
     groups.setGroupFolder(AddressGroupFolder(DataRoot(), handOver.groupNumber));
     groups.setOrder({});
     if (handOver.mode == 2 && groups.FileG->count() > 0) {

@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/FormPrt.h"
 #include "app/GroupLists.h"
+#include "app/ImageButton.h"
 #include "app/SlipSheet.h"
 #include "app/exchange/CompanionExchange.h"
 #include "app/exchange/CompanionLauncher.h"
@@ -357,6 +358,9 @@ private slots:
         QTRY_COMPARE(editor.document().Party[1], QStringLiteral("東京都千代田区千代田"));
         QCOMPARE(editor.document().Party[0], QStringLiteral("100-0001"));
         QCOMPARE(m_shell->calls.last().arguments, QStringList{AppTitle() + QStringLiteral(">>>1000001")});
+        // With the right button the search starts without a postal code.
+        QTest::mouseClick(form.Image1[6], Qt::RightButton);
+        QCOMPARE(m_shell->calls.last().arguments, QStringList{AppTitle()});
     }
 
     void companionThatNeverAnswers()
@@ -412,6 +416,24 @@ private slots:
         QCOMPARE(m_prompt.messages[0].text, text);
         QCOMPARE(m_shell->calls.size(), 1);
         QCOMPARE(m_shell->calls[0].kind, RecordingShell::Call::OpenUrl);
+    }
+
+    void startedWithQapp5TakesTheGroup()
+    {
+        for (const QString &entry : QStringList{QStringLiteral("■a"), QStringLiteral("■b")})
+            writeMember(6, entry, QStringLiteral("会員") + entry);
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::Add5()),
+                                  {QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("1"),
+                                   QStringLiteral("2"), QStringLiteral("3"), QString(), QStringLiteral("4"),
+                                   QString(), QStringLiteral("5"), QStringLiteral("[TextEnd]"),
+                                   QStringLiteral("-")}));
+        Form1 &form = startForm({QStringLiteral("qapp5")});
+        QVERIFY(m_prompt.messages.isEmpty()); // nothing asked about the slip at start-up
+        QVERIFY(form.companions->continuousPrintMode());
+        QCOMPARE(form.groupLists->FileG->count(), 2);
+        QCOMPARE(form.editor().document().Party[3], QString());
+        QCOMPARE(form.editor().document().Honorific, QString());
+        QVERIFY(!form.editor().isModified());
     }
 
     void missingVersionMarkerEndsTheStart()

@@ -153,21 +153,20 @@ void CompanionExchange::StartZipfin(Qt::MouseButton button)
 
 void CompanionExchange::TakeZipfinResultWithoutAsking()
 {
-    const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()));
-    if (!result.present) return;
-    if (ApplyZipfinResult(m_form.editor(), result, false)) {
-        QLineEdit *line = m_form.Picture1->Text1[1];
-        line->setFocus(Qt::OtherFocusReason);
-        line->end(false);
-    }
-    tellProblems({result.problem});
+    takeZipfinResult(false);
 }
 
 void CompanionExchange::TakeZipfinResult()
 {
+    takeZipfinResult(true);
+}
+
+void CompanionExchange::takeZipfinResult(bool askBeforeReplacing)
+{
     const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()));
-    if (!result.present) return;
-    if (ApplyZipfinResult(m_form.editor(), result, true)) {
+    if (!result.present)
+        return;
+    if (ApplyZipfinResult(m_form.editor(), result, askBeforeReplacing)) {
         QLineEdit *line = m_form.Picture1->Text1[1];
         line->setFocus(Qt::OtherFocusReason);
         line->end(false);

@@ -68,6 +68,7 @@ private:
         bool m_outer;
     };
 
+    void takeZipfinResult(bool askBeforeReplacing);
     void tellProblems(const QStringList &problems);
     bool writeExchange(const QString &name, const QStringList &lines);
     bool sendSlipData() const;

@@ -84,6 +84,13 @@ private slots:
         QCOMPARE(fileBytes(path), fileBytes(fixture(golden)));
     }
 
+    void productNameBeingTypedStaysOnOneLine()
+    {
+        SlipDocument doc = sampleSlip();
+        doc.row(0).ProductName = QStringLiteral("り\r\nんご");
+        QCOMPARE(WriteSlipExchangeBlock(doc, true), WriteSlipExchangeBlock(sampleSlip(), true));
+    }
+
     void accountingEntryKindCode()
     {
         SlipDocument doc = sampleSlip();

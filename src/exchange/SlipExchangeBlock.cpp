@@ -5,6 +5,19 @@
 #include "core/SlipDocument.h"
 #include "exchange/ExchangeFile.h"
 
+namespace {
+
+// A value stands on one line of the file: a line break inside it (a product name still being typed) would
+// move every following value to the wrong line.
+QString OneLine(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
 QStringList WriteSlipExchangeBlock(const SlipDocument &doc, bool sendSlipData)
 {
     const PartyBlock &party = doc.Party;
@@ -20,7 +33,7 @@ QStringList WriteSlipExchangeBlock(const SlipDocument &doc, bool sendSlipData)
                      QStringLiteral("　　年月日 : ") + EscapeExchange(doc.SlipDate);
         for (const SlipRow &row : doc.Rows) {
             if (row.ProductName.isEmpty() || row.Quantity.isEmpty()) continue;
-            lines << QStringLiteral(" ") + row.ProductName + QStringLiteral(" \\") +
+            lines << QStringLiteral(" ") + OneLine(row.ProductName) + QStringLiteral(" \\") +
                          FormatGroupedDecimals(LeadingNumber(row.UnitPrice)) + QStringLiteral(" x ") +
                          FormatGroupedDecimals(LeadingNumber(row.Quantity));
         }

@@ -16,3 +16,8 @@ QString AppVersionCaption()
     const int minor = parts.value(1).toInt();
     return VersionCaption(major, minor);
 }
+
+int AppMajorVersion()
+{
+    return QStringLiteral(PELMO_VERSION).split(QLatin1Char('.')).value(0).toInt();
+}

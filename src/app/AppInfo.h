@@ -7,3 +7,6 @@ QString AppVersionText();
 // The version caption of the toolbar: "Ver. ", the major number, ".", the minor number in two digits and
 // five spaces ("Ver. 0.01     ").
 QString AppVersionCaption();
+// The program's major version number (the version marker of the address companion and the companions'
+// install boxes name it).
+int AppMajorVersion();

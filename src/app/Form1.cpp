@@ -2,6 +2,7 @@
 
 #include "app/AppIcon.h"
 #include "app/ContinuousBand.h"
+#include "app/exchange/CompanionExchange.h"
 #include "app/Form2.h"
 #include "app/Form3.h"
 #include "app/GroupLists.h"
@@ -72,6 +73,7 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
     receiptCommands = new ReceiptCommands(*this);
     new SlipExportCommands(*this);
     new IssuerRecordCommands(*this);
+    companions = new CompanionExchange(*this);
     // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
     m_entry = new SlipEntry(*m_editor, *Picture1, this);
     m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });

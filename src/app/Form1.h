@@ -12,6 +12,7 @@
 #include <memory>
 
 class CatalogueCommands;
+class CompanionExchange;
 class ContinuousBand;
 class Form2;
 class Form3;
@@ -83,6 +84,8 @@ public:
     ReceiptCommands *receiptCommands = nullptr;
     // The hidden recipient lists FileG and ListNarabi of continuous printing.
     GroupLists *groupLists = nullptr;
+    // The companion exchange: hand-overs to and from the companions, their keys, continuous printing.
+    CompanionExchange *companions = nullptr;
     // Every image of Image1, by index.
     std::map<int, ImageButton *> Image1;
 

@@ -3,6 +3,7 @@
 #include "app/AppInfo.h"
 #include "app/BillingCommands.h"
 #include "app/ContinuousBand.h"
+#include "app/exchange/CompanionExchange.h"
 #include "app/Form2.h"
 #include "app/Form3.h"
 #include "app/FormFonts.h"
@@ -82,6 +83,7 @@ bool Form1::Load()
     qApp->installEventFilter(this);
     keyMessages = new KeyMessageServer(this);
     keyMessages->listen(AppTitle());
+    connect(keyMessages, &KeyMessageServer::keyMessage, companions, &CompanionExchange::ReceiveKeyMessage);
     // 3. AppDataDir, and with it ProgramDriveRoot, DataRoot and SettingsPath (steps 9 and 15).
     ResolveDataPaths();
     // 4. to 6.
@@ -169,7 +171,11 @@ bool Form1::Load()
     placeSheetAtScroll();
     // 29. to 31. The companions' tokens ("qapp5", "Parvex"); the companion exchange takes over their data.
     m_startToken = CommandLineToken(m_arguments);
+    if (m_startToken == StartToken::Qapp5 && !companions->TakeAddressHandOver(true))
+        return false; // the address companion's version differs: the program ends
     ExpectedTotal = 0;
+    if (m_startToken == StartToken::Parvex)
+        companions->ImportParcel(true);
     // 32.
     m_editor->setRecalcGate(Gate::Running);
     m_editor->markClean();

@@ -45,8 +45,10 @@ void ImageButton::mouseReleaseEvent(QMouseEvent *event)
     update();
     event->accept();
     // The command runs on release of any button, as long as the pointer is still over the image.
-    if (wasPressed && rect().contains(event->position().toPoint()))
+    if (wasPressed && rect().contains(event->position().toPoint())) {
+        m_lastButton = event->button();
         emit released(m_index, event->modifiers());
+    }
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent *event)

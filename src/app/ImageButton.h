@@ -13,6 +13,8 @@ public:
 
     int index() const { return m_index; }
     QString caption() const { return m_caption; }
+    // The mouse button of the last release that ran the command (the left button until then).
+    Qt::MouseButton lastButton() const { return m_lastButton; }
     QSize sizeHint() const override;
 
 signals:
@@ -29,4 +31,5 @@ private:
     int m_index;
     QString m_caption;
     bool m_pressed = false;
+    Qt::MouseButton m_lastButton = Qt::LeftButton;
 };

@@ -1,6 +1,9 @@
 #include "platform/MessageBoxPrompt.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+
+#include <utility>
 
 PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, PromptIcon icon,
                                    PromptButtons buttons)
@@ -26,6 +29,13 @@ PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, Pr
     case PromptButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    // The buttons speak Japanese whatever translations the system has.
+    const std::pair<QMessageBox::StandardButton, const char16_t *> captions[] = {
+        {QMessageBox::Yes, u"はい"}, {QMessageBox::No, u"いいえ"}, {QMessageBox::Cancel, u"キャンセル"}, {QMessageBox::Ok, u"OK"}};
+    for (const auto &[which, caption] : captions) {
+        if (QAbstractButton *button = box.button(which))
+            button->setText(QString::fromUtf16(caption));
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return PromptAnswer::Cancel;

@@ -1,0 +1,309 @@
+#include "app/exchange/CompanionExchange.h"
+
+#include "app/AppInfo.h"
+#include "app/Form1.h"
+#include "app/GroupLists.h"
+#include "app/ImageButton.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipSheet.h"
+#include "app/exchange/CompanionLauncher.h"
+#include "app/exchange/GroupPrinting.h"
+#include "core/Numbers.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "exchange/AddressHandOver.h"
+#include "exchange/CompanionHandOvers.h"
+#include "exchange/ExchangeFile.h"
+#include "exchange/ParcelData.h"
+#include "exchange/SlipExchangeBlock.h"
+#include "exchange/ZipfinResult.h"
+#include "platform/Shell.h"
+#include "storage/DataPaths.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QShortcut>
+#include <QTimer>
+
+#include <utility>
+
+CompanionExchange::CompanionExchange(Form1 &form) : QObject(&form), m_form(form)
+{
+    LabelSEND = new QLabel(QStringLiteral("SEND"), &form);
+    LabelSEND->setObjectName(QStringLiteral("LabelSEND"));
+    LabelSEND->hide();
+    form.setImageCommand(1, [this](Qt::KeyboardModifiers) { HandToTransa(); });
+    form.setImageCommand(2, [this](Qt::KeyboardModifiers) { SendToLedra(); });
+    form.setImageCommand(3, [this](Qt::KeyboardModifiers) { HandToCorvid(); });
+    form.setImageCommand(6, [this](Qt::KeyboardModifiers modifiers) {
+        if (modifiers & Qt::ShiftModifier)
+            TakeZipfinResultWithoutAsking();
+        else
+            StartZipfin(m_form.Image1.count(6) ? m_form.Image1[6]->lastButton() : Qt::LeftButton);
+    });
+    form.setImageCommand(30, [this](Qt::KeyboardModifiers) { PrintGroup(); });
+    // Shift alone with F12, F11 or F9 (Ctrl+Shift or Alt+Shift are other keys and do nothing).
+    const struct
+    {
+        Qt::Key key;
+        int code;
+    } keys[] = {{Qt::Key_F12, 123}, {Qt::Key_F11, 122}, {Qt::Key_F9, 120}};
+    for (const auto &k : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::SHIFT | k.key), &form);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int code = k.code;
+        connect(shortcut, &QShortcut::activated, this, [this, code] { KeyDown(code, 1); });
+    }
+}
+
+bool CompanionExchange::sendSlipData() const
+{
+    return m_form.PictureOption->CheckSendData->isChecked();
+}
+
+bool CompanionExchange::writeExchange(const QString &name, const QStringList &lines)
+{
+    QString error;
+    if (WriteExchangeFile(ExchangeFilePath(AppDataDir(), name), lines, &error)) return true;
+    prompts().notify(ExchangeFilePath(AppDataDir(), name) +
+                     QStringLiteral(" を書き込めなかったため、データを渡せませんでした。\n") + error);
+    return false;
+}
+
+void CompanionExchange::tellProblems(const QStringList &problems)
+{
+    QStringList told;
+    for (const QString &problem : problems) {
+        if (!problem.isEmpty()) told << problem;
+    }
+    if (!told.isEmpty()) prompts().notify(told.join(QLatin1Char('\n')), PromptIcon::Exclamation);
+}
+
+void CompanionExchange::HandToTransa()
+{
+    const SlipDocument &doc = m_form.editor().document();
+    if (!writeExchange(ExchangeFiles::Add5(), TransferHandOverLines(doc, sendSlipData()))) return;
+    const CompanionProgram transa = Companions::Transa();
+    if (!CompanionInstalled(transa)) {
+        OfferMissingCompanion(transa, AppMajorVersion());
+        return;
+    }
+    StartCompanion(transa, {QStringLiteral("qapp5a")});
+}
+
+void CompanionExchange::SendToLedra()
+{
+    if (!writeExchange(ExchangeFiles::Ntok(), AccountingEntryLines(m_form.editor().document()))) return;
+    const CompanionProgram ledra = Companions::Ledra();
+    if (!CompanionInstalled(ledra)) {
+        OfferMissingCompanion(ledra, AppMajorVersion());
+        return;
+    }
+    if (!CompanionWindowExists(ledra)) {
+        StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
+        if (!WaitForCompanionWindow(ledra)) {
+            TellCompanionDidNotAnswer(ledra);
+            return;
+        }
+    }
+    if (prompts().ask(QStringLiteral("納品データを送る"), QStringLiteral("Ledraに納品データを送ります"),
+                      PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
+        return;
+    if (!CompanionWindowExists(ledra)) {
+        StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
+        if (!WaitForCompanionWindow(ledra)) {
+            TellCompanionDidNotAnswer(ledra);
+            return;
+        }
+    }
+    if (!SendKeyMessageToCompanion(ledra, QStringLiteral("123_1"))) TellCompanionDidNotAnswer(ledra);
+}
+
+void CompanionExchange::HandToCorvid()
+{
+    if (!writeExchange(ExchangeFiles::Add5r(), AddressSendLines(m_form.editor().document(), sendSlipData())))
+        return;
+    const CompanionProgram corvid = Companions::Corvid();
+    if (!CompanionInstalled(corvid)) {
+        OfferMissingCompanion(corvid, AppMajorVersion());
+        return;
+    }
+    if (!CompanionWindowExists(corvid)) StartCompanion(corvid, {QStringLiteral("qapp5")});
+    if (!WaitForCompanionWindow(corvid) || !SendKeyMessageToCompanion(corvid, QStringLiteral("123_1")))
+        TellCompanionDidNotAnswer(corvid);
+}
+
+void CompanionExchange::StartZipfin(Qt::MouseButton button)
+{
+    m_form.Picture1->Text1[0]->setFocus(Qt::OtherFocusReason);
+    const CompanionProgram zipfin = Companions::Zipfin();
+    if (!CompanionInstalled(zipfin)) {
+        OfferMissingCompanion(zipfin, AppMajorVersion());
+        return;
+    }
+    // One argument, as the companion reads it: the caption to answer to, then ">>>" and the postal code.
+    QString argument = AppTitle();
+    if (button == Qt::LeftButton) argument += QStringLiteral(">>>") + m_form.editor().document().Party[0];
+    StartCompanion(zipfin, {argument});
+}
+
+void CompanionExchange::TakeZipfinResultWithoutAsking()
+{
+    takeZipfinResult(false);
+}
+
+void CompanionExchange::TakeZipfinResult()
+{
+    takeZipfinResult(true);
+}
+
+void CompanionExchange::takeZipfinResult(bool askBeforeReplacing)
+{
+    const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()));
+    if (!result.present)
+        return;
+    if (ApplyZipfinResult(m_form.editor(), result, askBeforeReplacing)) {
+        QLineEdit *line = m_form.Picture1->Text1[1];
+        line->setFocus(Qt::OtherFocusReason);
+        line->end(false);
+    }
+    tellProblems({result.problem});
+}
+
+bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
+{
+    const int major = AppMajorVersion();
+    if (!QFileInfo::exists(ExchangeFilePath(AppDataDir(), ExchangeFiles::AddressVersionMarker(major)))) {
+        const QString text =
+            QStringLiteral("Corvidのバージョンが違います\nCorvid Ver") + QString::number(major) +
+            QStringLiteral(" をインストールする必要があります\nQavo Worksホームページへアクセスしますか？");
+        if (prompts().ask(QStringLiteral("Qavo Works"), text, PromptIcon::Information,
+                          PromptButtons::YesNo) == PromptAnswer::Yes)
+            shell().openUrl(MakerHomePage());
+        if (!atStartUp) m_form.CloseWithoutAsking();
+        return false;
+    }
+    if (!atStartUp && !m_continuous && !m_form.ConfirmDiscardChanges()) return true;
+    const QString path = ExchangeFilePath(AppDataDir(), ExchangeFiles::Add5());
+    const AddressHandOver handOver = ReadAddressHandOver(path);
+    if (!handOver.present) {
+        prompts().notify(path + QStringLiteral(" がないため、住所を受け取れませんでした。"));
+        return true;
+    }
+    ApplyAddressHandOver(m_form.editor(), handOver);
+    QStringList problems{handOver.problem};
+    if (handOver.customerLinesRead < 5) {
+        tellProblems(problems);
+        return true; // the rest of the hand-over is skipped, the lines read stay
+    }
+    GroupLists &groups = *m_form.groupLists;
+    // A group line that is not a number names no folder, and the lists stay empty.
+    groups.setGroupFolder(AddressGroupFolder(DataRoot(), handOver.groupNumber));
+    groups.setOrder({});
+    if (handOver.mode == 2 && groups.FileG->count() > 0) {
+        QString problem;
+        groups.setOrder(ReadPrintingOrder(ExchangeFilePath(AppDataDir(), ExchangeFiles::AddNList()),
+                                          groups.FileG->count(), &problem));
+        problems << problem;
+    }
+    if (handOver.mode != 0) {
+        m_groupMode = handOver.mode;
+        EnterContinuousPrintMode();
+    }
+    tellProblems(problems);
+    return true;
+}
+
+void CompanionExchange::ImportParcel(bool atStartUp)
+{
+    if (!atStartUp && !m_form.ConfirmDiscardChanges()) return;
+    const QString slipPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::FromPV());
+    const QString giftPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::PmGift());
+    const ParcelSlip slip = ReadParcelSlip(slipPath);
+    QStringList problems{slip.problem};
+    if (!slip.present)
+        problems << slipPath + QStringLiteral(" がないため、荷物のデータを受け取れませんでした。");
+    std::optional<ParcelGift> gift;
+    if (slip.problem.isEmpty() && slip.present) {
+        gift = ReadParcelGift(giftPath);
+        problems << gift->problem;
+    }
+    const std::int32_t expected = ApplyParcel(m_form.editor(), slip, gift);
+    if (gift && gift->present) {
+        m_form.ExpectedTotal = expected;
+        QFile::remove(giftPath);
+    }
+    tellProblems(problems);
+}
+
+CompanionExchange::Busy::Busy(CompanionExchange &exchange) : m_exchange(exchange), m_outer(!exchange.m_busy)
+{
+    m_exchange.m_busy = true;
+}
+
+CompanionExchange::Busy::~Busy()
+{
+    if (!m_outer) return;
+    m_exchange.m_busy = false;
+    if (m_exchange.m_waiting.isEmpty()) return;
+    // Run from the event loop, after the action that made them wait has returned.
+    QTimer::singleShot(0, &m_exchange, [exchange = &m_exchange] {
+        const QStringList waiting = std::exchange(exchange->m_waiting, {});
+        for (const QString &text : waiting)
+            exchange->ReceiveKeyMessage(text);
+    });
+}
+
+void CompanionExchange::ReceiveKeyMessage(const QString &text)
+{
+    if (m_busy) {
+        m_waiting << text;
+        return;
+    }
+    LabelSEND->setText(text);
+    const QString caption = LabelSEND->text();
+    LabelSEND->setText(QStringLiteral("SEND"));
+    if (caption == QStringLiteral("SEND")) return;
+    const qsizetype split = caption.indexOf(QLatin1Char('_'));
+    if (split < 0) return;
+    KeyDown(static_cast<int>(LeadingNumber(caption.left(split))),
+            static_cast<int>(LeadingNumber(caption.mid(split + 1))));
+}
+
+void CompanionExchange::KeyDown(int keyCode, int shiftState)
+{
+    if (shiftState != 1) return;
+    switch (keyCode) {
+    case 123:
+        m_form.PictureOption->hide();
+        TakeAddressHandOver();
+        m_form.Picture1->TextDay->setFocus(Qt::OtherFocusReason);
+        break;
+    case 122:
+        m_form.PictureOption->hide();
+        ImportParcel();
+        m_form.Picture1->TextDay->setFocus(Qt::OtherFocusReason);
+        break;
+    case 120:
+        TakeZipfinResult();
+        break;
+    default:
+        break;
+    }
+}
+
+void CompanionExchange::PrintGroup()
+{
+    const Busy busy(*this);
+    ::PrintGroup(m_form, m_groupMode);
+}
+
+void CompanionExchange::EnterContinuousPrintMode()
+{
+    m_continuous = true;
+    ShowContinuousPrintMode(m_form);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class Form1;
+class QLabel;
+
+// The main window's side of the companion exchange: the toolbar commands that hand the slip to a
+// companion (images 1, 2, 3 and 6), the keys that take a companion's data in (Shift+F12, Shift+F11,
+// Shift+F9, also arriving as key messages), the two start-up hand-overs, continuous-print mode and its
+// start image 30.
+class CompanionExchange : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CompanionExchange(Form1 &form);
+
+    // Images 1, 2 and 3.
+    void HandToTransa();
+    void SendToLedra();
+    void HandToCorvid();
+    // Image 6: the postal-code search, started with the window's caption (and, for the left button, ">>>"
+    // and the postal code); with Shift the last result is taken without a question.
+    void StartZipfin(Qt::MouseButton button);
+    void TakeZipfinResultWithoutAsking();
+
+    // Shift+F12: the address companion's hand-over. atStartUp (the "qapp5" command line) asks nothing
+    // about the slip on screen. False when the program is to end (the address companion's version marker
+    // is missing).
+    bool TakeAddressHandOver(bool atStartUp = false);
+    // Shift+F11: the parcel companion's data.
+    void ImportParcel(bool atStartUp = false);
+    // Shift+F9: the postal-code search result.
+    void TakeZipfinResult();
+
+    // A key message from a companion: LabelSEND takes it, then at once "SEND" again, so the same message
+    // twice acts twice. "SEND" and a text without "_" do nothing. A message that arrives while a hand-over
+    // or a continuous-print run is under way (a question or the print dialog is open) waits until it ends,
+    // so no member's slip is changed half-way.
+    void ReceiveKeyMessage(const QString &text);
+    // The main window's key handling for a key code and shift state (only Shift alone, 1, acts).
+    void KeyDown(int keyCode, int shiftState);
+
+    // Continuous printing: the mode of the last group hand-over (1 folder order, 2 the companion's order).
+    bool continuousPrintMode() const { return m_continuous; }
+    int groupMode() const { return m_groupMode; }
+    void EnterContinuousPrintMode();
+    // Image 30.
+    void PrintGroup();
+
+    QLabel *LabelSEND = nullptr;
+
+private:
+    // Marks a hand-over or a run under way; at its end the key messages that waited are run.
+    class Busy
+    {
+    public:
+        explicit Busy(CompanionExchange &exchange);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        CompanionExchange &m_exchange;
+        bool m_outer;
+    };
+
+    void takeZipfinResult(bool askBeforeReplacing);
+    void tellProblems(const QStringList &problems);
+    bool writeExchange(const QString &name, const QStringList &lines);
+    bool sendSlipData() const;
+
+    Form1 &m_form;
+    bool m_busy = false;
+    QStringList m_waiting;
+    bool m_continuous = false;
+    int m_groupMode = 0;
+};

@@ -47,12 +47,13 @@ set(CPACK_PACKAGE_VENDOR "Qavo Works")
 set(CPACK_PACKAGE_CONTACT "Qavo Works <support@qavoworks.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://qavoworks.example/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "delivery slips, receipts and invoices for small businesses in Japan")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Pelmo writes, prints on A4 and files delivery slips (納品書) and derives receipts (領収証) and\n"
-    "combined invoices (合計請求書) from them.\n"
-    "The package also holds the headless tools pelmo-batch (filed slips into one PDF, recalculated\n"
-    "totals) and pelmo-sendkey, which need neither Qt Widgets nor Qt PrintSupport and run without a\n"
-    "display; their package dependencies are those of the window program all the same.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Pelmo writes, prints on A4 and files delivery slips (納品書) and derives\n"
+    "receipts (領収証) and combined invoices (合計請求書) from them.\n"
+    "The package also holds the headless tools pelmo-batch (filed slips into\n"
+    "one PDF, recalculated totals) and pelmo-sendkey. They need neither Qt\n"
+    "Widgets nor Qt PrintSupport and run without a display; the package depends\n"
+    "on the desktop libraries for the window program all the same.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -32,6 +32,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6printsupport6 fonts-ipafont qt6-translations-l10n; do
   echo "$depends" | grep -q "$package" || fail "$package missing from the dependencies"
 done
+# Unpacked into a throw-away root, the programs find their shared files from their own folder.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/pelmo-batch" --version | grep -qx "manual: $root/usr/share/pelmo/pelmo.htm" \
+  || fail "the unpacked pelmo-batch does not find its manual"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/pelmo" --version | grep -q "$root/usr/share/pelmo/pelmo.htm" \
+  || fail "the unpacked pelmo does not answer --version without a display"
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb"
 else

@@ -109,6 +109,45 @@ private slots:
         QVERIFY(prompt.messages[0].text.contains(path));
     }
 
+    void manualThatCannotBeShownNamesItsPath_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("notice"); // a text the notice holds; empty: no notice
+        QTest::newRow("opened") << true << true << QString();
+        QTest::newRow("no browser") << true << false << QStringLiteral("ブラウザで次のファイルを開いてください。");
+        QTest::newRow("not installed") << false << true << QStringLiteral("説明書（pelmo.htm）が見つかりません。");
+    }
+    void manualThatCannotBeShownNamesItsPath()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, opens);
+        QFETCH(QString, notice);
+        QTemporaryDir prefix;
+        QDir(prefix.path()).mkpath(QStringLiteral("bin"));
+        QDir(prefix.path()).mkpath(QStringLiteral("share/pelmo"));
+        const QString manual = prefix.path() + QStringLiteral("/share/pelmo/pelmo.htm");
+        if (installed) {
+            QFile file(manual);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        RecordingShell shell;
+        shell.result = opens;
+        ShellGuard shellGuard(&shell);
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+
+        QCOMPARE(OpenManual(prefix.path() + QStringLiteral("/bin")), notice.isEmpty());
+        QCOMPARE(shell.calls.size(), installed ? 1 : 0);
+        if (notice.isEmpty()) {
+            QVERIFY(prompt.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(prompt.messages[0].text.contains(notice));
+        QVERIFY(prompt.messages[0].text.endsWith(QLatin1Char('\n') + manual));
+    }
+
     void terminalOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");

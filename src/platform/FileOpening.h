@@ -12,3 +12,7 @@ QString CannotOpenFileText(const QString &path);
 // Opens path through the shell; when that fails, notifies CannotOpenFileText(path) through the prompt
 // seam. Returns whether the file was handed to a program.
 bool OpenFileOrTellPath(const QString &path);
+
+// Opens the local manual found from the program folder (ManualPath). When there is none, or no browser
+// opens it, the user is told the path to open by hand (or where the manual was looked for).
+bool OpenManual(const QString &programFolder);

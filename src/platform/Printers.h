@@ -10,9 +10,9 @@
 class QPrinter;
 class QWidget;
 
-// The printers the program can print on (this part needs Qt PrintSupport and lives in the desktop
-// platform library; PrintOutput::open is defined with it): every queue CUPS reports, in CUPS's order, followed by the
-// built-in PDF printer that always exists and writes the document as a PDF file on the desktop.
+// The printers the program can print on: every queue CUPS reports, in CUPS's order, followed by the
+// built-in PDF printer that always exists and writes the document as a PDF file on the desktop. This part
+// needs Qt PrintSupport and is built into the desktop platform library, with PrintOutput::open.
 namespace Printers {
 
 // The device name of the built-in PDF printer. No CUPS queue can carry this name (queue names are

@@ -1,11 +1,10 @@
 #include "TestHome.h"
 
-
 #include "app/FormCol.h"
 #include "app/FormPrt.h"
+#include "app/MessageBoxPrompt.h"
 #include "app/SealMenu.h"
 #include "core/Prompt.h"
-#include "platform/MessageBoxPrompt.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 #include "storage/TextFile.h"

@@ -28,6 +28,7 @@
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "platform/FileOpening.h"
 #include "platform/SingleInstance.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsStartup.h"
@@ -258,12 +259,9 @@ void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
         m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
         Picture1->TextDay->setFocus(Qt::OtherFocusReason);
         break;
-    case 15: {
-        const QString manual = ManualPath(ProgramFolder());
-        if (!manual.isEmpty())
-            openLocalFile(manual);
+    case 15:
+        OpenManual(ProgramFolder());
         break;
-    }
     case 16:
         openAddress(QStringLiteral("https://qavoworks.example/"));
         break;

@@ -22,6 +22,7 @@
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
+#include "platform/FileOpening.h"
 #include "platform/KeyMessage.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
@@ -402,7 +403,7 @@ void Form1::writeSettingsAtShutdown()
 
 void Form1::openLocalFile(const QString &path)
 {
-    shell().openFile(path);
+    OpenFileOrTellPath(path);
 }
 
 void Form1::openAddress(const QString &address)

@@ -29,6 +29,15 @@ QLineEdit *makeField(QWidget *parent, const QString &name, const QFont &font)
     return edit;
 }
 
+// The sheet's style sheet gives every QLineEdit the sheet's font, the edit field inside an editable
+// combo box too; that field is given the combo's own font (the slip title's 14.25 pt).
+void setComboFont(QComboBox *combo, const QFont &font)
+{
+    combo->setFont(font);
+    if (combo->lineEdit())
+        combo->lineEdit()->setFont(font);
+}
+
 } // namespace
 
 SlipSheet::SlipSheet(QWidget *parent)
@@ -81,7 +90,7 @@ void SlipSheet::buildHeader()
     ComboDenpyou->setObjectName(QStringLiteral("ComboDenpyou"));
     ComboDenpyou->setEditable(true);
     ComboDenpyou->setInsertPolicy(QComboBox::NoInsert);
-    ComboDenpyou->setFont(FormFont(fonts.slipKind));
+    setComboFont(ComboDenpyou, FormFont(fonts.slipKind));
     FieldBox kind = G::SlipKind();
     PlaceMm(ComboDenpyou, kind.left, kind.top - 0.8, kind.width, kind.height + 1.2);
 
@@ -95,7 +104,6 @@ void SlipSheet::buildHeader()
     // Header band Label5 behind the column captions; the captions are laid over it.
     Label5 = new QWidget(this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setAutoFillBackground(true);
     PlaceMm(Label5, F::TableLeft, F::BandTop, F::TableRight - G::PaperShift - F::TableLeft, F::BandBottom - F::BandTop);
 
     const QString headers[5] = {QStringLiteral("品　　　　名"), QStringLiteral("数　量"), QStringLiteral("単　価"),
@@ -138,7 +146,7 @@ void SlipSheet::buildParty()
     ComboKeisyou->setObjectName(QStringLiteral("ComboKeisyou"));
     ComboKeisyou->setEditable(true);
     ComboKeisyou->setInsertPolicy(QComboBox::NoInsert);
-    ComboKeisyou->setFont(FormFont(fonts.party[3]));
+    setComboFont(ComboKeisyou, FormFont(fonts.party[3]));
     ComboKeisyou->addItems(Honorifics());
     const FieldBox name = G::Party(PartyBlock::CustomerName);
     PlaceMm(ComboKeisyou, name.left + name.width - 16.0, name.top, 16.0, name.height);
@@ -161,7 +169,10 @@ void SlipSheet::applyRuleColour(quint32 ruleColour, quint32 whiteRuleTextColor)
 {
     m_ruleColour = ruleColour & 0xFFFFFF;
     m_whiteRuleTextColor = whiteRuleTextColor & 0xFFFFFF;
+    // Label5 keeps the band's colour in its palette; the sheet paints the band under the rules (see
+    // paintEvent), so Label5 itself stays transparent.
     PaintBackground(Label5, BgrColor(m_ruleColour));
+    Label5->setAutoFillBackground(false);
     const QColor headerText = m_ruleColour == 0xFFFFFF ? BgrColor(m_whiteRuleTextColor) : QColor(Qt::white);
     for (std::size_t i = 0; i < 5; ++i) {
         QPalette palette = LabelQ[i]->palette();
@@ -179,6 +190,10 @@ void SlipSheet::paintEvent(QPaintEvent *)
     painter.setPen(QPen(ink, 1));
     const double right = F::TableRight - G::PaperShift;
     const double bottom = F::TableBottom(m_layout);
+    // The header band first and the rules over it, as on paper: with white rules (eco printing) the band
+    // is white and its rules show in the text colour.
+    painter.fillRect(MmRect(F::TableLeft, F::BandTop, right - F::TableLeft, F::BandBottom - F::BandTop),
+                     BgrColor(m_ruleColour));
     painter.drawRect(MmRect(F::TableLeft, F::BandTop, right - F::TableLeft, bottom - F::BandTop));
     for (int i = 0; i <= G::LastRow(m_layout); ++i) {
         const int y = Mm(F::RowRule(i));

@@ -85,6 +85,8 @@ void SlipSheet::buildTotals()
     LabelQ[16]->setText(QStringLiteral("合　 計"));
     for (std::size_t i : {14u, 15u, 16u})
         LabelQ[i]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    for (std::size_t i : {7u, 8u, 9u})
+        LabelQ[i]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
     for (std::size_t j = 0; j < TotalsRowCount; ++j) {
         LabelShoukei[j] = makeCell(this, QStringLiteral("LabelShoukei"), static_cast<int>(j), totalsFont, Qt::AlignRight);
@@ -121,6 +123,11 @@ void SlipSheet::buildTotals()
     TextMss->setTabChangesFocus(true);
 }
 
+namespace {
+// The top rule of the totals box on screen, as SlipSheet::paintEvent draws it (before the layout's offset).
+constexpr double TotalsBoxTop = 197.600;
+} // namespace
+
 void SlipSheet::placeTotals()
 {
     const double d = G::TotalsOffset(m_layout);
@@ -131,6 +138,11 @@ void SlipSheet::placeTotals()
             box.left -= 1.0;
             box.width += 1.7;
             box.top -= 0.6;
+        } else if (i >= 7 && i <= 9) {
+            // The column captions stand on the totals box: their text ends just above its top rule and
+            // starts below the rule under the rows, so neither rule runs through the characters.
+            box.height = 3.4;
+            box.top = TotalsBoxTop + d - 0.25 - box.height;
         }
         PlaceBox(LabelQ[static_cast<std::size_t>(i)], box);
     }

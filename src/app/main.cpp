@@ -1,7 +1,9 @@
+#include "app/AppDesktop.h"
+#include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "app/SignalCloser.h"
 #include "core/Prompt.h"
-#include "platform/MessageBoxPrompt.h"
+#include "app/MessageBoxPrompt.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
@@ -9,7 +11,11 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer on the terminal, before any window or display is needed.
+    if (const std::optional<int> status = AnswerOnTerminal(argc, argv))
+        return *status;
     QApplication app(argc, argv);
+    SetUpDesktop(app);
     MessageBoxPrompt prompt;
     PromptGuard promptGuard(&prompt);
     ShellGuard shellGuard(desktopShell());

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/PrintOutput.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
-class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
 // The printers the program can print on: every queue CUPS reports, in CUPS's order, followed by the
-// built-in PDF printer that always exists and writes the document as a PDF file on the desktop.
+// built-in PDF printer that always exists and writes the document as a PDF file on the desktop. This part
+// needs Qt PrintSupport and is built into the desktop platform library, with PrintOutput::open.
 namespace Printers {
 
 // The device name of the built-in PDF printer. No CUPS queue can carry this name (queue names are
@@ -46,33 +47,3 @@ QPrinter &SettingsOf(const QString &deviceName);
 void ShowProperties(const QString &deviceName, QWidget *parent);
 
 } // namespace Printers
-
-// One printed document on a chosen printer: the paint device the page surface draws on, and what
-// happens when the document ends. For the PDF printer the file is written safely to the desktop under
-// the document's name + ".pdf" (asking before an existing file is overwritten) and then opened.
-class PrintOutput
-{
-public:
-    enum class Status { Ready, Declined, Failed };
-
-    // Prepares the document. documentName names the PDF file (without ".pdf"); CUPS shows it as the
-    // job's title. A declined overwrite question gives Declined, a folder that cannot be written Failed.
-    static std::unique_ptr<PrintOutput> open(const QString &deviceName, const QString &documentName,
-                                             Status *status = nullptr);
-
-    // Writes a PDF to the given path, asking nothing and opening nothing (headless output).
-    static std::unique_ptr<PrintOutput> openPdfFile(const QString &path);
-
-    virtual ~PrintOutput();
-    virtual QPagedPaintDevice *device() = 0;
-    // Call after the surface has ended the document. Returns false when the output could not be
-    // completed (the PDF file then keeps its old contents). A PDF printed on the desktop is opened
-    // through the shell.
-    virtual bool finish() = 0;
-    // The PDF file written or to be written; empty for a CUPS printer.
-    virtual QString pdfPath() const { return {}; }
-    QString errorText() const { return m_error; }
-
-protected:
-    QString m_error;
-};

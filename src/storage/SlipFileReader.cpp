@@ -189,6 +189,7 @@ QStringList ReplaceUndecodable(SlipDocument &doc)
         text.replace(QChar::ReplacementCharacter, QChar(0xFF1F)); // ？
         fields.append(field);
     };
+    // Returns a QString: a deduced QStringBuilder would refer to temporaries gone after the return.
     auto line = [](int n) -> QString { return QStringLiteral("(") + QString::number(n) + QStringLiteral("行目)"); };
     mend(doc.SlipKind, QStringLiteral("伝票名"));
     mend(doc.SlipNumber, QStringLiteral("伝票No."));

@@ -58,6 +58,8 @@ const char *const Usage =
     "%BILLING%"
     "  pelmo-batch --help\n"
     "      Shows this text.\n"
+    "  pelmo-batch --version\n"
+    "      Shows the version and where the manual is.\n"
     "\n"
     "The settings are read from the user's settings file and never written.\n"
     "Exit status: 0 done, 1 a slip file or the output could not be read or written, 2 wrong usage.\n";
@@ -225,6 +227,17 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The version and the manual's path, found from the program's folder as the window finds it.
+int showVersion(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString manual = ManualPath(QCoreApplication::applicationDirPath());
+    QTextStream out(stdout);
+    out << "pelmo-batch " << PELMO_VERSION << Qt::endl;
+    out << "manual: " << (manual.isEmpty() ? QStringLiteral("(not found)") : manual) << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -249,6 +262,8 @@ int main(int argc, char *argv[])
         return RunTotalsCommand(argc, argv, args);
     if (command == QStringLiteral("invoice"))
         return RunInvoiceCommand(argc, argv, args);
+    if (command == QStringLiteral("--version"))
+        return showVersion(argc, argv);
 
     if (command == QStringLiteral("recalc")) {
         QCoreApplication app(argc, argv);

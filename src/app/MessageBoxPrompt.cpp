@@ -1,14 +1,11 @@
-#include "platform/MessageBoxPrompt.h"
+#include "app/MessageBoxPrompt.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include <utility>
-
-PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, PromptIcon icon,
-                                   PromptButtons buttons)
+void MessageBoxPrompt::setUp(QMessageBox &box, const QString &title, const QString &text, PromptIcon icon,
+                             PromptButtons buttons)
 {
-    QMessageBox box(m_parent);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -30,13 +27,25 @@ PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, Pr
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    // The buttons speak Japanese whatever translations the system has.
-    const std::pair<QMessageBox::StandardButton, const char16_t *> captions[] = {
-        {QMessageBox::Yes, u"はい"}, {QMessageBox::No, u"いいえ"}, {QMessageBox::Cancel, u"キャンセル"}, {QMessageBox::Ok, u"OK"}};
-    for (const auto &[which, caption] : captions) {
-        if (QAbstractButton *button = box.button(which))
-            button->setText(QString::fromUtf16(caption));
-    }
+    // The texts are set here rather than left to a translation, which the desktop may not have.
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        const char16_t *text;
+    } texts[] = {{QMessageBox::Ok, u"OK"},
+                 {QMessageBox::Cancel, u"キャンセル"},
+                 {QMessageBox::Yes, u"はい"},
+                 {QMessageBox::No, u"いいえ"}};
+    for (const auto &entry : texts)
+        if (QAbstractButton *button = box.button(entry.button))
+            button->setText(QString::fromUtf16(entry.text));
+}
+
+PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, PromptIcon icon,
+                                   PromptButtons buttons)
+{
+    QMessageBox box(m_parent);
+    setUp(box, title, text, icon, buttons);
     switch (box.exec()) {
     case QMessageBox::Cancel: return PromptAnswer::Cancel;
     case QMessageBox::Yes: return PromptAnswer::Yes;

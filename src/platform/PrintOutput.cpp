@@ -1,0 +1,115 @@
+#include "platform/PrintOutput.h"
+
+#include "core/Prompt.h"
+#include "platform/FileOpening.h"
+#include "storage/FileErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+class PdfOutput : public PrintOutput
+{
+public:
+    PdfOutput(const QString &path, const QString &title, bool openWhenDone)
+        : m_file(path), m_openWhenDone(openWhenDone)
+    {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            m_error = FileErrorReason(m_file.errorString());
+            return;
+        }
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setTitle(title);
+        m_writer->setCreator(QStringLiteral("Pelmo"));
+        m_writer->setPageSize(QPageSize(QPageSize::A4));
+    }
+    bool ready() const { return m_writer != nullptr; }
+    QPagedPaintDevice *device() override { return m_writer.get(); }
+    QString pdfPath() const override { return m_file.fileName(); }
+    bool finish() override
+    {
+        if (!m_writer)
+            return false;
+        m_writer.reset();
+        // A write that failed (a full disk) leaves the file empty too: tell it apart from a document on
+        // which nothing was drawn before looking at the size.
+        if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+            m_error = FileErrorReason(m_file.errorString());
+            m_file.cancelWriting();
+            return false;
+        }
+        if (m_file.size() == 0) { // nothing was drawn: no file and nothing to open
+            m_file.cancelWriting();
+            return true;
+        }
+        if (!m_file.commit()) {
+            m_error = FileErrorReason(m_file.errorString());
+            return false;
+        }
+        if (m_openWhenDone)
+            OpenFileOrTellPath(m_file.fileName());
+        return true;
+    }
+
+private:
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    bool m_openWhenDone;
+};
+
+// A document name made usable as one file name on the desktop.
+QString pdfFileName(const QString &documentName)
+{
+    QString name = documentName;
+    name.replace(QLatin1Char('/'), QChar(0xFF0F)); // full-width solidus
+    name.remove(QChar(0));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        name = QStringLiteral("印刷");
+    return name + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+PrintOutput::~PrintOutput() = default;
+
+std::unique_ptr<PrintOutput> PrintOutput::openDesktopPdf(const QString &documentName, Status *status)
+{
+    auto report = [status](Status value) {
+        if (status)
+            *status = value;
+    };
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(desktop);
+    const QString fileName = pdfFileName(documentName);
+    const QString path = QDir(desktop).filePath(fileName);
+    if (QFileInfo::exists(path)) {
+        const QString question = QStringLiteral("デスクトップにファイル名を ") + fileName
+                                 + QStringLiteral(" として出力します\nすでに ") + fileName
+                                 + QStringLiteral(" は出力されています。上書きしますか？");
+        if (prompts().ask(QStringLiteral("PDF出力"), question, PromptIcon::None, PromptButtons::YesNo)
+            != PromptAnswer::Yes) {
+            report(Status::Declined);
+            return nullptr;
+        }
+    }
+    auto output = std::make_unique<PdfOutput>(path, documentName, true);
+    if (!output->ready()) {
+        prompts().notify(path + QStringLiteral("\nに書き込めません"), PromptIcon::Exclamation);
+        report(Status::Failed);
+        return nullptr;
+    }
+    report(Status::Ready);
+    return output;
+}
+
+std::unique_ptr<PrintOutput> PrintOutput::openPdfFile(const QString &path)
+{
+    auto output = std::make_unique<PdfOutput>(path, QFileInfo(path).completeBaseName(), false);
+    if (!output->ready())
+        return nullptr;
+    return output;
+}

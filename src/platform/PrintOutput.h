@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QPagedPaintDevice;
+
+// One printed document on a chosen printer: the paint device the page surface draws on, and what
+// happens when the document ends. For the PDF printer the file is written safely to the desktop under
+// the document's name + ".pdf" (asking before an existing file is overwritten) and then opened.
+class PrintOutput
+{
+public:
+    enum class Status { Ready, Declined, Failed };
+
+    // Prepares the document. documentName names the PDF file (without ".pdf"); CUPS shows it as the
+    // job's title. A declined overwrite question gives Declined, a folder that cannot be written Failed.
+    // Defined with the printers (it needs Qt PrintSupport); headless code uses the two PDF openers below.
+    static std::unique_ptr<PrintOutput> open(const QString &deviceName, const QString &documentName,
+                                             Status *status = nullptr);
+
+    // The PDF printer's document: documentName + ".pdf" on the desktop, asking before an existing file is
+    // overwritten; opened when finished, or its path is told when nothing can open it.
+    static std::unique_ptr<PrintOutput> openDesktopPdf(const QString &documentName, Status *status = nullptr);
+
+    // Writes a PDF to the given path, asking nothing and opening nothing (headless output).
+    static std::unique_ptr<PrintOutput> openPdfFile(const QString &path);
+
+    virtual ~PrintOutput();
+    virtual QPagedPaintDevice *device() = 0;
+    // Call after the surface has ended the document. Returns false when the output could not be
+    // completed (the PDF file then keeps its old contents). A PDF printed on the desktop is opened
+    // through the shell.
+    virtual bool finish() = 0;
+    // The PDF file written or to be written; empty for a CUPS printer.
+    virtual QString pdfPath() const { return {}; }
+    QString errorText() const { return m_error; }
+
+protected:
+    QString m_error;
+};

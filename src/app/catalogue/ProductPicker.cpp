@@ -38,7 +38,8 @@ ProductPicker::ProductPicker(SlipEditor &editor, SlipSheet &sheet, QObject *pare
     File2->resize(Mm(PickerWidthMm), Mm(PickerHeightMm));
     File2->hide();
     File2->installEventFilter(this);
-    File2->viewport()->installEventFilter(this);
+    m_viewport = File2->viewport();
+    m_viewport->installEventFilter(this);
 
     for (std::size_t i = 0; i < CommandHinmei.size(); ++i) {
         QLineEdit *name = sheet.TextHinmei[i];
@@ -167,7 +168,8 @@ bool ProductPicker::eventFilter(QObject *watched, QEvent *event)
                 File2->hide();
         }
     }
-    if (watched == File2->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The viewport kept from construction: while the list is being destroyed it is no list any more.
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = File2->indexAt(mouse->position().toPoint());
         if (index.isValid()) {

@@ -47,4 +47,5 @@ private:
     std::function<bool()> m_omitNumber;
     QString m_folder;
     QStringList m_entries;
+    QWidget *m_viewport = nullptr;
 };

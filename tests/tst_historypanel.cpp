@@ -291,6 +291,8 @@ private:
         if (!form->Load()) return nullptr;
         form->show();
         form->LayOutWindow();
+        // The slip folder is read on a worker thread; the event loop hands the names to the list.
+        if (!QTest::qWaitFor([&] { return !form->slipFiles->history()->isListing(); })) return nullptr;
         return form;
     }
 

@@ -33,14 +33,18 @@ inline SlipDocument fullSlip(int n)
         const int reduced = i % 3 == 0 ? 1 : 0;
         const int quantity = 1 + i % 5;
         const int price = 120 * (i + 1);
-        doc.row(i) = {QStringLiteral("商品その%1 特選品 箱入り").arg(i + 1), QString::number(quantity),
-                      QString::number(price), QString::number(quantity * price), QStringLiteral("備考%1").arg(i),
+        doc.row(i) = {QStringLiteral("商品その%1 特選品 箱入り").arg(i + 1),
+                      QString::number(quantity),
+                      QString::number(price),
+                      QString::number(quantity * price),
+                      QStringLiteral("備考%1").arg(i),
                       reduced};
         base[reduced] += quantity * price;
     }
     const long long tax[2] = {base[0] / 10, base[1] * 8 / 100};
     for (int k = 0; k < 2; ++k)
-        doc.totals(k) = {QString::number(base[k]), QString::number(tax[k]), QString::number(base[k] + tax[k])};
+        doc.totals(k) = {QString::number(base[k]), QString::number(tax[k]),
+                         QString::number(base[k] + tax[k])};
     doc.totals(2) = {QString::number(base[0] + base[1]), QString::number(tax[0] + tax[1]),
                      QString::number(base[0] + base[1] + tax[0] + tax[1])};
     doc.Message = QStringLiteral("毎度ありがとうございます。");

@@ -20,8 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -116,7 +116,12 @@ void BM_PdfSlipsThreeCopies(benchmark::State &state)
 
 BENCHMARK(BM_RecalcOneSlip)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_PdfSlipsThreeCopies)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PdfSlipsThreeCopies)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfSlipsThreeCopies)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -49,15 +49,16 @@ void writeHome(const QString &home, int n)
 {
     QDir(home).mkpath(QStringLiteral("config"));
     QDir(home).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                             | QFileDevice::ExeOwner);
+    QFile::setPermissions(home + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString folder = SlipFolder(home + QLatin1Char('/'));
     QDir().mkpath(folder);
     QDate date(2015, 1, 1);
     for (int i = 0; i < n; ++i) {
         if (i % 40 == 39) date = date.addDays(1);
-        const QString name = SlipFileName(date.toString(QStringLiteral("yyyy/MM/dd")), QString::number(i / 500 + 1),
-                                          QStringLiteral("得意先") + QString::number(i % 500) + QStringLiteral("商店"));
+        const QString name =
+            SlipFileName(date.toString(QStringLiteral("yyyy/MM/dd")), QString::number(i / 500 + 1),
+                         QStringLiteral("得意先") + QString::number(i % 500) + QStringLiteral("商店"));
         QFile f(SlipFilePath(folder, name));
         if (!f.open(QIODevice::WriteOnly)) std::abort();
     }
@@ -145,12 +146,18 @@ void BM_StartWindow(benchmark::State &state)
 } // namespace
 
 // The iteration time is the time until the window is ready; listed_ms is until the whole list shows.
-BENCHMARK(BM_StartWindow)->Arg(0)->Arg(100000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWindow)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--run-window") == 0)
-        return runWindow(argc, argv, std::atoi(argv[2]), argc >= 4 && std::strcmp(argv[3], "--quit-when-ready") == 0);
+        return runWindow(argc, argv, std::atoi(argv[2]),
+                         argc >= 4 && std::strcmp(argv[3], "--quit-when-ready") == 0);
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--write-fixture") == 0) {
         writeHome(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));

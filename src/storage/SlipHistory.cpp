@@ -40,6 +40,8 @@ QStringList ListSlipFileNames(const QString &folder, const std::atomic<bool> *st
         if (isFile) raw.emplace_back(entry->d_name);
     }
     ::closedir(dir);
+    if (stop && stop->load(std::memory_order_relaxed))
+        return names; // nobody waits for this listing any more
     std::sort(raw.begin(), raw.end());
     names.reserve(static_cast<qsizetype>(raw.size()));
     for (const QByteArray &name : raw)

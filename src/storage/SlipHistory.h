@@ -112,6 +112,6 @@ private:
     std::unique_ptr<Listing> m_listing;
 };
 
-// The names of the files in a folder (not hidden ones), sorted by name. A listing that sees *stop set
-// ends early with what it has.
+// The names of the files in a folder (not hidden ones), sorted by name. A listing that sees *stop set gives up
+// and returns nothing.
 QStringList ListSlipFileNames(const QString &folder, const std::atomic<bool> *stop = nullptr);

@@ -101,6 +101,7 @@ void QtPageSurface::printText(const QString &text)
             m_painter.setFont(font);
             m_painterFont = font;
             m_painterFontSet = true;
+            m_shapedInFont = &m_shaped[m_painter.font().key()];
         }
         m_painter.setPen(ForeColor);
         const double ascent = dev(AscentMm(font));
@@ -121,13 +122,13 @@ void QtPageSurface::printText(const QString &text)
 
 const QList<QGlyphRun> &QtPageSurface::shaped(const QString &text)
 {
-    const QFont &font = m_painter.font();
-    const QString key = font.key() + QLatin1Char('\x1e') + text;
-    auto it = m_shaped.constFind(key);
-    if (it != m_shaped.constEnd())
+    ShapedTexts &texts = *m_shapedInFont;
+    auto it = texts.constFind(text);
+    if (it != texts.constEnd())
         return *it;
-    if (m_shaped.size() > 2048) // names and numbers differ from slip to slip: keep memory flat
-        m_shaped.clear();
+    if (texts.size() > 2048) // names and numbers differ from slip to slip: keep memory flat
+        texts.clear();
+    const QFont &font = m_painter.font();
     // Laid out as one line without wrapping, in the device's resolution, as drawing the text lays it out.
     QTextLayout layout(text, font, m_device);
     QTextOption option;
@@ -145,7 +146,7 @@ const QList<QGlyphRun> &QtPageSurface::shaped(const QString &text)
             p += toBaseline;
         run.setPositions(positions);
     }
-    return *m_shaped.insert(key, runs);
+    return *texts.insert(text, runs);
 }
 
 void QtPageSurface::Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind)

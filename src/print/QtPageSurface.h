@@ -42,7 +42,10 @@ private:
     bool m_painterFontSet = false;
     // Texts shaped in the painter's font, as glyph runs from the start of the text on its baseline: a slip
     // draws the same captions and rows on every copy, and a batch the same captions on every slip.
-    QHash<QString, QList<QGlyphRun>> m_shaped;
+    // Kept per font (its key is made only when the painter's font changes) and then per text.
+    using ShapedTexts = QHash<QString, QList<QGlyphRun>>;
+    QHash<QString, ShapedTexts> m_shaped;
+    ShapedTexts *m_shapedInFont = nullptr;
     const QList<QGlyphRun> &shaped(const QString &text);
     Orientation m_orientation = Orientation::Portrait;
     double m_dotsPerMm = 1.0;

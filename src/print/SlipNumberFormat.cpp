@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -65,10 +66,17 @@ bool readNumber(const QString &text, double &value)
 
 QString RowFormat(const QString &text)
 {
+    // Every copy of a slip prints the same rows: the forms made are remembered.
+    static QHash<QString, QString> made;
+    auto it = made.constFind(text);
+    if (it != made.constEnd())
+        return *it;
     double v = 0;
-    if (!readNumber(text, v))
-        return text;
-    return FormatGroupedDecimals(v);
+    const QString form = readNumber(text, v) ? FormatGroupedDecimals(v) : text;
+    if (made.size() > 4096)
+        made.clear();
+    made.insert(text, form);
+    return form;
 }
 
 QString TotalsFormat(const QString &text)

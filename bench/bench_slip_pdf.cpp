@@ -107,8 +107,8 @@ void BM_PdfSlipsThreeCopies(benchmark::State &state)
     const QString out = home.dir.filePath(QStringLiteral("out.pdf"));
     runAndCount(state, QStringList{QStringLiteral("pdf")} << home.slips << QStringLiteral("-o") << out,
                 bench_fixture::homeEnvironment(home.dir.path()));
-    state.counters["per_slip_ms"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_slip"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["pdf_MB"] = double(QFileInfo(out).size()) / 1e6;
 }
 

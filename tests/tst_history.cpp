@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -68,6 +70,65 @@ private slots:
         QCOMPARE(history.selectedName(), QStringLiteral("191005_000005_B")); // the selection stays
     }
 
+    // The list read on a worker thread: every command that works on the names waits for them, so the
+    // numbering and the search see the whole folder even when used before the names arrived; the event
+    // loop hands them over with the newest selected; a list destroyed while reading ends cleanly.
+    void backgroundListing_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("event loop") << QStringLiteral("events");
+        QTest::newRow("numbering at once") << QStringLiteral("number");
+        QTest::newRow("search at once") << QStringLiteral("search");
+        QTest::newRow("save at once") << QStringLiteral("save");
+        QTest::newRow("destroyed at once") << QStringLiteral("destroy");
+    }
+
+    void backgroundListing()
+    {
+        QFETCH(QString, use);
+        QTemporaryDir dir;
+        QStringList names;
+        for (int i = 1; i <= 300; ++i)
+            names << QStringLiteral("240301_%1_A商店").arg(i, 6, 10, QLatin1Char('0'));
+        names << QStringLiteral("240302_000007_B商店");
+        touch(dir.path(), names);
+        ageFolder(dir.path());
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        auto history = std::make_unique<SlipHistory>();
+        QSignalSpy selections(history.get(), &SlipHistory::selectionChanged);
+        history->setFolderInBackground(dir.path());
+        QCOMPARE(history->folder(), dir.path());
+
+        if (use == QStringLiteral("events")) {
+            QVERIFY(QTest::qWaitFor([&] { return !history->isListing(); }));
+            QCOMPARE(history->names(), names);
+            QCOMPARE(history->selectedName(), names.last());
+            QCOMPARE(selections.last().at(0).toInt(), names.size() - 1);
+            QVERIFY(!history->syncWithFolder()); // taken over with its folder time: not read again
+        } else if (use == QStringLiteral("number")) {
+            QVERIFY(history->syncWithFolder());
+            SlipDocument doc;
+            doc.Party[PartyBlock::CustomerName] = QStringLiteral("A商店");
+            AssignSlipNumber(doc, history->names(), 0);
+            QCOMPARE(doc.SlipNumber, QStringLiteral("000301"));
+        } else if (use == QStringLiteral("search")) {
+            QVERIFY(history->findNextSlip(QStringLiteral("000002")));
+            QCOMPARE(history->selectedName(), names.at(1));
+            QVERIFY(prompt.messages.isEmpty());
+        } else if (use == QStringLiteral("save")) {
+            touch(dir.path(), {QStringLiteral("240303_000001_C商店")});
+            history->recordSaved(QStringLiteral("240303_000001_C商店"));
+            QCOMPARE(history->count(), names.size() + 1);
+            QCOMPARE(history->selectedName(), QStringLiteral("240303_000001_C商店"));
+        } else {
+            history.reset();
+            QTest::qWait(1); // a hand-over queued for the destroyed list is dropped
+            return;
+        }
+        QVERIFY(!history->isListing());
+    }
+
     void listsFilesInNameOrder()
     {
         QTemporaryDir dir;
@@ -83,6 +144,13 @@ private slots:
         QCOMPARE(history.selectedIndex(), -1);
         history.selectLast();
         QCOMPARE(history.selectedIndex(), 2);
+
+        // A character beyond the first plane sorts before full-width letters, as the names compare.
+        const QString wide = QStringLiteral("191001_000001_Ａ商店");
+        const QString beyond = QStringLiteral("191001_000001_\U0002000B商店");
+        touch(dir.path(), {wide, beyond});
+        history.refresh();
+        QCOMPARE(history.names().mid(0, 3), (QStringList{QStringLiteral("191001_000001_A商店"), beyond, wide}));
     }
 
     void emptyFolderSelectsNothing()

@@ -68,6 +68,38 @@ private slots:
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
+    // The folder is still being read when the window takes its first commands: numbering counts every
+    // slip on disk and opening opens the newest, as with a list read in full.
+    void commandsBeforeTheListArrives_data()
+    {
+        QTest::addColumn<int>("image");
+        QTest::newRow("next number") << 13;
+        QTest::newRow("open") << 12;
+    }
+
+    void commandsBeforeTheListArrives()
+    {
+        QFETCH(int, image);
+        for (int i = 0; i < 400; ++i)
+            fileSlip(QStringLiteral("2024/03/01"), QString::number(100 + i), QStringLiteral("A商店"));
+        Form1 form;
+        QVERIFY(form.Load());
+        form.show();
+        QVERIFY(form.slipFiles->history()->isListing()); // handed over through the event loop, not yet run
+        if (image == 13)
+            form.editor().setPartyLine(3, QStringLiteral("A商店"));
+        QTest::mouseClick(form.Image1.at(static_cast<std::size_t>(image)), Qt::LeftButton);
+        QVERIFY(!form.slipFiles->history()->isListing());
+        QCOMPARE(form.historyPanel->FileRireki->model()->rowCount(), 403);
+        if (image == 13) {
+            QCOMPARE(form.Picture1->TextUserNo->text(), QStringLiteral("000003")); // after 2024/04/03's 000002
+        } else {
+            QCOMPARE(form.Picture1->TextDay->text(), QStringLiteral("2024/04/03"));
+            QCOMPARE(form.Picture1->TextUserNo->text(), QStringLiteral("000002"));
+        }
+        QVERIFY(m_prompt.messages.isEmpty());
+    }
+
     void openByImageAndDoubleClick()
     {
         auto form = startForm();
@@ -291,6 +323,8 @@ private:
         if (!form->Load()) return nullptr;
         form->show();
         form->LayOutWindow();
+        // The slip folder is read on a worker thread; the event loop hands the names to the list.
+        if (!QTest::qWaitFor([&] { return !form->slipFiles->history()->isListing(); })) return nullptr;
         return form;
     }
 

@@ -425,6 +425,16 @@ private slots:
         QTest::newRow("carry") << QStringLiteral("999.999") << QStringLiteral("1,000") << QStringLiteral("1,000");
         QTest::newRow("empty") << QString() << QString() << QString();
         QTest::newRow("not a number") << QStringLiteral("12kg") << QStringLiteral("12kg") << QStringLiteral("12kg");
+        QTest::newRow("spaces and sign") << QStringLiteral(" +12\t") << QStringLiteral("12") << QStringLiteral("12");
+        QTest::newRow("leading point") << QStringLiteral(".5") << QStringLiteral("0.5") << QStringLiteral("1");
+        QTest::newRow("trailing point") << QStringLiteral("7.") << QStringLiteral("7") << QStringLiteral("7");
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QStringLiteral("1,000") << QStringLiteral("1,000");
+        QTest::newRow("bare exponent") << QStringLiteral("1e") << QStringLiteral("1e") << QStringLiteral("1e");
+        QTest::newRow("point alone") << QStringLiteral(".") << QStringLiteral(".") << QStringLiteral(".");
+        QTest::newRow("two signs") << QStringLiteral("+-1") << QStringLiteral("+-1") << QStringLiteral("+-1");
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << QStringLiteral("１２") << QStringLiteral("１２");
+        QTest::newRow("ideographic space") << QStringLiteral("\u30001") << QStringLiteral("\u30001")
+                                           << QStringLiteral("\u30001");
     }
 
     void numberForms()

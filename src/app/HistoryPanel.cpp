@@ -78,9 +78,30 @@ void HistoryPanel::showSelection(int index)
     } else {
         const QModelIndex item = m_model->index(index);
         selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
-        FileRireki->scrollTo(item);
+        scrollToCurrent();
     }
     m_syncing = false;
+}
+
+void HistoryPanel::scrollToCurrent()
+{
+    // Scrolling lays out every entry, which takes a while for a folder of many thousand slips: a hidden
+    // list (the panel is closed at start-up) is scrolled when it is shown.
+    if (!isVisible()) {
+        m_scrollWhenShown = true;
+        return;
+    }
+    m_scrollWhenShown = false;
+    FileRireki->scrollTo(FileRireki->currentIndex());
+}
+
+void HistoryPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_scrollWhenShown) {
+        m_scrollWhenShown = false;
+        FileRireki->scrollTo(FileRireki->currentIndex());
+    }
 }
 
 void HistoryPanel::findNext()

@@ -32,11 +32,16 @@ signals:
     // A double-click on an entry (which is then the selected one): the same as the panel's "開く" image.
     void openRequested();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showSelection(int index);
+    void scrollToCurrent();
     void findNext();
 
     SlipHistory *m_history;
     HistoryModel *m_model;
     bool m_syncing = false;
+    bool m_scrollWhenShown = false;
 };

@@ -16,8 +16,9 @@ SlipFileActions::SlipFileActions(SlipEditor *editor, QObject *parent)
 
 void SlipFileActions::startUp(const QString &dataRoot)
 {
-    m_history->setFolder(SlipFolder(dataRoot));
-    m_history->selectLast();
+    // The folder is read on a worker thread so that the window takes typing at once; the list fills in
+    // when the names arrive, and numbering, opening and saving wait for them.
+    m_history->setFolderInBackground(SlipFolder(dataRoot));
     // Slips deleted, restored or copied in by other programs show in the list as they happen.
     delete m_watcher;
     m_watcher = new QFileSystemWatcher(this);

@@ -22,14 +22,30 @@ double PageSurface::pictureHeightMm(const QImage &picture) { return picture.heig
 QStringList PageSurface::splitLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return {text}; // most texts are one line
     return text.split(breaks);
 }
 
-QFont PageSurface::currentFont() const { return PrintFont(FontName, FontSize, FontBold); }
+QFont PageSurface::currentFont() const
+{
+    if (FontSize != m_fontSize || FontBold != m_fontBold || FontName != m_fontName) {
+        m_font = PrintFont(FontName, FontSize, FontBold);
+        m_fontName = FontName;
+        m_fontSize = FontSize;
+        m_fontBold = FontBold;
+    }
+    return m_font;
+}
 
 QList<PageSurface::Segment> PageSurface::tabbedSegments(const QString &line, double startX) const
 {
     QList<Segment> out;
+    if (!line.contains(QLatin1Char('\t'))) { // most lines have no tab: one piece where it starts
+        if (!line.isEmpty())
+            out.append({startX, line});
+        return out;
+    }
     const QFont font = currentFont();
     double x = startX;
     const QStringList pieces = line.split(QLatin1Char('\t'));

@@ -78,4 +78,11 @@ protected:
     };
     QList<Segment> tabbedSegments(const QString &line, double startX) const;
     QFont currentFont() const;
+
+private:
+    // The font of the last currentFont(): pages set the same font for many texts in a row.
+    mutable QString m_fontName;
+    mutable double m_fontSize = -1;
+    mutable bool m_fontBold = false;
+    mutable QFont m_font;
 };

@@ -61,7 +61,7 @@ double advance(const QFont &font, const QString &line)
     auto it = widths.constFind(key);
     if (it != widths.constEnd())
         return *it;
-    if (widths.size() > 100000)
+    if (widths.size() > 4096) // a long batch measures new names on every slip: keep memory flat
         widths.clear();
     const double w = metricsFor(face, font).horizontalAdvance(line);
     widths.insert(key, w);
@@ -89,11 +89,23 @@ QString PrintFontFamily(const QString &formName)
 
 QFont PrintFont(const QString &formName, double pointSize, bool bold)
 {
+    // A page sets a few fonts over and over: the same font object is handed out for the same face, size
+    // and weight, so that the font engine it found is found again at once.
+    static QHash<QString, QFont> fonts;
+    const double size = pointSize > 0 ? pointSize : 9.0;
+    const QString key = formName + QLatin1Char('\x1f') + QString::number(size, 'g', 17)
+                        + (bold ? QStringLiteral("\x1f1") : QStringLiteral("\x1f0"));
+    auto it = fonts.constFind(key);
+    if (it != fonts.constEnd())
+        return *it;
     QFont font(PrintFontFamily(formName));
-    font.setPointSizeF(pointSize > 0 ? pointSize : 9.0);
+    font.setPointSizeF(size);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    if (fonts.size() > 1000)
+        fonts.clear();
+    fonts.insert(key, font);
     return font;
 }
 

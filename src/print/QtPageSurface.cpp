@@ -4,6 +4,7 @@
 #include "print/PrintFonts.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -68,6 +69,7 @@ bool QtPageSurface::beginDrawing()
             return false;
         }
         m_open = true;
+        m_painterFontSet = false;
         m_pages = 1;
         m_dotsPerMm = m_device->logicalDpiX() / MmPerInch;
         m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -95,12 +97,20 @@ void QtPageSurface::printText(const QString &text)
             drawable = true;
     }
     if (drawable && beginDrawing()) {
-        m_painter.setFont(font);
+        if (!m_painterFontSet || !(font == m_painterFont)) {
+            m_painter.setFont(font);
+            m_painterFont = font;
+            m_painterFontSet = true;
+            m_shapedInFont = &m_shaped[m_painter.font().key()];
+        }
         m_painter.setPen(ForeColor);
         const double ascent = dev(AscentMm(font));
         for (const QString &l : lines) {
-            for (const Segment &seg : tabbedSegments(l, startX))
-                m_painter.drawText(QPointF(dev(seg.x), dev(y) + ascent), seg.text);
+            for (const Segment &seg : tabbedSegments(l, startX)) {
+                const QPointF baseline(dev(seg.x), dev(y) + ascent);
+                for (const QGlyphRun &run : shaped(seg.text))
+                    m_painter.drawGlyphRun(baseline, run);
+            }
             y += line;
         }
     } else {
@@ -108,6 +118,35 @@ void QtPageSurface::printText(const QString &text)
     }
     CurrentX = 0;
     CurrentY = y;
+}
+
+const QList<QGlyphRun> &QtPageSurface::shaped(const QString &text)
+{
+    ShapedTexts &texts = *m_shapedInFont;
+    auto it = texts.constFind(text);
+    if (it != texts.constEnd())
+        return *it;
+    if (texts.size() > 2048) // names and numbers differ from slip to slip: keep memory flat
+        texts.clear();
+    const QFont &font = m_painter.font();
+    // Laid out as one line without wrapping, in the device's resolution, as drawing the text lays it out.
+    QTextLayout layout(text, font, m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = line.glyphRuns();
+    // Positions from the baseline at the start of the text.
+    const QPointF toBaseline(0, -line.ascent());
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &p : positions)
+            p += toBaseline;
+        run.setPositions(positions);
+    }
+    return *texts.insert(text, runs);
 }
 
 void QtPageSurface::Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind)

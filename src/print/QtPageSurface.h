@@ -3,6 +3,8 @@
 #include "print/PageSurface.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 
 class QPagedPaintDevice;
@@ -36,6 +38,15 @@ private:
 
     QPagedPaintDevice *m_device;
     QPainter m_painter;
+    QFont m_painterFont; // the font last given to the painter (setting it again costs a font look-up)
+    bool m_painterFontSet = false;
+    // Texts shaped in the painter's font, as glyph runs from the start of the text on its baseline: a slip
+    // draws the same captions and rows on every copy, and a batch the same captions on every slip.
+    // Kept per font (its key is made only when the painter's font changes) and then per text.
+    using ShapedTexts = QHash<QString, QList<QGlyphRun>>;
+    QHash<QString, ShapedTexts> m_shaped;
+    ShapedTexts *m_shapedInFont = nullptr;
+    const QList<QGlyphRun> &shaped(const QString &text);
     Orientation m_orientation = Orientation::Portrait;
     double m_dotsPerMm = 1.0;
     bool m_open = false;

@@ -6,22 +6,30 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QMetaObject>
+
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <ctime>
 
-QStringList ListSlipFileNames(const QString &folder)
+QStringList ListSlipFileNames(const QString &folder, const std::atomic<bool> *stop)
 {
     // One pass over the directory entries; the entry type comes with the entry on most file systems, so
-    // no file is looked at one by one (a folder of 100,000 slips lists in a few tens of milliseconds).
+    // no file is looked at one by one. The raw names are sorted before they are decoded: comparing bytes
+    // is several times cheaper than comparing decoded names, and UTF-8 bytes sort as the characters do.
     QStringList names;
     if (folder.isEmpty()) return names;
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) return names;
     const int fd = ::dirfd(dir);
+    std::vector<QByteArray> raw;
     while (const dirent *entry = ::readdir(dir)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
         if (entry->d_name[0] == '.') // hidden files, "." and ".."
             continue;
         bool isFile = entry->d_type == DT_REG;
@@ -29,10 +37,19 @@ QStringList ListSlipFileNames(const QString &folder)
             struct stat st;
             isFile = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
-        if (isFile) names.append(QFile::decodeName(entry->d_name));
+        if (isFile) raw.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
+    if (stop && stop->load(std::memory_order_relaxed))
+        return names; // nobody waits for this listing any more
+    std::sort(raw.begin(), raw.end());
+    names.reserve(static_cast<qsizetype>(raw.size()));
+    for (const QByteArray &name : raw)
+        names.append(QFile::decodeName(name));
+    // Characters beyond the first plane, or bytes that are not UTF-8, can sort differently once decoded:
+    // the list is always in the order of the decoded names.
+    if (!std::is_sorted(names.cbegin(), names.cend()))
+        std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -56,10 +73,69 @@ SlipHistory::FolderStamp SlipHistory::FolderStamp::of(const QString &folder)
     return stamp;
 }
 
+// One listing on a worker thread: the thread writes names and nothing else; the list takes them over
+// after joining it.
+struct SlipHistory::Listing
+{
+    FolderStamp stamp;
+    QStringList names;
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
 SlipHistory::SlipHistory(QObject *parent) : QObject(parent) {}
+
+SlipHistory::~SlipHistory()
+{
+    dropListing();
+}
+
+void SlipHistory::dropListing()
+{
+    if (!m_listing) return;
+    m_listing->stop = true;
+    m_listing->worker.join();
+    m_listing.reset();
+}
+
+void SlipHistory::setFolderInBackground(const QString &folder)
+{
+    dropListing();
+    m_folder = folder;
+    emit aboutToReset();
+    m_names.clear();
+    m_selected = -1;
+    emit listReset();
+    emit selectionChanged(m_selected);
+    m_listing = std::make_unique<Listing>();
+    Listing *listing = m_listing.get();
+    listing->stamp = FolderStamp::of(folder); // taken before the listing: a change during it is seen next time
+    listing->worker = std::thread([this, listing, folder] {
+        listing->names = ListSlipFileNames(folder, &listing->stop);
+        // Handed over on the list's own thread; dropped by Qt when the list is gone by then.
+        QMetaObject::invokeMethod(this, &SlipHistory::waitForListing, Qt::QueuedConnection);
+    });
+}
+
+void SlipHistory::waitForListing()
+{
+    if (!m_listing) return;
+    m_listing->worker.join();
+    const std::unique_ptr<Listing> done = std::move(m_listing);
+    m_stamp = done->stamp;
+    emit aboutToReset();
+    m_names = std::move(done->names);
+    m_selected = m_names.isEmpty() ? -1 : count() - 1; // the start-up rule: the newest slip is selected
+    emit listReset();
+    emit selectionChanged(m_selected);
+}
 
 bool SlipHistory::syncWithFolder()
 {
+    if (m_listing) {
+        waitForListing();
+        if (!m_stamp.racy) return true;
+    }
     if (!m_stamp.racy && FolderStamp::of(m_folder) == m_stamp)
         return false;
     refresh();
@@ -68,6 +144,7 @@ bool SlipHistory::syncWithFolder()
 
 void SlipHistory::setFolder(const QString &folder)
 {
+    dropListing();
     m_folder = folder;
     m_stamp = FolderStamp::of(folder); // taken before the listing: a change during it is seen next time
     QStringList names = ListSlipFileNames(folder);
@@ -80,6 +157,7 @@ void SlipHistory::setFolder(const QString &folder)
 
 void SlipHistory::refresh()
 {
+    waitForListing();
     const QString keep = selectedName();
     m_stamp = FolderStamp::of(m_folder);
     QStringList names = ListSlipFileNames(m_folder);
@@ -102,11 +180,13 @@ QString SlipHistory::pathOf(const QString &name) const
 
 void SlipHistory::select(int index)
 {
+    waitForListing();
     setSelected(index >= 0 && index < m_names.size() ? index : -1);
 }
 
 bool SlipHistory::selectName(const QString &name)
 {
+    waitForListing();
     const int index = indexOf(name);
     if (index < 0) return false;
     setSelected(index);
@@ -115,6 +195,7 @@ bool SlipHistory::selectName(const QString &name)
 
 void SlipHistory::selectLast()
 {
+    waitForListing();
     if (!m_names.isEmpty()) setSelected(count() - 1);
 }
 
@@ -126,6 +207,7 @@ int SlipHistory::indexOf(const QString &name) const
 
 void SlipHistory::recordSaved(const QString &fileName)
 {
+    waitForListing();
     const auto it = std::lower_bound(m_names.begin(), m_names.end(), fileName);
     const int index = static_cast<int>(it - m_names.begin());
     if (it == m_names.end() || *it != fileName) {

@@ -4,28 +4,45 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
+
 // The history list: the slip files of the slip folder by name in ascending order, so that the list is a
 // journal by date. One entry or none is selected. The names are kept in memory: a save or a delete updates
 // them in place. Files deleted, restored or copied in by other programs are picked up by syncWithFolder,
 // which reads the folder again only when the folder's modification time moved; searching and deleting
 // sync first, as the window's numbering, opening and saving do.
+//
+// At start-up the folder can be read on a worker thread (setFolderInBackground), so that a folder of many
+// thousand slips does not hold up the window. Until those names arrive the list is empty and isListing()
+// is true; every command that works on the names (syncing, refreshing, selecting, searching, deleting,
+// recording a save) first waits for them, so numbering and searching always see the whole folder.
 class SlipHistory : public QObject
 {
     Q_OBJECT
 
 public:
     explicit SlipHistory(QObject *parent = nullptr);
+    ~SlipHistory() override;
 
     // Points the list at a folder and reads it; nothing selected.
     void setFolder(const QString &folder);
+    // Points the list at a folder and reads it on a worker thread. When the names arrive (through the
+    // event loop, or at once when a command needs them) the list is reset and its last entry selected.
+    void setFolderInBackground(const QString &folder);
+    // The background listing has not been taken over yet: names() holds nothing.
+    bool isListing() const { return m_listing != nullptr; }
+    // Takes over the background listing, waiting for it when it is still running.
+    void waitForListing();
     QString folder() const { return m_folder; }
 
     // Reads the folder again; the selected name stays selected when it is still there.
     void refresh();
     // Reads the folder again when it changed since it was last read (one stat call otherwise). Returns
-    // whether it was read.
+    // whether it was read (a background listing taken over counts as read).
     bool syncWithFolder();
 
+    // The names listed so far (see isListing).
     const QStringList &names() const { return m_names; }
     int count() const { return static_cast<int>(m_names.size()); }
     bool isEmpty() const { return m_names.isEmpty(); }
@@ -67,6 +84,9 @@ signals:
 
 private:
     void setSelected(int index);
+    void dropListing();
+
+    struct Listing;
 
     // What identifies one state of the folder: its modification time (and the folder itself).
     struct FolderStamp
@@ -89,7 +109,9 @@ private:
     FolderStamp m_stamp;
     QStringList m_names;
     int m_selected = -1;
+    std::unique_ptr<Listing> m_listing;
 };
 
-// The names of the files in a folder (not hidden ones), sorted by name.
-QStringList ListSlipFileNames(const QString &folder);
+// The names of the files in a folder (not hidden ones), sorted by name. A listing that sees *stop set gives up
+// and returns nothing.
+QStringList ListSlipFileNames(const QString &folder, const std::atomic<bool> *stop = nullptr);

@@ -167,13 +167,12 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
     const SettingsFile settings = readUserSettings();
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
     const bool typefaceMarker = TypefaceMarkerPresent(ProgramDriveRoot());
-    QList<SlipDocument> slips;
+    // Every file is read once to check it (nothing is written when one cannot be read) and again when it is
+    // printed, so that memory does not grow with the number of slips.
     bool allRead = true;
     for (const QString &path : slipPaths) {
         SlipDocument doc;
-        if (readSlip(path, doc))
-            slips.append(openedSlip(doc, settings));
-        else
+        if (!readSlip(path, doc))
             allRead = false;
     }
     if (!allRead) {
@@ -189,10 +188,16 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
     }
     {
         QtPageSurface surface(output->device());
-        for (int i = 0; i < slips.size(); ++i) {
+        for (int i = 0; i < slipPaths.size(); ++i) {
             if (i > 0)
                 surface.NewPage(); // every slip starts on a sheet of its own, as when printed alone
-            PrintSlip(surface, slips[i], printOptions(settings, labels, typefaceMarker, slips[i]));
+            SlipDocument filed;
+            if (!ReadSlipFile(slipPaths[i], filed).ok) { // changed or removed since it was checked
+                err() << "pelmo-batch: " << slipPaths[i] << ": could no longer be read; nothing written" << Qt::endl;
+                return 1;
+            }
+            const SlipDocument slip = openedSlip(filed, settings);
+            PrintSlip(surface, slip, printOptions(settings, labels, typefaceMarker, slip));
         }
         surface.EndDoc();
         if (!surface.ok()) {

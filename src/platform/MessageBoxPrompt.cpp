@@ -29,6 +29,10 @@ PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, Pr
     case PromptButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case PromptButtons::PrintOrBack:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
     }
     // The buttons speak Japanese whatever translations the system has.
     const std::pair<QMessageBox::StandardButton, const char16_t *> captions[] = {
@@ -36,6 +40,10 @@ PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, Pr
     for (const auto &[which, caption] : captions) {
         if (QAbstractButton *button = box.button(which))
             button->setText(QString::fromUtf16(caption));
+    }
+    if (buttons == PromptButtons::PrintOrBack) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("印刷する"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("戻る"));
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return PromptAnswer::Cancel;

@@ -184,8 +184,10 @@ void SettingsPanel::buildQualifiedFrame()
     CheckTekikaku = box(QStringLiteral("印刷前に適格請求書の記載事項を確認する"), QStringLiteral("CheckTekikaku"), f,
                         3.0, 11.8, 85.0);
     CheckTekikaku->setChecked(true);
-    CheckDenshi = box(QStringLiteral("発行した書類のPDFを電子保存する（Pelmo_Data/電子保存）"),
-                      QStringLiteral("CheckDenshi"), f, 3.0, 17.6, 85.0);
+    CheckDenshi = box(QStringLiteral("発行した書類のPDFを電子保存する"), QStringLiteral("CheckDenshi"), f, 3.0,
+                      17.6, 85.0);
+    CheckDenshi->setToolTip(QStringLiteral("「PDFファイルに保存」で印刷した納品書・請求書・領収証を、"
+                                           "データフォルダーの Pelmo_Data/電子保存 に読み取り専用で保存します。"));
     connect(TextTouroku, &QLineEdit::editingFinished, this, [this] {
         const QString canonical = CanonicalRegistrationNumber(TextTouroku->text());
         if (canonical != TextTouroku->text()) TextTouroku->setText(canonical);

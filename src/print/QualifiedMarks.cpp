@@ -55,7 +55,7 @@ void DrawRevenueStampBox(PageSurface &s, double left, double top, double width, 
 {
     const int drawWidth = s.DrawWidth;
     const PageSurface::LineStyle style = s.DrawStyle;
-    s.DrawWidth = 1;
+    s.DrawWidth = 6; // a 600-dpi dot pattern of this width reads as dots on paper
     s.DrawStyle = PageSurface::LineStyle::Dot;
     s.Line(left, top, left + width, top + height, colour, PageSurface::LineKind::Box);
     s.DrawStyle = style;

@@ -6,6 +6,7 @@
 #include "app/Form1.h"
 #include "app/FormPrt.h"
 #include "app/SettingsPanel.h"
+#include "app/SlipSheet.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -47,6 +48,17 @@ QString pdfText(const QString &path)
 
 } // namespace
 
+void editorSample(Form1 &form)
+{
+    SlipEditor &editor = form.editor();
+    editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
+    editor.setPartyLine(5, QStringLiteral("〒530-0001"));
+    editor.setPartyLine(6, QStringLiteral("大阪府大阪市北区梅田1-2-3"));
+    editor.setPartyLine(8, QStringLiteral("青葉商事株式会社"));
+    editor.setPartyLine(9, QStringLiteral("TEL 06-9876-5432"));
+    editor.setProductName(0, QStringLiteral("りんご"));
+}
+
 class TestQualifiedUi : public QObject
 {
     Q_OBJECT
@@ -82,10 +94,23 @@ private slots:
         QVERIFY(!panel.LabelTourokuWarn->isVisible());
         QVERIFY(panel.CheckTekikaku->isChecked());
         QVERIFY(!panel.CheckDenshi->isChecked());
+        // The slip sheet shows the number as it prints; cleared, nothing shows.
+        QLabel *onSheet = form.Picture1->LabelTouroku;
+        QVERIFY(onSheet->isVisibleTo(form.Picture1));
+        QVERIFY(onSheet->text().contains(QStringLiteral("T7010705000725")));
+        const QString shots = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            QVERIFY(form.grab().save(shots + QStringLiteral("/qualified-settings.png")));
+            form.DispatchImage(5);
+            editorSample(form);
+            QVERIFY(form.grab().save(shots + QStringLiteral("/qualified-slip.png")));
+        }
         const SettingsFile collected = form.CollectSettings();
         QCOMPARE(collected.RegistrationNumber, QStringLiteral("T7010705000725"));
         QCOMPARE(collected.CheckQualified, 1);
         QCOMPARE(collected.CheckArchive, 0);
+        panel.setRegistrationNumber(QString());
+        QVERIFY(!onSheet->isVisibleTo(form.Picture1));
     }
 
     void printAsksKeepsAndArchives()

@@ -7,6 +7,7 @@
 #include "app/ReceiptCommands.h"
 #include "app/OpenPanel.h"
 #include "app/QualifiedPrinting.h"
+#include "app/RegistrationLabel.h"
 #include "app/ScreenUnits.h"
 #include "app/SealBox.h"
 #include "app/SettingsPanel.h"
@@ -92,6 +93,7 @@ void BillingCommands::HandOverToInvoice(bool showModal)
     input.rates = m_form.editor().taxRates();
     const QString unreadable = ::HandOverToInvoice(invoice, input);
     m_invoice.showInvoice(invoice);
+    RegistrationLabel::show(m_invoice.LabelTouroku, m_form.PictureOption->registrationNumber());
     const SealBox &seal = *m_form.printing->PictureSTMP;
     m_invoice.setSeal(seal.sealShown() ? seal.picture() : QImage());
     if (!unreadable.isEmpty())

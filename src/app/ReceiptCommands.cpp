@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/Form3.h"
 #include "app/QualifiedPrinting.h"
+#include "app/RegistrationLabel.h"
 #include "app/FormPrt.h"
 #include "app/ScreenUnits.h"
 #include "app/SealBox.h"
@@ -51,6 +52,7 @@ void ReceiptCommands::ShowReceipt(const ReceiptHandOver &handOver, bool provisoS
 {
     Form3 &receipt = form3();
     receipt.applyHandOver(handOver, provisoSet);
+    RegistrationLabel::show(receipt.LabelTouroku, m_form.PictureOption->registrationNumber());
     const SealBox *seal = m_form.printing->PictureSTMP;
     receipt.setSeal(seal->sealShown() ? seal->picture() : QImage());
     receipt.setReceiptColour(ReceiptColour(m_form.PictureOption->ruleColour(), m_form.WhiteRuleTextColor));

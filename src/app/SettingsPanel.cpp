@@ -211,6 +211,7 @@ void SettingsPanel::showRegistrationWarning()
     const QString warning = RegistrationNumberWarning(registrationNumber());
     LabelTourokuWarn->setToolTip(warning);
     LabelTourokuWarn->setVisible(!warning.isEmpty());
+    emit registrationNumberChanged(registrationNumber());
 }
 
 void SettingsPanel::setRuleColour(quint32 bgr)

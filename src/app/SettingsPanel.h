@@ -64,6 +64,10 @@ public:
     quint32 ruleColour() const { return m_ruleColour; }
     void setRuleColour(quint32 bgr);
 
+signals:
+    // The registration number was set or edited (canonical, empty when none).
+    void registrationNumberChanged(const QString &number);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,3 +1,4 @@
+#include "ExportFixture.h"
 #include "PrintFixture.h"
 #include "TestHome.h"
 
@@ -14,6 +15,7 @@
 #include "storage/DataPaths.h"
 #include "storage/IssuedArchive.h"
 #include "storage/SettingsFile.h"
+#include "storage/SlipFileFormat.h"
 #include "storage/TextFile.h"
 
 #include <QDir>
@@ -369,6 +371,27 @@ private slots:
         run = runTool({QStringLiteral("archive"), QStringLiteral("--verify")});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out.trimmed(), changed);
+    }
+
+    // Keeping that fails is told on standard error; the PDF is still written and the command succeeds.
+    void archiveFailureStillPrints()
+    {
+        SettingsFile settings;
+        settings.CheckArchive = 1;
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsPath()).path()));
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        const QString folder = ArchiveFolder(DataRoot());
+        QDir(folder).removeRecursively();
+        QVERIFY(WriteFileSafely(folder.chopped(1), "a file where the folder should be"));
+        const QString slip = QDir::home().filePath(QStringLiteral("qualified-slip"));
+        QVERIFY(WriteTextLines(slip, SlipFileLines(ExportSlipFixture(true))));
+        const QString out = QDir::home().filePath(QStringLiteral("receipt.pdf"));
+        const Run run = runTool({QStringLiteral("receipt"), slip, QStringLiteral("-o"), out});
+        QCOMPARE(run.status, 0);
+        QVERIFY(QFileInfo(out).size() > 0);
+        QVERIFY2(run.err.contains(QStringLiteral("電子保存")), qPrintable(run.err));
+        QFile::remove(folder.chopped(1));
+        QFile::remove(SettingsPath());
     }
 
 private:

@@ -25,7 +25,8 @@ bool ConfirmPrint(const SettingsPanel &panel, const QualifiedFacts &facts)
 
 void KeepPdf(const SettingsPanel &panel, const PrintOutput &output, const ArchiveEntry &entry)
 {
-    if (!panel.CheckDenshi->isChecked() || output.pdfPath().isEmpty() || !QFileInfo(output.pdfPath()).isFile())
+    if (!panel.CheckDenshi->isChecked() || output.pdfPath().isEmpty() ||
+        !QFileInfo(output.pdfPath()).isFile())
         return;
     const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), output.pdfPath(), entry);
     if (!result.ok) prompts().notify(ArchiveFailureNotice(result));

@@ -26,7 +26,8 @@ void show(QLabel *label, const QString &number)
     if (!label) return;
     const bool twoLines = label->property("twoLines").toBool();
     label->setText(number.isEmpty() ? QString()
-                                    : QStringLiteral("登録番号") + (twoLines ? QStringLiteral("\n") : QStringLiteral(" ")) + number);
+                                    : QStringLiteral("登録番号") +
+                                          (twoLines ? QStringLiteral("\n") : QStringLiteral(" ")) + number);
     label->setVisible(!number.isEmpty());
     label->raise();
 }

@@ -16,7 +16,8 @@ bool QualifiedCheckApplies(const QualifiedFacts &f)
 QStringList MissingQualifiedItems(const QualifiedFacts &f)
 {
     QStringList missing;
-    if (f.issuerName.trimmed().isEmpty()) missing << QStringLiteral("発行者の氏名または名称（納品元の1行目）");
+    if (f.issuerName.trimmed().isEmpty())
+        missing << QStringLiteral("発行者の氏名または名称（納品元の1行目）");
     if (!IsValidRegistrationNumber(f.registrationNumber))
         missing << QStringLiteral("正しい登録番号（検査数字が合いません: %1）").arg(f.registrationNumber);
     const std::optional<std::int32_t> key = DateKey(f.date);
@@ -37,8 +38,7 @@ bool ConfirmQualifiedPrint(const QualifiedFacts &facts)
     const QStringList missing = MissingQualifiedItems(facts);
     if (missing.isEmpty()) return true;
     const QString text = QStringLiteral("適格請求書（インボイス）として、次の記載が足りません。\n\n・") +
-                         missing.join(QStringLiteral("\n・")) +
-                         QStringLiteral("\n\nこのまま印刷しますか？");
+                         missing.join(QStringLiteral("\n・")) + QStringLiteral("\n\nこのまま印刷しますか？");
     return prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::PrintOrBack) ==
            PromptAnswer::Yes;
 }

@@ -22,14 +22,14 @@ struct QualifiedFacts
 {
     QString registrationNumber; // the issuer's 登録番号 as set
     QString issuerName;
-    QString date;               // as shown (yyyy/MM/dd)
+    QString date; // as shown (yyyy/MM/dd)
     QString recipient;
-    int items = 0;              // item lines (for a receipt: a proviso naming what was paid for)
+    int items = 0; // item lines (for a receipt: a proviso naming what was paid for)
     bool receipt = false;
-    bool reducedItems = false;  // some item is taxed at the reduced rate
+    bool reducedItems = false;    // some item is taxed at the reduced rate
     bool reducedNoteShown = true; // the note explaining the reduced-rate mark is printed
-    bool perRateShown = true;   // base and tax per rate are printed
-    bool ratesShown = true;     // the rates are printed
+    bool perRateShown = true;     // base and tax per rate are printed
+    bool ratesShown = true;       // the rates are printed
 };
 
 // Whether the check applies: a number is set and the date is not before 2023/10/01 (an unreadable date is

@@ -26,8 +26,9 @@ QString csvValue(QString text)
 
 QString indexLine(const ArchiveEntry &e)
 {
-    return QStringList{e.date, csvValue(e.party), QString::number(e.amount), csvValue(e.kind),
-                       csvValue(e.number), e.fileName, e.sha256}
+    return QStringList{e.date,           csvValue(e.party),  QString::number(e.amount),
+                       csvValue(e.kind), csvValue(e.number), e.fileName,
+                       e.sha256}
         .join(QLatin1Char(','));
 }
 
@@ -82,7 +83,8 @@ ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QString &pdfPath, 
     const QString base = ArchiveBaseName(entry);
     QString target;
     for (int n = 1; n < 10000; ++n) {
-        const QString name = base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".pdf");
+        const QString name =
+            base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".pdf");
         if (QFileInfo::exists(folder + QLatin1Char('/') + name)) continue;
         // QFile::copy never replaces an existing file, so a name taken meanwhile is skipped too.
         QFile source(pdfPath);
@@ -118,7 +120,8 @@ ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QString &pdfPath, 
         bytes = EncodeCp932(IndexHeading) + "\r\n";
     }
     QString error = result.error;
-    if (error.isEmpty() && !WriteFileSafely(indexPath, bytes + EncodeCp932(indexLine(entry)) + "\r\n", &error) &&
+    if (error.isEmpty() &&
+        !WriteFileSafely(indexPath, bytes + EncodeCp932(indexLine(entry)) + "\r\n", &error) &&
         error.isEmpty())
         error = QStringLiteral("索引ファイルを書き込めません");
     if (!error.isEmpty()) {

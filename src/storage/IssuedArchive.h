@@ -13,11 +13,11 @@
 
 struct ArchiveEntry
 {
-    QString date;   // yyyymmdd
-    QString party;  // the counterparty (customer name)
+    QString date;  // yyyymmdd
+    QString party; // the counterparty (customer name)
     qint64 amount = 0;
-    QString kind;   // 納品書, 請求書, 領収証 … (the document's title)
-    QString number; // the slip number; may be empty
+    QString kind;     // 納品書, 請求書, 領収証 … (the document's title)
+    QString number;   // the slip number; may be empty
     QString fileName; // set by the archive: the name in its year folder
     QString sha256;   // set by the archive: lower-case hex
 

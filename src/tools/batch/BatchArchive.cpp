@@ -50,7 +50,8 @@ int verify()
                      << " kept files do not match the index" << Qt::endl;
         return 1;
     }
-    batch::err() << "pelmo-batch: archive: all " << entries.size() << " kept files match the index" << Qt::endl;
+    batch::err() << "pelmo-batch: archive: all " << entries.size() << " kept files match the index"
+                 << Qt::endl;
     return 0;
 }
 
@@ -105,7 +106,8 @@ void keepIssuedPdf(const SettingsFile &settings, const QString &pdfPath, const A
     if (settings.CheckArchive == 0) return;
     const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), pdfPath, entry);
     if (!result.ok)
-        err() << "pelmo-batch: " << QString(ArchiveFailureNotice(result)).replace(QLatin1Char('\n'), QLatin1Char(' '))
+        err() << "pelmo-batch: "
+              << QString(ArchiveFailureNotice(result)).replace(QLatin1Char('\n'), QLatin1Char(' '))
               << Qt::endl;
 }
 

@@ -44,6 +44,9 @@ private slots:
             << PromptButtons::YesNoCancel
             << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"), QStringLiteral("キャンセル")}
             << QString();
+        QTest::newRow("print or go back")
+            << PromptButtons::PrintOrBack << QStringList{QStringLiteral("印刷する"), QStringLiteral("戻る")}
+            << QStringLiteral("印刷する");
     }
     void promptButtonsAreJapanese()
     {

@@ -6,6 +6,8 @@
 #include "app/HistoryPanel.h"
 #include "app/ReceiptCommands.h"
 #include "app/OpenPanel.h"
+#include "app/QualifiedPrinting.h"
+#include "app/RegistrationLabel.h"
 #include "app/ScreenUnits.h"
 #include "app/SealBox.h"
 #include "app/SettingsPanel.h"
@@ -15,6 +17,8 @@
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "export/IssuedEntries.h"
+#include "parties/QualifiedCheck.h"
 #include "invoice/InvoiceCsv.h"
 #include "invoice/InvoiceHandOver.h"
 #include "platform/Printers.h"
@@ -89,6 +93,7 @@ void BillingCommands::HandOverToInvoice(bool showModal)
     input.rates = m_form.editor().taxRates();
     const QString unreadable = ::HandOverToInvoice(invoice, input);
     m_invoice.showInvoice(invoice);
+    RegistrationLabel::show(m_invoice.LabelTouroku, m_form.PictureOption->registrationNumber());
     const SealBox &seal = *m_form.printing->PictureSTMP;
     m_invoice.setSeal(seal.sealShown() ? seal.picture() : QImage());
     if (!unreadable.isEmpty())
@@ -105,6 +110,10 @@ void BillingCommands::PrintInvoiceCommand()
     SlipPrintOptions slipOptions = m_form.printing->PrintOptions();
     InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
     SetInvoiceSeal(options, m_invoice.seal());
+    const QString printed = Today().toString(QStringLiteral("yyyy/MM/dd"));
+    if (!QualifiedPrinting::ConfirmPrint(*m_form.PictureOption,
+                                         QualifiedFactsOfInvoice(invoice, printed, options.registrationNumber)))
+        return; // 戻る: back to the invoice to complete it
     QString name = InvoiceCsvName(invoice, Today());
     name.chop(4); // the PDF is named after the invoice, as its CSV file is
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), name);
@@ -113,9 +122,13 @@ void BillingCommands::PrintInvoiceCommand()
         QtPageSurface surface(output->device());
         PrintInvoice(surface, invoice, options);
     }
-    if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
-                         output->errorText());
+    if (!output->finish()) {
+        if (!output->pdfPath().isEmpty())
+            prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
+                             output->errorText());
+        return;
+    }
+    QualifiedPrinting::KeepPdf(*m_form.PictureOption, *output, ArchiveEntryOfInvoice(invoice, printed));
 }
 
 void BillingCommands::ExportInvoiceCsvCommand()

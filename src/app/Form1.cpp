@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/RegistrationLabel.h"
 
 #include "app/AppIcon.h"
 #include "app/ContinuousBand.h"
@@ -138,6 +139,8 @@ void Form1::buildRegions()
     PictureGD = new TotalsPanel(this);
     PictureS = new PartyPanel(this);
     PictureOption = new SettingsPanel(this);
+    connect(PictureOption, &SettingsPanel::registrationNumberChanged, this,
+            [this](const QString &number) { RegistrationLabel::show(Picture1->LabelTouroku, number); });
 
     hover = new HoverHighlighter(this);
     for (QWidget *background :

@@ -216,6 +216,9 @@ SettingsFile Form1::CollectSettings() const
     s.ComboTadashi = PictureOption->ComboTadashi->currentIndex();
     s.TextDenName = fromBox(PictureOption->TextDenName->toPlainText());
     s.CheckSTELNO = flag(PictureOption->CheckSTELNO);
+    s.RegistrationNumber = PictureOption->registrationNumber();
+    s.CheckQualified = flag(PictureOption->CheckTekikaku);
+    s.CheckArchive = flag(PictureOption->CheckDenshi);
     return s;
 }
 
@@ -258,6 +261,9 @@ void Form1::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourR
     setFlag(PictureOption->CheckSTELNO, s.CheckSTELNO);
     setFlag(PictureOption->CheckHikae[2], s.CheckHikae[2]);
     PictureOption->TextHikae[2]->setText(s.TextHikae[2]);
+    PictureOption->setRegistrationNumber(s.RegistrationNumber);
+    setFlag(PictureOption->CheckTekikaku, s.CheckQualified);
+    setFlag(PictureOption->CheckDenshi, s.CheckArchive);
     if (complete) {
         ApplyRuleColour();
         // Stage 9: a seal file that cannot be read as a picture is reported like a settings file cut short.

@@ -1,4 +1,5 @@
 #include "app/Form2.h"
+#include "app/RegistrationLabel.h"
 
 #include "app/Cp932Guard.h"
 #include "app/FormFonts.h"
@@ -122,6 +123,9 @@ void Form2::buildParties()
     PictureSTMP = new QLabel(this);
     PictureSTMP->setObjectName(QStringLiteral("PictureSTMP"));
     PictureSTMP->hide();
+    const InvoiceForm::Point last = InvoiceForm::Party[PartyLineCount - 1];
+    LabelTouroku = RegistrationLabel::create(this, last.x + SlipFormGeometry::IssuerLineWidth + 1.0,
+                                             last.y + 4.233 - 7.0 - Lift, 27.0, true);
 }
 
 void Form2::buildAmounts()

@@ -47,6 +47,7 @@ public:
     QTableWidget *MSFlexGrid1 = nullptr; // the detail grid
     QWidget *Label5 = nullptr;           // header band in the ruled-line colour
     QLabel *PictureSTMP = nullptr;       // the issuer's seal
+    QLabel *LabelTouroku = nullptr;      // the issuer's registration number, right of the issuer lines
     std::map<int, ImageButton *> Image1; // 11, 17, 26
 
     // The invoice as the window shows it, and back. Title and message are fields like the others.

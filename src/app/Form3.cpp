@@ -3,6 +3,7 @@
 #include "app/FormFonts.h"
 #include "app/HoverMask.h"
 #include "app/ImageButton.h"
+#include "app/RegistrationLabel.h"
 #include "app/ScreenUnits.h"
 #include "print/ReceiptFormGeometry.h"
 
@@ -151,6 +152,8 @@ void Form3::buildFields()
     for (int i = 0; i < PartyLineCount; ++i)
         Text1[static_cast<std::size_t>(i)] =
             makeField(this, QStringLiteral("Text1_%1").arg(i), R::Party(i), R::PartyFont(i));
+    const FieldBox last = R::Party(PartyLineCount - 1);
+    LabelTouroku = RegistrationLabel::create(this, last.left, last.top + last.height + 0.3, last.width, false);
     ComboKeisyou =
         makeCombo(this, QStringLiteral("ComboKeisyou"), R::Honorific(), R::PartyFont(3),
                   {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛")});

@@ -35,6 +35,7 @@ public:
     QCheckBox *CheckZOOM = nullptr;    // "縮小して印刷する"
     ImageButton *image11 = nullptr;    // print
     QLabel *PictureSTMP = nullptr;     // the seal
+    QLabel *LabelTouroku = nullptr;    // the issuer's registration number, under the issuer lines
     QWidget *LabelVVer = nullptr;      // the dark band across the top
     std::array<QWidget *, 2> Label4{}; // the white panel and its shadow
     HoverHighlighter *hover = nullptr;

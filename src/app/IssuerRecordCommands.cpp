@@ -1,4 +1,5 @@
 #include "app/IssuerRecordCommands.h"
+#include "app/SettingsPanel.h"
 
 #include "app/Form1.h"
 #include "app/PartyPanel.h"
@@ -80,14 +81,18 @@ void IssuerRecordCommands::SaveIssuerRecord()
     for (int i = 0; i < 5; ++i)
         lines[static_cast<std::size_t>(i)] = party[PartyBlock::IssuerFirst + i];
     QString saved;
-    ::SaveIssuerRecord(folder(), panel.TextS->text(), lines, &saved);
+    ::SaveIssuerRecord(folder(), panel.TextS->text(), lines, &saved, m_form.PictureOption->registrationNumber());
     panel.TextS->setText(saved);
 }
 
 void IssuerRecordCommands::RecallIssuerRecord()
 {
-    const std::optional<QStringList> lines = ::RecallIssuerRecord(folder(), m_form.PictureS->TextS->text());
+    QString number;
+    const std::optional<QStringList> lines =
+        ::RecallIssuerRecord(folder(), m_form.PictureS->TextS->text(), &number);
     if (!lines) return;
+    // The registration number belongs to the issuer: a record without one clears it.
+    m_form.PictureOption->setRegistrationNumber(number);
     for (int i = 0; i < lines->size(); ++i)
         m_form.editor().setPartyLine(PartyBlock::IssuerFirst + i, lines->at(i));
     m_form.printing->PictureSTMP->SelectIssuerSeal();

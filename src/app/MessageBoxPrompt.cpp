@@ -26,6 +26,10 @@ void MessageBoxPrompt::setUp(QMessageBox &box, const QString &title, const QStri
     case PromptButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case PromptButtons::PrintOrBack:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
     }
     // The texts are set here rather than left to a translation, which the desktop may not have.
     const struct
@@ -39,6 +43,11 @@ void MessageBoxPrompt::setUp(QMessageBox &box, const QString &title, const QStri
     for (const auto &entry : texts)
         if (QAbstractButton *button = box.button(entry.button))
             button->setText(QString::fromUtf16(entry.text));
+    // The completeness question of a qualified invoice: print anyway, or go back.
+    if (buttons == PromptButtons::PrintOrBack) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("印刷する"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("戻る"));
+    }
 }
 
 PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, PromptIcon icon,

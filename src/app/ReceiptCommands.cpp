@@ -2,6 +2,8 @@
 
 #include "app/Form1.h"
 #include "app/Form3.h"
+#include "app/QualifiedPrinting.h"
+#include "app/RegistrationLabel.h"
 #include "app/FormPrt.h"
 #include "app/ScreenUnits.h"
 #include "app/SealBox.h"
@@ -9,9 +11,12 @@
 #include "app/SlipPrintCommands.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "export/IssuedEntries.h"
+#include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"
 #include "print/QtPageSurface.h"
 #include "print/ReceiptPrinter.h"
+#include "receipt/RevenueStamp.h"
 #include "storage/LabelFile.h"
 
 #include <QCheckBox>
@@ -47,6 +52,7 @@ void ReceiptCommands::ShowReceipt(const ReceiptHandOver &handOver, bool provisoS
 {
     Form3 &receipt = form3();
     receipt.applyHandOver(handOver, provisoSet);
+    RegistrationLabel::show(receipt.LabelTouroku, m_form.PictureOption->registrationNumber());
     const SealBox *seal = m_form.printing->PictureSTMP;
     receipt.setSeal(seal->sealShown() ? seal->picture() : QImage());
     receipt.setReceiptColour(ReceiptColour(m_form.PictureOption->ruleColour(), m_form.WhiteRuleTextColor));
@@ -71,6 +77,12 @@ void ReceiptCommands::PrintReceiptCommand()
     options.colour = BgrColor(receipt.receiptColour());
     options.rates = m_form.editor().taxRates();
     if (receipt.sealShown()) SetReceiptSeal(options, receipt.seal());
+    options.registrationNumber = QualifiedPrinting::RegistrationNumber(panel);
+    if (!QualifiedPrinting::ConfirmPrint(panel, QualifiedFactsOfReceipt(doc, options.registrationNumber)))
+        return; // 戻る: back to the receipt to complete it
+    options.revenueStampBox = RevenueStampNeeded(doc);
+    if (options.revenueStampBox)
+        prompts().notify(RevenueStampReminder(RevenueStampAmount(doc)), PromptIcon::Information);
 
     const std::unique_ptr<PrintOutput> output =
         PrintOutput::open(Printers::CurrentName(), ReceiptDocumentName(doc));
@@ -81,7 +93,11 @@ void ReceiptCommands::PrintReceiptCommand()
         PrintReceipt(surface, doc, options);
         surface.EndDoc();
     }
-    if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
-                         output->errorText());
+    if (!output->finish()) {
+        if (!output->pdfPath().isEmpty())
+            prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
+                             output->errorText());
+        return;
+    }
+    QualifiedPrinting::KeepPdf(panel, *output, ArchiveEntryOfReceipt(doc));
 }

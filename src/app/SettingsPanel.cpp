@@ -3,6 +3,7 @@
 #include "app/Cp932Guard.h"
 #include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
+#include "parties/RegistrationNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,7 @@ SettingsPanel::SettingsPanel(QWidget *parent)
         Frame1[i]->setObjectName(QStringLiteral("Frame1_%1").arg(i));
     }
     PlaceMm(Frame1[0], 1.0, 1.0, 90.0, 60.0);
-    PlaceMm(Frame1[1], 1.0, 63.0, 90.0, 48.0);
+    PlaceMm(Frame1[1], 1.0, 63.0, 90.0, 24.0);
     PlaceMm(Frame1[2], 94.0, 1.0, 91.0, 70.0);
     PlaceMm(Frame1[3], 94.0, 73.0, 91.0, 38.0);
 
@@ -79,12 +80,14 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     buildSlipNameFrame();
     buildCatalogueFrame();
     buildOtherFrame();
+    buildQualifiedFrame();
     // Texts kept in the settings file accept only what CP932 can hold.
     for (QLineEdit *edit : TextIchi)
         GuardCp932(edit);
     for (QLineEdit *edit : TextHikae)
         GuardCp932(edit);
     GuardCp932(TextDenName);
+    GuardCp932(TextTouroku);
     hide();
 }
 
@@ -121,8 +124,10 @@ void SettingsPanel::buildSlipNameFrame()
     TextDenName = new QPlainTextEdit(f);
     TextDenName->setObjectName(QStringLiteral("TextDenName"));
     TextDenName->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PlaceMm(TextDenName, 3.0, 6.0, 84.0, 34.0);
-    note(QStringLiteral("※改行で複数登録可能"), f, 3.0, 41.5, 80.0);
+    PlaceMm(TextDenName, 3.0, 5.0, 72.0, 18.0);
+    auto *hint = note(QStringLiteral("※改行で\n複数登録可能"), f, 76.0, 6.0, 13.0);
+    hint->setWordWrap(true);
+    PlaceMm(hint, 75.5, 5.0, 14.0, 12.0);
 }
 
 void SettingsPanel::buildCatalogueFrame()
@@ -158,6 +163,55 @@ void SettingsPanel::buildOtherFrame()
     CheckOld = box(QStringLiteral("カラフル印刷しない"), QStringLiteral("CheckOld"), f, 3.0, 31.0, 86.0);
     CheckOld->hide();
     setRuleColour(m_ruleColour);
+}
+
+void SettingsPanel::buildQualifiedFrame()
+{
+    FrameQualified = new QGroupBox(QStringLiteral("適格請求書・電子保存"), PictureV5);
+    FrameQualified->setObjectName(QStringLiteral("FrameQualified"));
+    PlaceMm(FrameQualified, 1.0, 88.0, 90.0, 24.0);
+    QWidget *f = FrameQualified;
+    note(QStringLiteral("登録番号"), f, 3.0, 6.0, 14.0);
+    TextTouroku = new QLineEdit(f);
+    TextTouroku->setObjectName(QStringLiteral("TextTouroku"));
+    TextTouroku->setPlaceholderText(QStringLiteral("T1234567890123"));
+    TextTouroku->setToolTip(QStringLiteral("適格請求書発行事業者の登録番号（Tと13桁の数字）。空欄なら印刷しません。"));
+    PlaceMm(TextTouroku, 17.0, 5.4, 34.0, 5.0);
+    LabelTourokuWarn = note(QStringLiteral("※番号を確認してください"), f, 52.0, 6.0, 37.0);
+    LabelTourokuWarn->setObjectName(QStringLiteral("LabelTourokuWarn"));
+    LabelTourokuWarn->setStyleSheet(QStringLiteral("color: #C00000;"));
+    LabelTourokuWarn->hide();
+    CheckTekikaku = box(QStringLiteral("印刷前に適格請求書の記載事項を確認する"), QStringLiteral("CheckTekikaku"), f,
+                        3.0, 11.8, 85.0);
+    CheckTekikaku->setChecked(true);
+    CheckDenshi = box(QStringLiteral("発行した書類のPDFを電子保存する"), QStringLiteral("CheckDenshi"), f, 3.0,
+                      17.6, 85.0);
+    CheckDenshi->setToolTip(QStringLiteral("「PDFファイルに保存」で印刷した納品書・請求書・領収証を、"
+                                           "データフォルダーの Pelmo_Data/電子保存 に読み取り専用で保存します。"));
+    connect(TextTouroku, &QLineEdit::editingFinished, this, [this] {
+        const QString canonical = CanonicalRegistrationNumber(TextTouroku->text());
+        if (canonical != TextTouroku->text()) TextTouroku->setText(canonical);
+        showRegistrationWarning();
+    });
+}
+
+QString SettingsPanel::registrationNumber() const
+{
+    return CanonicalRegistrationNumber(TextTouroku->text());
+}
+
+void SettingsPanel::setRegistrationNumber(const QString &number)
+{
+    TextTouroku->setText(CanonicalRegistrationNumber(number));
+    showRegistrationWarning();
+}
+
+void SettingsPanel::showRegistrationWarning()
+{
+    const QString warning = RegistrationNumberWarning(registrationNumber());
+    LabelTourokuWarn->setToolTip(warning);
+    LabelTourokuWarn->setVisible(!warning.isEmpty());
+    emit registrationNumberChanged(registrationNumber());
 }
 
 void SettingsPanel::setRuleColour(quint32 bgr)

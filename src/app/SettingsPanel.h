@@ -49,10 +49,24 @@ public:
     std::array<QCheckBox *, 2> Check45{}; // Check45(1) is never shown
     QCheckBox *CheckSendData = nullptr;
     QCheckBox *CheckOld = nullptr;        // hidden option, only kept in the settings file
+    // FrameQualified "適格請求書・電子保存"
+    QGroupBox *FrameQualified = nullptr;
+    QLineEdit *TextTouroku = nullptr;     // 登録番号, made canonical when editing ends
+    QLabel *LabelTourokuWarn = nullptr;   // shown while the number fails its check digit
+    QCheckBox *CheckTekikaku = nullptr;   // check a qualified invoice before printing
+    QCheckBox *CheckDenshi = nullptr;     // keep every issued PDF
+
+    // The registration number as kept: canonical, empty when none.
+    QString registrationNumber() const;
+    void setRegistrationNumber(const QString &number);
 
     // The colour of the ruled lines is the background colour of CommandCol.
     quint32 ruleColour() const { return m_ruleColour; }
     void setRuleColour(quint32 bgr);
+
+signals:
+    // The registration number was set or edited (canonical, empty when none).
+    void registrationNumberChanged(const QString &number);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -62,6 +76,8 @@ private:
     void buildSlipNameFrame();
     void buildCatalogueFrame();
     void buildOtherFrame();
+    void buildQualifiedFrame();
+    void showRegistrationWarning();
 
     quint32 m_ruleColour = 0x00C00000;
 };

@@ -4,6 +4,7 @@
 #include "app/FormCol.h"
 #include "app/FormPrt.h"
 #include "app/SealBox.h"
+#include "app/QualifiedPrinting.h"
 #include "app/SealMenu.h"
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
@@ -11,6 +12,8 @@
 #include "app/SlipSheet.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "export/IssuedEntries.h"
+#include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"
 #include "print/QtPageSurface.h"
 #include "print/SlipPrinter.h"
@@ -45,6 +48,11 @@ void SlipPrintCommands::PrintCommand()
 {
     if (!formPrt().Run())
         return;
+    const SlipPrintOptions options = PrintOptions();
+    if (!QualifiedPrinting::ConfirmPrint(*m_form.PictureOption,
+                                         QualifiedFactsOfSlip(m_form.editor().document(), options.labelCaptions,
+                                                              options.registrationNumber)))
+        return; // 戻る: back to the slip to complete it
     // Every step runs even when the one before failed: a slip that could not be saved is still printed.
     const SlipSaveResult saved = m_form.slipFiles->saveSlip(false);
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), saved.fileName);
@@ -52,11 +60,15 @@ void SlipPrintCommands::PrintCommand()
         return; // the PDF file was not to be replaced, or its folder cannot be written (already told)
     {
         QtPageSurface surface(output->device());
-        PrintSlip(surface, m_form.editor().document(), PrintOptions());
+        PrintSlip(surface, m_form.editor().document(), options);
         surface.EndDoc();
     }
-    if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
+    if (!output->finish()) {
+        if (!output->pdfPath().isEmpty())
+            prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
+        return;
+    }
+    QualifiedPrinting::KeepPdf(*m_form.PictureOption, *output, ArchiveEntryOfSlip(m_form.editor().document()));
 }
 
 SlipPrintOptions SlipPrintCommands::PrintOptions() const
@@ -75,6 +87,7 @@ SlipPrintOptions SlipPrintCommands::PrintOptions() const
     options.printLineNumbers = panel.CheckGNo->isChecked();
     options.suppressTelephone = panel.CheckSTELNO->isChecked();
     options.currencyMark = CurrencyMark();
+    options.registrationNumber = QualifiedPrinting::RegistrationNumber(panel);
     // Captions as the labels read now (the label file may have replaced them); the postal mark and the
     // tax-mode note are set by the printout itself.
     options.labelCaptions = DefaultSlipLabelCaptions(m_form.editor().taxRates());

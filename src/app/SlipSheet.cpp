@@ -1,5 +1,6 @@
 #include "app/SlipSheet.h"
 
+#include "app/RegistrationLabel.h"
 #include "app/FormFonts.h"
 #include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
@@ -141,6 +142,10 @@ void SlipSheet::buildParty()
             box.width -= 17.0; // the honorific follows the name
         PlaceBox(edit, box);
     }
+
+    // On screen the sheet ends at the issuer lines' right, so the number stands above them.
+    LabelTouroku = RegistrationLabel::create(this, G::Party(PartyBlock::IssuerFirst).left, 8.5,
+                                             G::IssuerLineWidth, false);
 
     ComboKeisyou = new QComboBox(this);
     ComboKeisyou->setObjectName(QStringLiteral("ComboKeisyou"));

@@ -64,6 +64,7 @@ public:
     QComboBox *ComboKeisyou = nullptr;
     QPlainTextEdit *TextMss = nullptr;
     QLabel *Label3 = nullptr; // message caption "メッセージ"
+    QLabel *LabelTouroku = nullptr; // the issuer's registration number, above the issuer lines
 
     // The party-record buttons CommandS(0) (save) and CommandS(1) (recall) beside the issuer block.
     std::array<QPushButton *, 2> CommandS{};

@@ -11,7 +11,8 @@ public:
         case PromptButtons::Ok:
         case PromptButtons::OkCancel: return PromptAnswer::Ok;
         case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+        case PromptButtons::YesNoCancel:
+        case PromptButtons::PrintOrBack: return PromptAnswer::Yes;
         case PromptButtons::YesNoDefaultNo: return PromptAnswer::No;
         }
         return PromptAnswer::Ok;

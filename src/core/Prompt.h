@@ -9,7 +9,8 @@
 enum class PromptIcon { None, Information, Exclamation, Critical, Question };
 // YesNoDefaultNo: Yes and No with No as the default button, for questions whose careless answer destroys
 // something.
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
+// PrintOrBack: "印刷する" (answered Yes, the default) and "戻る" (answered No).
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, PrintOrBack };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 // The caption of the main window, which titles every message unless another title is named.

@@ -53,19 +53,21 @@ QStringList IssuerRecordNames(const QString &folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-QStringList IssuerRecordLines(const std::array<QString, 5> &issuerLines)
+QStringList IssuerRecordLines(const std::array<QString, 5> &issuerLines, const QString &registrationNumber)
 {
     QStringList lines;
     lines << QString() << QString();
     for (const QString &line : issuerLines)
         lines << line;
+    lines << registrationNumber; // line 8
     while (lines.size() < IssuerRecordLineCount)
         lines << QString();
     return lines;
 }
 
 IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name,
-                                  const std::array<QString, 5> &issuerLines, QString *savedName)
+                                  const std::array<QString, 5> &issuerLines, QString *savedName,
+                                  const QString &registrationNumber)
 {
     const QString safe = SafeIssuerRecordName(name);
     if (savedName) *savedName = safe;
@@ -77,7 +79,7 @@ IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name,
                       PromptIcon::Exclamation, PromptButtons::YesNo) != PromptAnswer::Yes)
         return IssuerSaveResult::Declined;
     QString error;
-    if (!QDir().mkpath(folder) || !WriteTextLines(path, IssuerRecordLines(issuerLines), &error)) {
+    if (!QDir().mkpath(folder) || !WriteTextLines(path, IssuerRecordLines(issuerLines, registrationNumber), &error)) {
         prompts().ask(QStringLiteral("保存"),
                       safe + QStringLiteral(" を保存できませんでした。\n") + path +
                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
@@ -87,7 +89,8 @@ IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name,
     return IssuerSaveResult::Saved;
 }
 
-std::optional<QStringList> RecallIssuerRecord(const QString &folder, const QString &name)
+std::optional<QStringList> RecallIssuerRecord(const QString &folder, const QString &name,
+                                              QString *registrationNumber)
 {
     const QString path = IssuerRecordPath(folder, name);
     const TextFileContent content =
@@ -97,6 +100,8 @@ std::optional<QStringList> RecallIssuerRecord(const QString &folder, const QStri
                       PromptButtons::Ok);
         return std::nullopt;
     }
+    if (registrationNumber)
+        *registrationNumber = content.lines.size() > 7 ? content.lines.at(7).trimmed() : QString();
     // Lines 1 and 2 are skipped; lines 3 to 7 are the issuer lines, as far as the file goes.
     return content.lines.mid(2, 5);
 }

@@ -10,7 +10,8 @@
 // shares, so a user who issues slips for several businesses recalls them into the issuer block.
 //
 // A record is a file without extension named by the record name: 13 lines, CP932, CR LF; lines 3 to 7 are
-// the issuer lines Text1(5)..Text1(9) as typed, every other line empty. Its seal is an optional bitmap of
+// the issuer lines Text1(5)..Text1(9) as typed, line 8 the issuer's registration number (登録番号, empty
+// when none; older readers take only lines 3 to 7), every other line empty. Its seal is an optional bitmap of
 // the same name in the "はんこ" sub-folder.
 
 constexpr int IssuerRecordLineCount = 13;
@@ -37,7 +38,8 @@ QString IssuerRecordSealPath(const QString &folder, const QString &name);
 QStringList IssuerRecordNames(const QString &folder);
 
 // The 13 lines of a record for the five issuer lines.
-QStringList IssuerRecordLines(const std::array<QString, 5> &issuerLines);
+QStringList IssuerRecordLines(const std::array<QString, 5> &issuerLines,
+                              const QString &registrationNumber = {});
 
 enum class IssuerSaveResult { Saved, Declined, Failed };
 
@@ -46,11 +48,14 @@ enum class IssuerSaveResult { Saved, Declined, Failed };
 // is answered Yes. The folder is created when missing. A failed write is reported and leaves the old
 // record whole.
 IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name,
-                                  const std::array<QString, 5> &issuerLines, QString *savedName = nullptr);
+                                  const std::array<QString, 5> &issuerLines, QString *savedName = nullptr,
+                                  const QString &registrationNumber = {});
 
 // The issuer lines of a record, as many as the file holds (at most five: lines 3 to 7); std::nullopt and
-// the notice "ファイルがありません" (titled "開く") when no record of that name exists.
-std::optional<QStringList> RecallIssuerRecord(const QString &folder, const QString &name);
+// the notice "ファイルがありません" (titled "開く") when no record of that name exists. *registrationNumber
+// receives line 8 (empty for a record without one).
+std::optional<QStringList> RecallIssuerRecord(const QString &folder, const QString &name,
+                                              QString *registrationNumber = nullptr);
 
 // Deletes a record after the question "<name> を削除しますか？" (titled "削除"): its seal bitmap first, when
 // there is one, then the record. Nothing happens when no such record exists. True when it was deleted.

@@ -32,5 +32,6 @@ InvoicePrintOptions InvoicePrintOptionsFrom(const SlipPrintOptions &slip)
     o.suppressTelephone = slip.suppressTelephone;
     o.currencyMark = slip.currencyMark;
     o.fonts = slip.fonts;
+    o.registrationNumber = slip.registrationNumber;
     return o;
 }

@@ -97,6 +97,8 @@ struct InvoicePrintOptions
     FieldFont title{GothicFontName(), 14.25, false};
     FieldFont breakdown{MinchoFontName(), 9.0, false};
     double monthSize = 9.0; // the month list Combo1(0)
+    // The issuer's registration number (登録番号), printed beside the issuer lines; empty prints nothing.
+    QString registrationNumber;
 
     // The seal picture at its place in the invoice window (mm); null = no seal.
     QImage seal;

@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "print/PageSurface.h"
+#include "print/QualifiedMarks.h"
 #include "print/SlipNumberFormat.h"
 #include "print/SlipPageLayout.h"
 
@@ -12,6 +13,7 @@ using namespace InvoiceForm;
 namespace {
 
 const QColor White(255, 255, 255);
+constexpr double RegistrationLineHeight = 4.233; // the height of an issuer line
 
 bool whiteRules(const InvoicePrintOptions &o)
 {
@@ -50,6 +52,7 @@ public:
         if (!opt.seal.isNull()) s.PaintPicture(opt.seal, o.X + opt.sealLeft, o.Y + opt.sealTop);
         captions();
         party();
+        registration();
         amounts();
         breakdown();
         message();
@@ -87,6 +90,17 @@ private:
             const Point p = Party[static_cast<std::size_t>(i)];
             text(s, o.X + p.x, o.Y + p.y, line);
         }
+    }
+
+    // The registration number in two lines right of the issuer lines, level with their last line's bottom,
+    // inside the frame's right edge and above the amounts band.
+    void registration()
+    {
+        const Point last = Party[PartyLineCount - 1];
+        const double left = last.x + SlipFormGeometry::IssuerLineWidth + 1.0;
+        QualifiedMarks::PrintRegistrationBeside(s, o.X + left, o.Y + last.y + RegistrationLineHeight,
+                                                FrameRight - left, opt.registrationNumber,
+                                                opt.fonts.party[PartyBlock::IssuerFirst + 1].name, ink);
     }
 
     void amounts()

@@ -60,6 +60,12 @@ FieldBox TotalsField(TotalsColumn column, int j);
 // top of "★".
 constexpr double AmountSpanLeft = 52.917;
 constexpr double AmountSpanRight = 148.431;
+// The dotted revenue stamp box (収入印紙) of a receipt of ¥50,000 or more: right of the customer block,
+// under the date's rule and above the amount line.
+constexpr double StampBoxLeft = 152.0;
+constexpr double StampBoxTop = 44.5;
+constexpr double StampBoxWidth = 22.0;
+constexpr double StampBoxHeight = 22.0;
 constexpr double AmountLineTop = 71.173;
 
 // The rules Line1(0..10): x1, y1, x2, y2. Line1(0) is shown on screen only.

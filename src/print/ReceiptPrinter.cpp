@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "parties/SealPlacement.h"
 #include "print/PageSurface.h"
+#include "print/QualifiedMarks.h"
 #include "print/ReceiptFormGeometry.h"
 #include "print/SlipNumberFormat.h"
 #include "receipt/ReceiptDocument.h"
@@ -41,6 +42,7 @@ public:
         text(R::Date().left, R::Date().top, doc.Date);
         totals();
         amountLine();
+        qualifiedMarks();
     }
 
 private:
@@ -129,6 +131,19 @@ private:
             text(R::TotalsField(TotalsColumn::Gross, j).left, top,
                  RightAligned(mark + TotalsFormat(t.Gross), width(14)) + QLatin1Char('-'));
         }
+    }
+
+    // The registration number under the last issuer line; the revenue stamp box in the free space right of
+    // the customer block, under the date.
+    void qualifiedMarks()
+    {
+        const FieldBox last = R::Party(PartyLineCount - 1);
+        QualifiedMarks::PrintRegistrationLine(s, px(last.left), py(last.top + last.height + 0.3),
+                                              opt.registrationNumber, R::PartyFont(PartyBlock::IssuerFirst + 1).name,
+                                              9.0 * z, opt.colour);
+        if (opt.revenueStampBox)
+            QualifiedMarks::DrawRevenueStampBox(s, px(R::StampBoxLeft), py(R::StampBoxTop), R::StampBoxWidth * z,
+                                                R::StampBoxHeight * z, 8.0 * z, opt.colour);
     }
 
     // The prefix, the amount and the suffix joined, centred over the span from the prefix box to the

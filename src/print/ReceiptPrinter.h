@@ -26,6 +26,10 @@ struct ReceiptPrintOptions
     bool sealShown = false;
     double sealLeft = 0;
     double sealTop = 0;
+    // The issuer's registration number (登録番号), printed under the issuer lines; empty prints nothing.
+    QString registrationNumber;
+    // The dotted "収入印紙" box right of the customer block, for a receipt of ¥50,000 or more.
+    bool revenueStampBox = false;
 };
 
 // Places a seal beside the receipt window's issuer lines (right edge on the lines' right edge, bottom on

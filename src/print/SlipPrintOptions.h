@@ -35,6 +35,8 @@ struct SlipPrintOptions
     std::array<QString, SlipLabelCount> labelCaptions = DefaultSlipLabelCaptions();
     QString exclusiveTaxCaption = QStringLiteral("外　　税"); // OptionZ(0); empty drops the tax-mode note
     SlipFormFonts fonts = SlipFormFonts::designed();
+    // The issuer's registration number (登録番号), printed beside the issuer lines; empty prints nothing.
+    QString registrationNumber;
 
     // The seal box PictureSTMP: its picture (null = no seal), whether it is shown, and its place on the
     // slip sheet in mm (see SetSlipSeal). It prints at its natural size.

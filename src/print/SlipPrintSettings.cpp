@@ -27,6 +27,7 @@ SlipPrintOptions SlipPrintOptionsFromSettings(const SettingsFile &settings, cons
     o.horizontalAdjust = settings.PrintPosition[1];
     o.printLineNumbers = settings.CheckGNo != 0;
     o.suppressTelephone = settings.CheckSTELNO != 0;
+    o.registrationNumber = settings.RegistrationNumber;
     if (labels) {
         for (const LabelOverride &ov : labels->overrides) {
             if (ov.text.isEmpty())

@@ -4,6 +4,7 @@
 #include "core/SlipDocument.h"
 #include "print/Millimetres.h"
 #include "print/PageSurface.h"
+#include "print/QualifiedMarks.h"
 #include "print/SlipFormGeometry.h"
 #include "print/SlipNumberFormat.h"
 #include "print/SlipPageLayout.h"
@@ -39,6 +40,7 @@ public:
             o.y -= 1.5;
         labels(o);
         party(o);
+        registration(o);
         rows(o);
         header(o, copy);
         totals(o);
@@ -107,6 +109,17 @@ private:
             const FieldBox box = Party(i);
             text(o.pageX(box.left), o.pageY(box.top), t);
         }
+    }
+
+    // The registration number in two lines right of the issuer lines, level with their last line's bottom,
+    // between the issuer block and the table's right edge (clear of the seal, which stands inside the block).
+    void registration(const SlipOrigin &o)
+    {
+        const FieldBox last = Party(PartyLineCount - 1);
+        const double left = last.left + IssuerLineWidth + 1.0;
+        QualifiedMarks::PrintRegistrationBeside(s, o.pageX(left), o.pageY(last.top + last.height),
+                                                SlipFrameGeometry::TableRight - left, opt.registrationNumber,
+                                                opt.fonts.party[PartyBlock::IssuerFirst + 1].name, ink);
     }
 
     // A text squeezed to at most `room` mm: printed smaller and lowered to stay centred on its row.

@@ -276,6 +276,24 @@ struct SettingsReader
         }
         return flag(s.CheckSTELNO) && flag(s.CheckHikae[2]) && text(s.TextHikae[2]);
     }
+
+    // Lines 123-125, which older versions leave empty: read when present, never a reason to stop.
+    void qualifiedInvoiceLines()
+    {
+        QString line;
+        if (!in.next(line))
+            return;
+        s.RegistrationNumber = line.isEmpty() ? QString() : DecodeFieldLine(line);
+        const auto optional = [this, &line](int &target, int fallback) {
+            if (!in.next(line))
+                return false;
+            const QString flag = line.trimmed();
+            target = flag == QStringLiteral("0") ? 0 : flag == QStringLiteral("1") ? 1 : fallback;
+            return true;
+        };
+        if (optional(s.CheckQualified, 1))
+            optional(s.CheckArchive, 0);
+    }
 };
 
 } // namespace
@@ -303,6 +321,8 @@ SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings)
             ++result.stage;
         }
         result.linesRead = in.position();
+        if (ok && !result.endedAfter115)
+            reader.qualifiedInvoiceLines();
         result.complete = ok;
         if (ok)
             return result;
@@ -341,8 +361,12 @@ QList<QByteArray> SettingsLines(const SettingsFile &s)
     lines << Number(s.WhiteRuleTextColor) << Number(s.ComboTadashi);     // 117, 118
     lines << ReplaceLineBreaks(s.TextDenName, kBrMark);                  // 119
     lines << Number(s.CheckSTELNO) << Number(s.CheckHikae[2]) << TextValue(s.TextHikae[2]); // 120-122
+    // 123-125: written empty while they hold their defaults, so the file stays as older versions wrote it.
+    lines << (s.RegistrationNumber.isEmpty() ? QString() : TextValue(s.RegistrationNumber)); // 123
+    lines << (s.CheckQualified == 1 ? QString() : Number(s.CheckQualified)); // 124
+    lines << (s.CheckArchive == 0 ? QString() : Number(s.CheckArchive)); // 125
     while (lines.size() < SettingsLineCount)
-        lines << QString();                                              // 123-137
+        lines << QString();                                              // 126-137
 
     QList<QByteArray> bytes;
     bytes.reserve(lines.size());

@@ -81,6 +81,10 @@ struct SettingsFile
     int ComboTadashi = 0;                               // 118: receipt proviso source, -1..3
     QString TextDenName;                                // 119: slip-name box, lines joined by CR LF
     int CheckSTELNO = 0;                                // 120: "納品先情報最下行(電話番号)を印刷しない"
+    // Lines that older versions write empty and never read; an empty line reads as the default.
+    QString RegistrationNumber;                         // 123: 登録番号 "T" + 13 digits; empty = none
+    int CheckQualified = 1;                             // 124: check a qualified invoice before printing
+    int CheckArchive = 0;                               // 125: keep every issued PDF (電子保存)
 
     bool operator==(const SettingsFile &) const = default;
 };

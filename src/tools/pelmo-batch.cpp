@@ -6,6 +6,8 @@
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"
 #include "core/SlipEditor.h"
+#include "export/IssuedEntries.h"
+#include "parties/QualifiedCheck.h"
 #include "parties/SealSelection.h"
 #include "platform/Printers.h"
 #include "print/PrintFonts.h"
@@ -55,6 +57,9 @@ const char *const Usage =
     "  pelmo-batch export text SLIPFILE -o OUT.txt\n"
     "  pelmo-batch export csv SLIPFILE -o OUT.csv\n"
     "      Writes the slip as the text or CSV file the export commands write.\n"
+    "  pelmo-batch archive [--from yyyymmdd] [--to yyyymmdd] [--party TEXT] [--min N] [--max N]\n"
+    "  pelmo-batch archive --verify\n"
+    "      Lists the kept PDFs of issued documents, or names those that no longer match the index.\n"
     "%BILLING%"
     "  pelmo-batch --help\n"
     "      Shows this text.\n"
@@ -84,7 +89,8 @@ public:
         err() << "pelmo-batch: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
         switch (buttons) {
         case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+        case PromptButtons::YesNoCancel:
+        case PromptButtons::PrintOrBack: return PromptAnswer::Yes;
         case PromptButtons::YesNoDefaultNo: return PromptAnswer::No;
         case PromptButtons::Ok:
         case PromptButtons::OkCancel: return PromptAnswer::Ok;
@@ -169,11 +175,23 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
     const bool typefaceMarker = TypefaceMarkerPresent(ProgramDriveRoot());
     // Every file is read once to check it (nothing is written when one cannot be read) and again when it is
     // printed, so that memory does not grow with the number of slips.
+    // The completeness check of a qualified invoice is a notice on standard error here.
     bool allRead = true;
+    SlipDocument onlySlip; // a PDF of one slip is an issued document and is kept in the archive
     for (const QString &path : slipPaths) {
         SlipDocument doc;
-        if (!readSlip(path, doc))
+        if (!readSlip(path, doc)) {
             allRead = false;
+            continue;
+        }
+        if (settings.CheckQualified == 0 && slipPaths.size() > 1)
+            continue;
+        const SlipDocument slip = openedSlip(doc, settings);
+        if (settings.CheckQualified != 0)
+            ConfirmQualifiedPrint(QualifiedFactsOfSlip(
+                slip, SlipPrintOptionsFromSettings(settings, &labels, false).labelCaptions, settings.RegistrationNumber));
+        if (slipPaths.size() == 1)
+            onlySlip = slip;
     }
     if (!allRead) {
         err() << "pelmo-batch: nothing written" << Qt::endl;
@@ -209,6 +227,9 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
         err() << "pelmo-batch: " << outPath << ": " << output->errorText() << Qt::endl;
         return 1;
     }
+    // A PDF of one slip is an issued document; a run of several is not kept as one.
+    if (slipPaths.size() == 1)
+        batch::keepIssuedPdf(settings, outPath, ArchiveEntryOfSlip(onlySlip));
     return 0;
 }
 
@@ -281,6 +302,8 @@ int main(int argc, char *argv[])
         return BatchReceiptCommand(args, argc, argv);
     if (command == QStringLiteral("export"))
         return BatchExportCommand(args, argc, argv);
+    if (command == QStringLiteral("archive"))
+        return BatchArchiveCommand(args, argc, argv);
 
     if (command == QStringLiteral("pdf")) {
         QString outPath;

@@ -1,11 +1,14 @@
 // pelmo-batch invoice: the combined invoice of the given slips as a PDF with its detail list, and
 // optionally its CSV file, filled as the invoice window is after "次へ".
 #include "tools/batch/BatchBilling.h"
+#include "tools/batch/BatchSlip.h"
 
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "core/SlipDocument.h"
 #include "core/SlipText.h"
+#include "export/IssuedEntries.h"
+#include "parties/QualifiedCheck.h"
 #include "invoice/CombinedInvoice.h"
 #include "invoice/InvoiceCsv.h"
 #include "invoice/InvoiceDetails.h"
@@ -169,6 +172,9 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
     InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
     const QString sealPath = SelectIssuerSeal(DataRoot(), last.Party[PartyBlock::IssuerName]);
     if (!sealPath.isEmpty()) SetInvoiceSeal(options, QImage(sealPath));
+    const QString printed = Today().toString(QStringLiteral("yyyy/MM/dd"));
+    if (settings.CheckQualified != 0)
+        ConfirmQualifiedPrint(QualifiedFactsOfInvoice(invoice, printed, settings.RegistrationNumber));
 
     installFontSubstitutions();
     std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(a.pdf);
@@ -188,6 +194,7 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
         err() << "pelmo-batch: " << a.pdf << ": " << output->errorText() << Qt::endl;
         return 1;
     }
+    batch::keepIssuedPdf(settings, a.pdf, ArchiveEntryOfInvoice(invoice, printed));
     if (!a.csv.isEmpty()) {
         QString error;
         if (!WriteInvoiceCsv(a.csv, invoice, Today(), &error)) {

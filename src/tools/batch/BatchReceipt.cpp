@@ -3,7 +3,11 @@
 
 #include "tools/batch/BatchSlip.h"
 
+#include "export/IssuedEntries.h"
+#include "parties/QualifiedCheck.h"
 #include "parties/SealSelection.h"
+#include "core/Prompt.h"
+#include "receipt/RevenueStamp.h"
 #include "platform/Printers.h"
 #include "print/QtPageSurface.h"
 #include "print/ReceiptPrinter.h"
@@ -66,6 +70,13 @@ int printReceipt(const batch::OneSlipArgs &args)
         if (!seal.isNull()) SetReceiptSeal(options, seal);
     }
 
+    options.registrationNumber = settings.RegistrationNumber;
+    if (settings.CheckQualified != 0)
+        ConfirmQualifiedPrint(QualifiedFactsOfReceipt(receipt, settings.RegistrationNumber));
+    options.revenueStampBox = RevenueStampNeeded(receipt);
+    if (options.revenueStampBox)
+        prompts().notify(RevenueStampReminder(RevenueStampAmount(receipt)), PromptIcon::Information);
+
     std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(args.out);
     if (!output) {
         batch::err() << "pelmo-batch: " << args.out << ": cannot be written" << Qt::endl;
@@ -84,6 +95,7 @@ int printReceipt(const batch::OneSlipArgs &args)
         batch::err() << "pelmo-batch: " << args.out << ": " << output->errorText() << Qt::endl;
         return 1;
     }
+    batch::keepIssuedPdf(settings, args.out, ArchiveEntryOfReceipt(receipt));
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+struct ArchiveEntry;
 struct SettingsFile;
 
 // Shared by the pelmo-batch subcommands that take one slip file and write one output file.
@@ -30,8 +31,13 @@ struct OneSlipArgs
 };
 QString parseOneSlipArgs(const QStringList &args, const QStringList &flags, OneSlipArgs &parsed);
 
+// Keeps a PDF just written in the archive of issued documents when the settings ask for it (line 125). A
+// failure is told on standard error; the PDF itself stays written.
+void keepIssuedPdf(const SettingsFile &settings, const QString &pdfPath, const ArchiveEntry &entry);
+
 } // namespace batch
 
 // The subcommands (dispatched from pelmo-batch's main). args are the arguments after the command's name.
 int BatchReceiptCommand(const QStringList &args, int argc, char *argv[]);
 int BatchExportCommand(const QStringList &args, int argc, char *argv[]);
+int BatchArchiveCommand(const QStringList &args, int argc, char *argv[]);

@@ -1,0 +1,35 @@
+#include "app/QualifiedPrinting.h"
+
+#include "app/SettingsPanel.h"
+#include "core/Prompt.h"
+#include "parties/QualifiedCheck.h"
+#include "platform/Printers.h"
+#include "storage/DataPaths.h"
+#include "storage/IssuedArchive.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+namespace QualifiedPrinting {
+
+QString RegistrationNumber(const SettingsPanel &panel)
+{
+    return panel.registrationNumber();
+}
+
+bool ConfirmPrint(const SettingsPanel &panel, const QualifiedFacts &facts)
+{
+    if (!panel.CheckTekikaku->isChecked()) return true;
+    return ConfirmQualifiedPrint(facts);
+}
+
+void KeepPdf(const SettingsPanel &panel, const PrintOutput &output, const ArchiveEntry &entry)
+{
+    if (!panel.CheckDenshi->isChecked() || output.pdfPath().isEmpty() ||
+        !QFileInfo(output.pdfPath()).isFile())
+        return;
+    const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), output.pdfPath(), entry);
+    if (!result.ok) prompts().notify(ArchiveFailureNotice(result));
+}
+
+} // namespace QualifiedPrinting

@@ -1,0 +1,50 @@
+#include "export/IssuedEntries.h"
+
+#include "core/SlipDocument.h"
+#include "core/SlipText.h"
+#include "invoice/CombinedInvoice.h"
+#include "receipt/ReceiptDocument.h"
+#include "receipt/RevenueStamp.h"
+
+#include <QDate>
+
+QString ArchiveDateKey(const QString &shownDate)
+{
+    const QStringList parts = WideToNarrowAscii(shownDate.trimmed()).split(QLatin1Char('/'));
+    if (parts.size() != 3) return {};
+    bool y = false, m = false, d = false;
+    const QDate date(parts[0].toInt(&y), parts[1].toInt(&m), parts[2].toInt(&d));
+    if (!y || !m || !d || !date.isValid()) return {};
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+ArchiveEntry ArchiveEntryOfSlip(const SlipDocument &slip)
+{
+    ArchiveEntry e;
+    e.date = ArchiveDateKey(slip.SlipDate);
+    e.party = slip.Party[PartyBlock::CustomerName];
+    e.amount = AmountDigits(slip.totals(TotalsRowCount - 1).Gross);
+    e.kind = slip.SlipKind;
+    e.number = slip.SlipNumber.trimmed();
+    return e;
+}
+
+ArchiveEntry ArchiveEntryOfInvoice(const CombinedInvoice &invoice, const QString &date)
+{
+    ArchiveEntry e;
+    e.date = ArchiveDateKey(date);
+    e.party = invoice.Party[PartyBlock::CustomerName];
+    e.amount = AmountDigits(invoice.Amounts[3]);
+    e.kind = QStringLiteral("請求書");
+    return e;
+}
+
+ArchiveEntry ArchiveEntryOfReceipt(const ReceiptDocument &receipt)
+{
+    ArchiveEntry e;
+    e.date = ArchiveDateKey(receipt.Date);
+    e.party = receipt.Party[PartyBlock::CustomerName];
+    e.amount = AmountDigits(receipt.Amount);
+    e.kind = QStringLiteral("領収証");
+    return e;
+}

@@ -1,0 +1,176 @@
+// Qualified invoices from the main window: the registration number typed in the settings panel, the
+// completeness question before printing ("印刷する / 戻る"), the number on the PDF, keeping the PDF in the
+// archive, and the number kept in the settings file.
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/FormPrt.h"
+#include "app/SettingsPanel.h"
+#include "app/SlipSheet.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+#include "storage/DataPaths.h"
+#include "storage/IssuedArchive.h"
+#include "storage/SettingsFile.h"
+#include "storage/SlipFile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void clickStartWhenModal()
+{
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->CommandPrt[0]->click();
+    });
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+void editorSample(Form1 &form)
+{
+    SlipEditor &editor = form.editor();
+    editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
+    editor.setPartyLine(5, QStringLiteral("〒530-0001"));
+    editor.setPartyLine(6, QStringLiteral("大阪府大阪市北区梅田1-2-3"));
+    editor.setPartyLine(8, QStringLiteral("青葉商事株式会社"));
+    editor.setPartyLine(9, QStringLiteral("TEL 06-9876-5432"));
+    editor.setProductName(0, QStringLiteral("りんご"));
+}
+
+class TestQualifiedUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        dataPaths().ProgramFolder = QDir::homePath() + QStringLiteral("/program");
+        QDir().mkpath(dataPaths().ProgramFolder);
+        SetToday(QDate(2026, 12, 13));
+        Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
+    }
+
+    void typedNumberIsMadeCanonical()
+    {
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        Form1 form;
+        QVERIFY(form.Load());
+        form.show();
+        SettingsPanel &panel = *form.PictureOption;
+        form.DispatchImage(4);
+        QVERIFY(panel.isVisible());
+        panel.TextTouroku->setFocus();
+        panel.TextTouroku->setText(QStringLiteral("ｔ７０１０－７０５０－００７２６")); // as an input method commits it
+        QTest::keyClick(panel.TextTouroku, Qt::Key_Return);
+        QCOMPARE(panel.TextTouroku->text(), QStringLiteral("T7010705000726"));
+        QVERIFY(panel.LabelTourokuWarn->isVisible()); // kept, but flagged
+        panel.TextTouroku->clear();
+        QTest::keyClicks(panel.TextTouroku, QStringLiteral("T 7010 7050 00725"));
+        QTest::keyClick(panel.TextTouroku, Qt::Key_Return);
+        QCOMPARE(panel.TextTouroku->text(), QStringLiteral("T7010705000725"));
+        QVERIFY(!panel.LabelTourokuWarn->isVisible());
+        QVERIFY(panel.CheckTekikaku->isChecked());
+        QVERIFY(!panel.CheckDenshi->isChecked());
+        // The slip sheet shows the number as it prints; cleared, nothing shows.
+        QLabel *onSheet = form.Picture1->LabelTouroku;
+        QVERIFY(onSheet->isVisibleTo(form.Picture1));
+        QVERIFY(onSheet->text().contains(QStringLiteral("T7010705000725")));
+        const QString shots = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            QVERIFY(form.grab().save(shots + QStringLiteral("/qualified-settings.png")));
+            form.DispatchImage(5);
+            editorSample(form);
+            QVERIFY(form.grab().save(shots + QStringLiteral("/qualified-slip.png")));
+        }
+        const SettingsFile collected = form.CollectSettings();
+        QCOMPARE(collected.RegistrationNumber, QStringLiteral("T7010705000725"));
+        QCOMPARE(collected.CheckQualified, 1);
+        QCOMPARE(collected.CheckArchive, 0);
+        panel.setRegistrationNumber(QString());
+        QVERIFY(!onSheet->isVisibleTo(form.Picture1));
+    }
+
+    void printAsksKeepsAndArchives()
+    {
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        Form1 form;
+        QVERIFY(form.Load());
+        form.show();
+        SettingsPanel &panel = *form.PictureOption;
+        panel.setRegistrationNumber(QStringLiteral("T7010705000725"));
+        panel.CheckDenshi->setChecked(true);
+        SlipEditor &editor = form.editor();
+        editor.setSlipDate(QStringLiteral("2026/12/13"));
+        editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
+        editor.setSlipNumber(QStringLiteral("123"));
+        editor.setProductName(0, QStringLiteral("りんご"));
+        editor.setQuantity(0, QStringLiteral("3"));
+        editor.setUnitPrice(0, QStringLiteral("150"));
+        const QString fileName = SlipFileName(editor.document().SlipDate, editor.document().SlipNumber,
+                                              editor.document().Party[PartyBlock::CustomerName]);
+        const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                                .filePath(fileName + QStringLiteral(".pdf"));
+
+        // No issuer name: the question lists it; 戻る prints nothing and saves nothing.
+        prompt.answers = {PromptAnswer::No};
+        clickStartWhenModal();
+        form.DispatchImage(11);
+        QCOMPARE(prompt.messages.size(), 1);
+        QCOMPARE(prompt.messages.at(0).buttons, PromptButtons::PrintOrBack);
+        QVERIFY(prompt.messages.at(0).text.contains(QStringLiteral("発行者")));
+        QVERIFY(!QFileInfo::exists(pdf));
+        QVERIFY(!QFileInfo::exists(SlipFilePath(SlipFolder(DataRoot()), fileName)));
+
+        // 印刷する: printed with the number, and kept.
+        prompt.answers = {PromptAnswer::Yes};
+        clickStartWhenModal();
+        form.DispatchImage(11);
+        QVERIFY(QFileInfo::exists(pdf));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("T7010705000725")));
+        const QList<ArchiveEntry> kept = ReadArchiveIndex(DataRoot());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.at(0).party, QStringLiteral("山田商店"));
+        QCOMPARE(kept.at(0).date, QStringLiteral("20261213"));
+        QVERIFY(kept.at(0).fileName.startsWith(QStringLiteral("20261213_山田商店_")));
+        QCOMPARE(FileSha256(ArchivedFilePath(DataRoot(), kept.at(0).fileName)), FileSha256(pdf));
+
+        // Complete now: nothing is asked.
+        editor.setPartyLine(PartyBlock::IssuerName, QStringLiteral("Qavo商会"));
+        prompt.messages.clear();
+        prompt.defaultAnswer = PromptAnswer::Yes; // replace the slip file and the desktop PDF
+        clickStartWhenModal();
+        form.DispatchImage(11);
+        for (const ScriptedPrompt::Message &m : prompt.messages)
+            QVERIFY2(m.buttons != PromptButtons::PrintOrBack, qPrintable(m.text));
+        QCOMPARE(ReadArchiveIndex(DataRoot()).size(), 2); // a re-issue is kept beside the first
+    }
+};
+
+PELMO_TEST_MAIN(TestQualifiedUi)
+#include "tst_qualified_ui.moc"

@@ -3,8 +3,9 @@
 #include <QLockFile>
 #include <QString>
 
-// The user's private runtime folder: $XDG_RUNTIME_DIR, or, when that is unset, Qt's per-user fallback
-// (created with mode 0700). Lock files and key-message sockets live here.
+// The user's private runtime folder: $XDG_RUNTIME_DIR when it is a folder owned by the user with mode 0700,
+// otherwise ~/.cache/pelmo-runtime, created with mode 0700 (and used only when it is the user's own); the
+// home folder itself, which only the user can write to, when that fails. Lock files and key-message sockets live here.
 QString PerUserRuntimeFolder();
 
 // At most one running copy of the program per user. The first copy holds a lock file in the user's runtime

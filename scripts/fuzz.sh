@@ -38,7 +38,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 failed=""
 for harness in "$build"/tests/fuzz/fuzz_*; do
-  [ -x "$harness" ] || continue
+  [ -f "$harness" ] && [ -x "$harness" ] || continue
   name=$(basename "$harness" | sed 's/^fuzz_//')
   case "$name" in *"$only"*) ;; *) continue ;; esac
   corpus="$build/corpus/$name"

@@ -11,9 +11,9 @@
 #include "platform/SingleInstance.h"
 #include "storage/FileErrors.h"
 #include "storage/SafeWrite.h"
+#include "storage/SettingsFile.h"
 #include "storage/SlipFileName.h"
 #include "storage/SlipFileReader.h"
-#include "storage/SettingsFile.h"
 #include "storage/SlipHistory.h"
 #include "storage/SlipSave.h"
 
@@ -91,10 +91,14 @@ void TestReliability::safeWrite_data()
     const int written = int(SafeWriteOutcome::Written), taken = int(SafeWriteOutcome::NameTaken);
     for (const bool unnamed : {true, false}) {
         const QByteArray tag = unnamed ? "unnamed " : "named ";
-        QTest::newRow(QByteArray(tag + "replace existing").constData()) << unnamed << false << true << written << QByteArray("new");
-        QTest::newRow(QByteArray(tag + "replace missing").constData()) << unnamed << false << false << written << QByteArray("new");
-        QTest::newRow(QByteArray(tag + "create new").constData()) << unnamed << true << false << written << QByteArray("new");
-        QTest::newRow(QByteArray(tag + "create taken").constData()) << unnamed << true << true << taken << QByteArray("old");
+        QTest::newRow(QByteArray(tag + "replace existing").constData())
+            << unnamed << false << true << written << QByteArray("new");
+        QTest::newRow(QByteArray(tag + "replace missing").constData())
+            << unnamed << false << false << written << QByteArray("new");
+        QTest::newRow(QByteArray(tag + "create new").constData())
+            << unnamed << true << false << written << QByteArray("new");
+        QTest::newRow(QByteArray(tag + "create taken").constData())
+            << unnamed << true << true << taken << QByteArray("old");
     }
 }
 
@@ -113,16 +117,15 @@ void TestReliability::safeWrite()
     }
     SetUnnamedTemporaryFilesAllowed(unnamed);
     QString error;
-    QCOMPARE(int(WriteFileAtomically(path, "new", createNew ? SafeWriteMode::CreateNew : SafeWriteMode::Replace,
-                                     &error)),
+    QCOMPARE(int(WriteFileAtomically(path, "new",
+                                     createNew ? SafeWriteMode::CreateNew : SafeWriteMode::Replace, &error)),
              outcome);
     QCOMPARE(readAll(path), content);
     // Nothing but the file itself is left in the folder, and a replaced file keeps its permissions.
     QCOMPARE(everyName(dir.path()), QStringList{QFileInfo(path).fileName()});
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-    if (existing)
-        QCOMPARE(int(st.st_mode & 0777), 0600);
+    if (existing) QCOMPARE(int(st.st_mode & 0777), 0600);
 }
 
 void TestReliability::temporaryFilesAreNeverListed()
@@ -160,8 +163,9 @@ void TestReliability::killWhileSaving_data()
 void TestReliability::killWhileSaving()
 {
     QFETCH(bool, unnamed);
-    const int rounds = qEnvironmentVariableIsSet("PELMO_KILL_ROUNDS") ? qEnvironmentVariableIntValue("PELMO_KILL_ROUNDS")
-                                                                      : 30;
+    const int rounds = qEnvironmentVariableIsSet("PELMO_KILL_ROUNDS")
+                           ? qEnvironmentVariableIntValue("PELMO_KILL_ROUNDS")
+                           : 30;
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("slips"));
     QDir(dir.path()).mkpath(QStringLiteral("products"));
@@ -171,8 +175,7 @@ void TestReliability::killWhileSaving()
         QVERIFY2(visible.isEmpty() || visible == QStringList{name}, qPrintable(visible.join(u',')));
         for (const QString &hidden : everyName(folder))
             QVERIFY2(hidden == name || IsSafeWriteTemporaryName(hidden), qPrintable(hidden));
-        if (visible.isEmpty())
-            return;
+        if (visible.isEmpty()) return;
         const QByteArray bytes = readAll(folder + u'/' + name);
         const qint64 k = churn::versionIn(bytes, priceFirst);
         QVERIFY2(k >= 0 && bytes == bytesOf(k), qPrintable(folder + u'/' + name));
@@ -186,7 +189,8 @@ void TestReliability::killWhileSaving()
         QVERIFY(saver.waitForStarted());
         QTest::qSleep(20 + int(QRandomGenerator::global()->bounded(120)));
         if (saver.state() != QProcess::Running)
-            QFAIL(qPrintable(QStringLiteral("the helper ended on its own: ") + QString::fromLocal8Bit(saver.readAllStandardError())));
+            QFAIL(qPrintable(QStringLiteral("the helper ended on its own: ") +
+                             QString::fromLocal8Bit(saver.readAllStandardError())));
         saver.kill();
         QVERIFY(saver.waitForFinished());
         check(dir.filePath(QStringLiteral("slips")), slipName, churn::slipBytes, false);
@@ -195,7 +199,8 @@ void TestReliability::killWhileSaving()
         check(dir.filePath(QStringLiteral("products")), products.value(0), churn::productBytes, true);
         QVERIFY(!QTest::currentTestFailed());
         const QStringList top = QDir(dir.path()).entryList(QDir::Files);
-        QVERIFY2(top.isEmpty() || top == QStringList{QStringLiteral("pelm7.ini")}, qPrintable(top.join(u',')));
+        QVERIFY2(top.isEmpty() || top == QStringList{QStringLiteral("pelm7.ini")},
+                 qPrintable(top.join(u',')));
         if (!top.isEmpty()) {
             ++completed;
             check(dir.path(), QStringLiteral("pelm7.ini"), churn::settingsBytes, false);
@@ -204,7 +209,8 @@ void TestReliability::killWhileSaving()
     QVERIFY2(completed > 0, "no round got as far as writing the settings file");
     // Whatever stray temporary files the kills left are never listed and go at start-up.
     QCOMPARE(ListSlipFileNames(dir.filePath(QStringLiteral("slips"))), QStringList{slipName});
-    for (const QString &folder : {dir.path(), dir.filePath(QStringLiteral("slips")), dir.filePath(QStringLiteral("products"))}) {
+    for (const QString &folder :
+         {dir.path(), dir.filePath(QStringLiteral("slips")), dir.filePath(QStringLiteral("products"))}) {
         RemoveStaleTemporaryFiles(folder, 0);
         for (const QString &name : everyName(folder))
             QVERIFY2(!IsSafeWriteTemporaryName(name), qPrintable(name));
@@ -218,8 +224,10 @@ void TestReliability::twoPcsShareOneSlipFolder()
     QTemporaryDir dir;
     const int count = 60;
     QProcess a, b;
-    a.start(QStringLiteral(PELMO_SAVER), {QStringLiteral("share"), dir.path(), QStringLiteral("A"), QString::number(count)});
-    b.start(QStringLiteral(PELMO_SAVER), {QStringLiteral("share"), dir.path(), QStringLiteral("B"), QString::number(count)});
+    a.start(QStringLiteral(PELMO_SAVER),
+            {QStringLiteral("share"), dir.path(), QStringLiteral("A"), QString::number(count)});
+    b.start(QStringLiteral(PELMO_SAVER),
+            {QStringLiteral("share"), dir.path(), QStringLiteral("B"), QString::number(count)});
     QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
     QCOMPARE(a.exitCode(), 0);
     QCOMPARE(b.exitCode(), 0);
@@ -229,7 +237,8 @@ void TestReliability::twoPcsShareOneSlipFolder()
         for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
             const QStringList parts = QString::fromUtf8(line).split(u' ');
             if (parts.value(0) == QStringLiteral("saved")) {
-                QVERIFY2(!savedBy.contains(parts.value(1)), qPrintable(QStringLiteral("saved twice: ") + parts.value(1)));
+                QVERIFY2(!savedBy.contains(parts.value(1)),
+                         qPrintable(QStringLiteral("saved twice: ") + parts.value(1)));
                 savedBy.insert(parts.value(1), parts.value(2));
             }
             renumbered += parts.value(0) == QStringLiteral("renumbered");
@@ -238,13 +247,15 @@ void TestReliability::twoPcsShareOneSlipFolder()
     }
     QCOMPARE(savedBy.size() + asked, 2 * count);
     const QStringList names = ListSlipFileNames(dir.path());
-    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()), QSet<QString>(savedBy.keyBegin(), savedBy.keyEnd()));
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()),
+             QSet<QString>(savedBy.keyBegin(), savedBy.keyEnd()));
     for (const QString &name : names) {
         SlipDocument doc;
         QVERIFY(ReadSlipFile(dir.filePath(name), doc).ok);
         QCOMPARE(doc.Message, savedBy.value(name)); // still the slip its writer saved
     }
-    qInfo("%d slips, %d offered the next free number, %d overwrite questions", int(names.size()), renumbered, asked);
+    qInfo("%d slips, %d offered the next free number, %d overwrite questions", int(names.size()), renumbered,
+          asked);
 }
 
 // The number taken between the check and the save (here a name that only exists when written: a dangling
@@ -335,7 +346,8 @@ void TestReliability::keyChannelDropsIdleAndRecovers()
     // and it listens again once the flood is gone.
     struct rlimit old;
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    const int open = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    const int open =
+        int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     struct rlimit low = old;
     low.rlim_cur = rlim_t(open + 24);
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
@@ -348,6 +360,7 @@ void TestReliability::keyChannelDropsIdleAndRecovers()
     }
     QTest::qWait(300);
     QVERIFY(server.openConnections() <= KeyMessageServer::MaxOpenConnections);
+    qInfo("listening after the flood: %d", int(server.isListening()));
     flood.clear();
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
     QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 3000);

@@ -132,8 +132,9 @@ bool Form1::Load()
     // 16. The data tree.
     CreateDataTree(DataRoot());
     // Temporary files left by saves that were cut off (a crash, a lost network drive).
-    for (const QString &folder : {SlipFolder(DataRoot()), CatalogueFolder(DataRoot()), IssuerRecordFolder(DataRoot()),
-                                  AppDataDir(), QFileInfo(SettingsPath()).absolutePath()})
+    for (const QString &folder : {SlipFolder(DataRoot()), CatalogueFolder(DataRoot()),
+                                  IssuerRecordFolder(DataRoot()), AppDataDir(),
+                                  QFileInfo(SettingsPath()).absolutePath()})
         RemoveStaleTemporaryFiles(folder);
     // 17 (a), (c), (d). The product catalogue.
     catalogue->startUp(DataRoot());

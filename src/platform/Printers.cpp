@@ -273,7 +273,8 @@ std::unique_ptr<PrintOutput> PrintOutput::open(const QString &deviceName, const 
     }
     auto output = std::make_unique<PdfOutput>(path, documentName, true);
     if (!output->ready()) {
-        prompts().notify(path + QStringLiteral("\nに書き込めません\n") + output->errorText(), PromptIcon::Exclamation);
+        prompts().notify(path + QStringLiteral("\nに書き込めません\n") + output->errorText(),
+                         PromptIcon::Exclamation);
         report(Status::Failed);
         return nullptr;
     }

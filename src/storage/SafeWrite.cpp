@@ -42,8 +42,7 @@ bool writeAll(int fd, const QByteArray &bytes, int *errorNumber)
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             *errorNumber = errno;
             return false;
         }
@@ -63,8 +62,7 @@ bool writeAll(int fd, const QByteArray &bytes, int *errorNumber)
 // another error number.
 int linkNoReplace(const QByteArray &from, const QByteArray &to)
 {
-    if (::link(from.constData(), to.constData()) == 0)
-        return 0;
+    if (::link(from.constData(), to.constData()) == 0) return 0;
     return errno;
 }
 
@@ -84,24 +82,21 @@ SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &byte
                                      QString *error)
 {
     auto fail = [error](int errorNumber) {
-        if (error)
-            *error = systemError(errorNumber);
+        if (error) *error = systemError(errorNumber);
         return SafeWriteOutcome::Failed;
     };
     // A link is followed: the file it points at is the one written, and the link stays.
     const QFileInfo given(path);
-    const QFileInfo target(given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath()
-                                                                                    : path);
+    const QFileInfo target(
+        given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath() : path);
     const QString folder = target.absolutePath();
     const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
 
     // A file that is replaced keeps its permissions; a new one gets the usual ones (0666 less the umask).
     struct stat old;
     const bool exists = ::stat(finalPath.constData(), &old) == 0;
-    if (exists && mode == SafeWriteMode::CreateNew)
-        return SafeWriteOutcome::NameTaken;
-    if (exists && !S_ISREG(old.st_mode))
-        return fail(EISDIR);
+    if (exists && mode == SafeWriteMode::CreateNew) return SafeWriteOutcome::NameTaken;
+    if (exists && !S_ISREG(old.st_mode)) return fail(EISDIR);
 
     int fd = -1;
     bool unnamed = false;
@@ -114,16 +109,13 @@ SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &byte
         for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
             tempPath = hiddenTempPath(folder, target.fileName());
             fd = ::open(tempPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                return fail(errno);
+            if (fd < 0 && errno != EEXIST) return fail(errno);
         }
-        if (fd < 0)
-            return fail(EEXIST);
+        if (fd < 0) return fail(EEXIST);
     }
     auto giveUp = [&](int errorNumber) {
         ::close(fd);
-        if (!tempPath.isEmpty())
-            ::unlink(tempPath.constData());
+        if (!tempPath.isEmpty()) ::unlink(tempPath.constData());
         return fail(errorNumber);
     };
 
@@ -135,23 +127,21 @@ SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &byte
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    if (!writeAll(fd, bytes, &errorNumber))
-        return giveUp(errorNumber);
+    if (!writeAll(fd, bytes, &errorNumber)) return giveUp(errorNumber);
 
     if (unnamed) {
         // The unnamed file gets a hidden name first, then takes the target's name like a named one.
         const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
             tempPath = hiddenTempPath(folder, target.fileName());
-            if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, tempPath.constData(), AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, tempPath.constData(), AT_SYMLINK_FOLLOW) ==
+                0)
                 break;
             const int e = errno;
             tempPath.clear();
-            if (e != EEXIST)
-                return giveUp(e);
+            if (e != EEXIST) return giveUp(e);
         }
-        if (tempPath.isEmpty())
-            return giveUp(EEXIST);
+        if (tempPath.isEmpty()) return giveUp(EEXIST);
     }
     if (::close(fd) != 0 && errno != EINTR) {
         const int e = errno;
@@ -164,26 +154,26 @@ SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &byte
         // links fall back to renaming without replacing, where the system offers it.
         int e = linkNoReplace(tempPath, finalPath);
         if (e != 0 && e != EEXIST) {
-            if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, finalPath.constData(), RENAME_NOREPLACE) == 0)
+            if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, finalPath.constData(),
+                            RENAME_NOREPLACE) == 0)
                 return SafeWriteOutcome::Written;
             e = errno;
             if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) {
                 // Last resort: claim the name with an exclusive create, then put the content in its place.
-                const int claim = ::open(finalPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+                const int claim =
+                    ::open(finalPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
                 if (claim < 0) {
                     e = errno;
                 } else {
                     ::close(claim);
                     e = ::rename(tempPath.constData(), finalPath.constData()) == 0 ? 0 : errno;
-                    if (e == 0)
-                        return SafeWriteOutcome::Written;
+                    if (e == 0) return SafeWriteOutcome::Written;
                     ::unlink(finalPath.constData());
                 }
             }
         }
         ::unlink(tempPath.constData());
-        if (e == EEXIST)
-            return SafeWriteOutcome::NameTaken;
+        if (e == EEXIST) return SafeWriteOutcome::NameTaken;
         return e == 0 ? SafeWriteOutcome::Written : fail(e);
     }
 
@@ -200,15 +190,12 @@ QStringList RemoveStaleTemporaryFiles(const QString &folder, int minimumAgeSecon
     QStringList removed;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList({TempPrefix + QStringLiteral("*") + TempSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = dir.entryInfoList({TempPrefix + QStringLiteral("*") + TempSuffix},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        if (!IsSafeWriteTemporaryName(entry.fileName()))
-            continue;
-        if (entry.lastModified().toUTC().secsTo(now) < minimumAgeSeconds)
-            continue;
-        if (QFile::remove(entry.absoluteFilePath()))
-            removed.append(entry.fileName());
+        if (!IsSafeWriteTemporaryName(entry.fileName())) continue;
+        if (entry.lastModified().toUTC().secsTo(now) < minimumAgeSeconds) continue;
+        if (QFile::remove(entry.absoluteFilePath())) removed.append(entry.fileName());
     }
     return removed;
 }

@@ -13,14 +13,12 @@
 // name (".pelmo-<target>.<random>.tmp"): every folder listing skips names with a leading dot, and stale ones
 // are removed at start-up by RemoveStaleTemporaryFiles.
 
-enum class SafeWriteMode
-{
+enum class SafeWriteMode {
     Replace,   // the target is created or replaced
     CreateNew, // the target must not exist: when it does, nothing is written (another program took the name)
 };
 
-enum class SafeWriteOutcome
-{
+enum class SafeWriteOutcome {
     Written,
     Failed,    // nothing written; the old file (if any) is untouched
     NameTaken, // CreateNew only: a file of that name exists

@@ -1,15 +1,15 @@
 #include "storage/SlipSave.h"
 
+#include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"
 #include "storage/Cp932.h"
 #include "storage/FileErrors.h"
+#include "storage/SafeWrite.h"
 #include "storage/SlipFileFormat.h"
 #include "storage/SlipFileName.h"
-#include "storage/SafeWrite.h"
 #include "storage/SlipHistory.h"
 #include "storage/SlipNumbering.h"
-#include "core/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,12 +42,11 @@ QString NextFreeSlipNumber(SlipDocument &doc, const QString &slipFolder)
     const QString date = SlipDatePart(doc.SlipDate);
     double next = LeadingNumber(doc.SlipNumber) + 1;
     for (const QString &name : ListSlipFileNames(slipFolder))
-        if (name.startsWith(date))
-            next = std::max(next, std::trunc(FileNameNumber(name)) + 1);
+        if (name.startsWith(date)) next = std::max(next, std::trunc(FileNameNumber(name)) + 1);
     for (;;) {
         const QString number = SlipNumberPart(PlainNumberText(next));
-        if (!QFileInfo::exists(SlipFilePath(slipFolder, SlipFileName(doc.SlipDate, number,
-                                                                     doc.Party[PartyBlock::CustomerName]))))
+        if (!QFileInfo::exists(SlipFilePath(
+                slipFolder, SlipFileName(doc.SlipDate, number, doc.Party[PartyBlock::CustomerName]))))
             return number;
         next += 1;
     }
@@ -109,7 +108,8 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
         const QString text = QStringLiteral("伝票番号 ") + SlipNumberPart(taken) +
                              QStringLiteral(" は、保存する間にほかのパソコンなどで使われました。\n") +
                              QStringLiteral("次の空き番号 ") + next + QStringLiteral(" で保存しますか？");
-        if (prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::YesNo) != PromptAnswer::Yes) {
+        if (prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::YesNo) !=
+            PromptAnswer::Yes) {
             result.declined = true;
             return result;
         }

@@ -18,7 +18,8 @@ namespace fuzz {
 inline QString folder()
 {
     static const QString path = [] {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString base =
+            QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         const QString dir = base + QStringLiteral("/pelmo-fuzz-") + QString::number(::getpid());
         QDir().mkpath(dir);
         return dir;

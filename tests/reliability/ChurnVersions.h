@@ -86,8 +86,7 @@ inline qint64 versionIn(const QByteArray &bytes, bool priceFirst = false)
         return ok ? k : -1;
     }
     const qsizetype at = bytes.indexOf("K=");
-    if (at < 0)
-        return -1;
+    if (at < 0) return -1;
     const qsizetype end = bytes.indexOf(';', at);
     bool ok = false;
     const qint64 k = bytes.mid(at + 2, end - at - 2).toLongLong(&ok);

@@ -63,12 +63,9 @@ int churnFiles(const QString &folder, qint64 first, bool unnamed)
     catalogue.setFolder(folder + QStringLiteral("/products"));
     for (qint64 k = first;; ++k) {
         SlipDocument doc = churn::slip(k);
-        if (!SaveSlip(doc, folder + QStringLiteral("/slips"), false).saved)
-            return 2;
-        if (!WriteSettings(folder + QStringLiteral("/pelm7.ini"), churn::settings(k)))
-            return 3;
-        if (!catalogue.registerProduct(churn::product(k)).ok)
-            return 4;
+        if (!SaveSlip(doc, folder + QStringLiteral("/slips"), false).saved) return 2;
+        if (!WriteSettings(folder + QStringLiteral("/pelm7.ini"), churn::settings(k))) return 3;
+        if (!catalogue.registerProduct(churn::product(k)).ok) return 4;
     }
 }
 
@@ -84,8 +81,7 @@ int shareFolder(const QString &folder, const QString &writer, int count)
         const SlipSaveResult result = SaveSlip(doc, folder, false);
         for (const QString &line : prompt.said)
             out << line << ' ' << result.fileName << '\n';
-        if (result.saved)
-            out << "saved " << result.fileName << ' ' << doc.Message << '\n';
+        if (result.saved) out << "saved " << result.fileName << ' ' << doc.Message << '\n';
         out.flush();
     }
     return 0;

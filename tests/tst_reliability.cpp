@@ -26,6 +26,7 @@
 
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -342,27 +343,42 @@ void TestReliability::keyChannelDropsIdleAndRecovers()
                                  (idle.waitForReadyRead(10), idle.state() != QLocalSocket::ConnectedState),
                              3000);
 
-    // A flood of idle connections under a low file limit: accepting fails, the server gives up listening,
-    // and it listens again once the flood is gone.
-    struct rlimit old;
-    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    const int open =
-        int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
-    struct rlimit low = old;
-    low.rlim_cur = rlim_t(open + 24);
-    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    // A flood of idle connections: at most MaxOpenConnections are kept open, the rest closed at once.
+    server.setIdleTimeout(60000);
     std::vector<std::unique_ptr<QLocalSocket>> flood;
     for (int i = 0; i < 60; ++i) {
-        auto socket = std::make_unique<QLocalSocket>();
-        socket->connectToServer(KeyMessageSocketPath(title));
+        flood.push_back(std::make_unique<QLocalSocket>());
+        flood.back()->connectToServer(KeyMessageSocketPath(title));
         QCoreApplication::processEvents();
-        flood.push_back(std::move(socket));
     }
-    QTest::qWait(300);
-    QVERIFY(server.openConnections() <= KeyMessageServer::MaxOpenConnections);
-    qInfo("listening after the flood: %d", int(server.isListening()));
+    QTest::qWait(100);
+    int connected = 0;
+    for (const auto &socket : flood)
+        connected += socket->state() == QLocalSocket::ConnectedState;
+    QCOMPARE(server.openConnections(), KeyMessageServer::MaxOpenConnections);
+    QCOMPARE(connected, KeyMessageServer::MaxOpenConnections);
     flood.clear();
+
+    // Out of file handles: accepting fails and the server stops listening; it listens again once handles
+    // are free.
+    server.setRecoveryInterval(60000);
+    struct rlimit old;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = 512;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        fillers.push_back(fd);
+    ::close(fillers.back()); // the last free handle goes to the connection, none is left to accept it
+    fillers.pop_back();
+    QLocalSocket last;
+    last.connectToServer(KeyMessageSocketPath(title));
+    QTRY_VERIFY_WITH_TIMEOUT(!server.isListening(), 2000);
+    for (const int fd : fillers)
+        ::close(fd);
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    server.setRecoveryInterval(100);
     QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 3000);
 
     bool answered = false;

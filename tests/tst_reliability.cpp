@@ -4,6 +4,7 @@
 
 #include "catalogue/ProductCatalogue.h"
 #include "core/Prompt.h"
+#include "exchange/AddressHandOver.h"
 #include "export/SlipExportCommand.h"
 #include "parties/IssuerRecords.h"
 #include "platform/KeyMessage.h"
@@ -80,6 +81,7 @@ private slots:
     void runtimeFolderIsPrivate();
     void keyChannelDropsIdleAndRecovers();
     void fullDiskAndReadOnlyFolders();
+    void numberBeyondIntInHandOver();
 };
 
 void TestReliability::safeWrite_data()
@@ -475,6 +477,21 @@ void TestReliability::fullDiskAndReadOnlyFolders()
     // Read-only.
     QCOMPARE(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     tryEveryWriter(QStringLiteral("書き込みが禁止されている場所です（読み取り専用）。"));
+}
+
+// Found by fuzzing: a mode number too large for int was converted with undefined behaviour.
+void TestReliability::numberBeyondIntInHandOver()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("add5.sys"));
+    // The input the fuzzer found: digits broken by line feeds, which the number reading passes over.
+    writeBytes(path, QByteArray::fromBase64(
+                         "MjE4MDMwCgoNMw0xMDAtMDAwY2MAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                         "AAAAAAAAAAAAAAAAAAAAe4+kjpYRCngNCjAzLS4wMDAwLTAwMDANCg0KDQoNCg3+DQoNCg0KDQoNCg0KDQoNCjANCo6pl2pp"
+                         "cHMKDQoNCg0KDQoNCjANCpKGDQo="));
+    const AddressHandOver handOver = ReadAddressHandOver(path);
+    QVERIFY(handOver.present);
+    QCOMPARE(handOver.mode, -1);
 }
 
 PELMO_TEST_MAIN(TestReliability)

@@ -485,10 +485,13 @@ void TestReliability::numberBeyondIntInHandOver()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("add5.sys"));
     // The input the fuzzer found: digits broken by line feeds, which the number reading passes over.
-    writeBytes(path, QByteArray::fromBase64(
-                         "MjE4MDMwCgoNMw0xMDAtMDAwY2MAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
-                         "AAAAAAAAAAAAAAAAAAAAe4+kjpYRCngNCjAzLS4wMDAwLTAwMDANCg0KDQoNCg3+DQoNCg0KDQoNCg0KDQoNCjANCo6pl2pp"
-                         "cHMKDQoNCg0KDQoNCjANCpKGDQo="));
+    writeBytes(
+        path,
+        QByteArray::fromBase64(
+            "MjE4MDMwCgoNMw0xMDAtMDAwY2MAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+            "AAAA"
+            "AAAAAAAAAAAAAAAAAAAAe4+kjpYRCngNCjAzLS4wMDAwLTAwMDANCg0KDQoNCg3+DQoNCg0KDQoNCg0KDQoNCjANCo6pl2pp"
+            "cHMKDQoNCg0KDQoNCjANCpKGDQo="));
     const AddressHandOver handOver = ReadAddressHandOver(path);
     QVERIFY(handOver.present);
     QCOMPARE(handOver.mode, -1);

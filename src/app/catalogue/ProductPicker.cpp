@@ -167,7 +167,9 @@ bool ProductPicker::eventFilter(QObject *watched, QEvent *event)
                 File2->hide();
         }
     }
-    if (watched == File2->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The type first: while the list is being destroyed it still sends events, and asking it for its
+    // viewport then is a call on a half-destroyed object.
+    if (event->type() == QEvent::MouseButtonPress && watched == File2->viewport()) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = File2->indexAt(mouse->position().toPoint());
         if (index.isValid()) {

@@ -28,3 +28,13 @@ function(pelmo_collect_sources out)
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# libFuzzer harnesses under tests/fuzz (clang only). Every library gets the fuzzer's coverage hooks; the
+# harnesses link the fuzzer's main. Usually together with PELMO_SANITIZE (scripts/fuzz.sh).
+option(PELMO_FUZZ "Build the fuzz harnesses (needs clang)" OFF)
+if(PELMO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PELMO_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  target_compile_options(pelmo_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

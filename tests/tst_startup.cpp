@@ -324,9 +324,6 @@ void TestStartup::lockWithoutRuntimeFolder()
     QTemporaryDir temp;
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const QRegularExpression unset(QStringLiteral("XDG_RUNTIME_DIR not set"));
-    QTest::ignoreMessage(QtWarningMsg, unset);
-    QTest::ignoreMessage(QtWarningMsg, unset);
     const QString folder = PerUserRuntimeFolder();
     const QString lockPath = SingleInstance::defaultLockPath();
     qputenv("XDG_RUNTIME_DIR", runtime);
@@ -335,8 +332,10 @@ void TestStartup::lockWithoutRuntimeFolder()
     else
         qputenv("TMPDIR", tmp);
 
-    // A per-user folder that only its owner may enter.
-    QVERIFY(folder.startsWith(temp.path() + QLatin1Char('/')));
+    // A per-user folder that only its owner may enter, in the home folder rather than the shared
+    // temporary folder, where another user could have made it first.
+    QVERIFY(!folder.startsWith(temp.path() + QLatin1Char('/')));
+    QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.cache/pelmo-runtime"));
     QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
                                                  | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
              QFile::Permissions());

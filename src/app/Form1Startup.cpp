@@ -24,6 +24,10 @@
 #include "storage/DataPaths.h"
 #include "platform/FileOpening.h"
 #include "platform/KeyMessage.h"
+#include "storage/SafeWrite.h"
+#include "storage/SlipFileName.h"
+#include "catalogue/ProductCatalogue.h"
+#include "parties/IssuerRecords.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "storage/LabelFile.h"
@@ -33,6 +37,7 @@
 #include "storage/SlipRecovery.h"
 #include "storage/SlipNames.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -127,6 +132,11 @@ bool Form1::Load()
         form2->Combo1->addItem(QString::number(m) + QStringLiteral("月"));
     // 16. The data tree.
     CreateDataTree(DataRoot());
+    // Temporary files left by saves that were cut off (a crash, a lost network drive).
+    for (const QString &folder : {SlipFolder(DataRoot()), CatalogueFolder(DataRoot()),
+                                  IssuerRecordFolder(DataRoot()), AppDataDir(),
+                                  QFileInfo(SettingsPath()).absolutePath()})
+        RemoveStaleTemporaryFiles(folder);
     // 17 (a), (c), (d). The product catalogue.
     catalogue->startUp(DataRoot());
     // 17 (b). The history list over the slip folder, its last entry selected.

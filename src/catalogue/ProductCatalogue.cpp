@@ -1,5 +1,8 @@
 #include "catalogue/ProductCatalogue.h"
 
+#include "storage/FileErrors.h"
+#include "storage/SafeWrite.h"
+
 #include "core/Numbers.h"
 #include "storage/Cp932.h"
 #include "storage/SlipFileName.h"
@@ -108,6 +111,7 @@ bool ProductCatalogue::reload()
     const bool readable = !m_folder.isEmpty() && dir.exists();
     if (readable) {
         m_files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        m_files.removeIf([](const QString &name) { return IsSafeWriteTemporaryName(name); }); // a save under way
         std::sort(m_files.begin(), m_files.end());
     }
     indexSlots();
@@ -266,7 +270,7 @@ RegisterResult ProductCatalogue::registerProduct(const RegisteredProduct &produc
     const QStringList lines = ProductFileLines(stored.unitPrice, stored.remarks);
     if (!WriteTextLines(pathOf(newName), lines, &error)) {
         result.message = QStringLiteral("商品No%1を登録できませんでした。\n%2")
-                             .arg(SlotKey(product.slot), error.isEmpty() ? newName : error);
+                             .arg(SlotKey(product.slot), error.isEmpty() ? newName : FileErrorReason(error));
         return result;
     }
     if (!oldName.isEmpty() && oldName != newName && !QFile::remove(pathOf(oldName))) {

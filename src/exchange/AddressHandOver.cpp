@@ -3,6 +3,8 @@
 #include "core/Numbers.h"
 #include "exchange/ExchangeFile.h"
 
+#include <cmath>
+
 namespace {
 
 bool AllDigits(const QString &text)
@@ -26,7 +28,9 @@ AddressHandOver ReadAddressHandOver(const QString &path)
     // The customer lines stand on lines 3, 4, 5, 7 and 9: the lines 6 and 8 between them are passed over.
     static constexpr int gapBefore[5] = {0, 0, 0, 1, 1};
     if (reader.next(&line)) {
-        result.mode = static_cast<int>(LeadingNumber(line));
+        // A number beyond int (a damaged file) is no mode at all rather than undefined behaviour.
+        const double mode = LeadingNumber(line);
+        result.mode = std::abs(mode) < 1e9 ? static_cast<int>(mode) : -1;
         if (reader.next(&line)) {
             const QString number = line.trimmed();
             result.groupNumber = AllDigits(number) ? number : QString();

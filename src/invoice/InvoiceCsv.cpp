@@ -5,6 +5,7 @@
 #include "core/SlipText.h"
 #include "platform/Shell.h"
 #include "storage/SlipFileName.h"
+#include "storage/FileErrors.h"
 #include "storage/TextFile.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ QString ExportInvoiceCsv(CombinedInvoice &invoice, const QDate &today, const QSt
         return {};
     QString error;
     if (!WriteInvoiceCsv(path, invoice, today, &error)) {
-        prompts().notify(path + QStringLiteral("\nに書き込めませんでした。") + error);
+        prompts().notify(path + QStringLiteral("\nに書き込めませんでした。\n") + FileErrorReason(error));
         return {};
     }
     if (!shell().openFile(path))

@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/SlipText.h"
 #include "storage/SlipFileName.h"
+#include "storage/FileErrors.h"
 #include "storage/TextFile.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ IssuerSaveResult SaveIssuerRecord(const QString &folder, const QString &name,
     if (!QDir().mkpath(folder) || !WriteTextLines(path, IssuerRecordLines(issuerLines, registrationNumber), &error)) {
         prompts().ask(QStringLiteral("保存"),
                       safe + QStringLiteral(" を保存できませんでした。\n") + path +
-                          (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                          (error.isEmpty() ? QString() : QStringLiteral("\n") + FileErrorReason(error)),
                       PromptIcon::Exclamation, PromptButtons::Ok);
         return IssuerSaveResult::Failed;
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -32,16 +33,36 @@ QString KeyMessageSocketPath(const QString &title)
     return PerUserRuntimeFolder() + QStringLiteral("/pelmo-") + QString::fromLatin1(hash);
 }
 
-KeyMessageServer::KeyMessageServer(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+KeyMessageServer::KeyMessageServer(QObject *parent)
+    : QObject(parent), m_server(new QLocalServer(this)), m_watch(new QTimer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(MaxOpenConnections);
     connect(m_server, &QLocalServer::newConnection, this, &KeyMessageServer::takeConnection);
+    m_watch->setInterval(1000);
+    connect(m_watch, &QTimer::timeout, this, &KeyMessageServer::keepListening);
+}
+
+void KeyMessageServer::setRecoveryInterval(int ms)
+{
+    m_watch->setInterval(ms);
+}
+
+void KeyMessageServer::keepListening()
+{
+    // A failed accept closes the server for good; it is opened again as soon as file handles are free.
+    if (m_server->isListening())
+        return;
+    m_server->close();
+    listen(m_title);
 }
 
 KeyMessageServer::~KeyMessageServer() = default;
 
 bool KeyMessageServer::listen(const QString &title)
 {
+    m_title = title;
+    m_watch->start();
     const QString path = KeyMessageSocketPath(title);
     // Listening would replace an existing socket file, so a window that is listening is asked first.
     if (QFileInfo::exists(path)) {
@@ -65,8 +86,25 @@ QString KeyMessageServer::socketPath() const
 void KeyMessageServer::takeConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        if (m_open >= MaxOpenConnections) { // a flood: the senders that are served first go on
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->start(m_idleTimeoutMs);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+            idle->start(m_idleTimeoutMs);
+            readFrom(socket);
+        });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
         if (socket->bytesAvailable() > 0)
             readFrom(socket);
     }
@@ -75,10 +113,7 @@ void KeyMessageServer::takeConnection()
 void KeyMessageServer::readFrom(QLocalSocket *socket)
 {
     QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
-    qsizetype end;
-    while ((end = buffer.indexOf('\0')) >= 0) {
-        const QString text = DecodeCp932(buffer.left(end)).text;
-        buffer.remove(0, end + 1);
+    for (const QString &text : TakeKeyMessages(buffer)) {
         emit keyMessage(text);
         socket->write(QByteArray(1, '\0'));
         socket->flush();
@@ -88,6 +123,17 @@ void KeyMessageServer::readFrom(QLocalSocket *socket)
         return;
     }
     socket->setProperty("pending", buffer);
+}
+
+QStringList TakeKeyMessages(QByteArray &buffer)
+{
+    QStringList texts;
+    qsizetype end;
+    while ((end = buffer.indexOf('\0')) >= 0) {
+        texts << DecodeCp932(buffer.left(end)).text;
+        buffer.remove(0, end + 1);
+    }
+    return texts;
 }
 
 bool KeyMessageWindowExists(const QString &title)

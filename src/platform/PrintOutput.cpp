@@ -98,7 +98,7 @@ std::unique_ptr<PrintOutput> PrintOutput::openDesktopPdf(const QString &document
     }
     auto output = std::make_unique<PdfOutput>(path, documentName, true);
     if (!output->ready()) {
-        prompts().notify(path + QStringLiteral("\nに書き込めません"), PromptIcon::Exclamation);
+        prompts().notify(path + QStringLiteral("\nに書き込めません\n") + output->errorText(), PromptIcon::Exclamation);
         report(Status::Failed);
         return nullptr;
     }

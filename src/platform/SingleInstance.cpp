@@ -1,7 +1,12 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 SingleInstance::SingleInstance(const QString &lockPath) : m_path(lockPath), m_lock(lockPath)
 {
@@ -33,12 +38,36 @@ QString SingleInstance::defaultLockPath()
     return PerUserRuntimeFolder() + QStringLiteral("/pelmo.lock");
 }
 
+namespace {
+
+// A folder that only this user can use: a real folder (not a link), owned by the user, mode 0700.
+bool IsPrivateFolder(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 07777) == 0700;
+}
+
+} // namespace
+
 QString PerUserRuntimeFolder()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
+        return QFile::decodeName(runtime);
+    // No private runtime folder (ssh, su): one of our own in the home folder, never a shared temporary
+    // folder where another user could plant a lock or a socket first.
+    const QString home = QDir::homePath();
+    const QByteArray folder = QFile::encodeName(home + QStringLiteral("/.cache/pelmo-runtime"));
+    QDir().mkpath(home + QStringLiteral("/.cache"));
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return home;
+    if (!IsPrivateFolder(folder)) {
+        // Ours but with loose rights is tightened; anything else is not used.
+        struct stat st;
+        if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+            ::chmod(folder.constData(), 0700) != 0)
+            return home;
+    }
+    return QFile::decodeName(folder);
 }

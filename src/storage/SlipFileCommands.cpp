@@ -35,6 +35,8 @@ SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmNa
     SlipDocument doc = editor.document();
     const SlipSaveResult result = SaveSlip(doc, history.folder(), confirmName);
     takeCustomerBack(editor, doc);
+    if (result.renumbered)
+        editor.setSlipNumber(doc.SlipNumber);
     if (result.saved) {
         history.recordSaved(result.fileName);
         editor.markClean();

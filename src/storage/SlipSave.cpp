@@ -1,12 +1,18 @@
 #include "storage/SlipSave.h"
 
+#include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"
 #include "storage/Cp932.h"
 #include "storage/FileErrors.h"
+#include "storage/SafeWrite.h"
 #include "storage/SlipFileFormat.h"
 #include "storage/SlipFileName.h"
-#include "storage/TextFile.h"
+#include "storage/SlipHistory.h"
+#include "storage/SlipNumbering.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <QFileInfo>
 
@@ -18,6 +24,32 @@ SlipSaveResult notSaved(SlipSaveResult result, const QString &reason)
     prompts().ask(AppTitle(), QStringLiteral("伝票は保存されませんでした。") + QStringLiteral("\n") + reason,
                   PromptIcon::Critical, PromptButtons::Ok);
     return result;
+}
+
+// The lines joined with CR LF after each, as slip files store them.
+QString JoinCrLf(const QStringList &lines)
+{
+    QString joined;
+    for (const QString &line : lines)
+        joined += line + QStringLiteral("\r\n");
+    return joined;
+}
+
+// The number after the largest number of the folder's slips of the same date, and after the document's
+// own, whose file name is still free.
+QString NextFreeSlipNumber(SlipDocument &doc, const QString &slipFolder)
+{
+    const QString date = SlipDatePart(doc.SlipDate);
+    double next = LeadingNumber(doc.SlipNumber) + 1;
+    for (const QString &name : ListSlipFileNames(slipFolder))
+        if (name.startsWith(date)) next = std::max(next, std::trunc(FileNameNumber(name)) + 1);
+    for (;;) {
+        const QString number = SlipNumberPart(PlainNumberText(next));
+        if (!QFileInfo::exists(SlipFilePath(
+                slipFolder, SlipFileName(doc.SlipDate, number, doc.Party[PartyBlock::CustomerName]))))
+            return number;
+        next += 1;
+    }
 }
 
 } // namespace
@@ -36,29 +68,53 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
         }
     }
 
-    const QString path = SlipFilePath(slipFolder, result.fileName);
     const QFileInfo folder(slipFolder);
     if (!folder.isDir())
         return notSaved(result, QStringLiteral("保存先のフォルダがありません：") + slipFolder);
 
-    if (QFileInfo::exists(path)) {
-        const QString text = QStringLiteral("ファイルは一度作成されています。上書き保存しますか？");
+    for (;;) {
+        const QString path = SlipFilePath(slipFolder, result.fileName);
+        SafeWriteMode mode = SafeWriteMode::CreateNew;
+        if (QFileInfo::exists(path)) {
+            const QString text = QStringLiteral("ファイルは一度作成されています。上書き保存しますか？");
+            if (prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::YesNo) !=
+                PromptAnswer::Yes) {
+                result.declined = true;
+                return result;
+            }
+            mode = SafeWriteMode::Replace;
+        }
+
+        const QStringList lines = SlipFileLines(doc);
+        const QString unencodable = FirstUnencodable(lines.join(QString()));
+        if (!unencodable.isEmpty())
+            return notSaved(result, QStringLiteral("ファイルに書けない文字が含まれています：") + unencodable);
+
+        // A new slip takes its name only when no file has it: on a folder shared by several PCs another
+        // one may have saved a slip of the same number since the question above.
+        QString error;
+        const SafeWriteOutcome outcome =
+            WriteFileAtomically(path, EncodeCp932(JoinCrLf(lines)), mode, &error);
+        if (outcome == SafeWriteOutcome::Written) {
+            result.saved = true;
+            return result;
+        }
+        if (outcome == SafeWriteOutcome::Failed)
+            return notSaved(result, QStringLiteral("ファイルを書き込めませんでした：") + path +
+                                        QStringLiteral("\n") + FileErrorReason(error));
+
+        const QString taken = doc.SlipNumber;
+        const QString next = NextFreeSlipNumber(doc, slipFolder);
+        const QString text = QStringLiteral("伝票番号 ") + SlipNumberPart(taken) +
+                             QStringLiteral(" は、保存する間にほかのパソコンなどで使われました。\n") +
+                             QStringLiteral("次の空き番号 ") + next + QStringLiteral(" で保存しますか？");
         if (prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::YesNo) !=
             PromptAnswer::Yes) {
             result.declined = true;
             return result;
         }
+        doc.SlipNumber = next;
+        result.fileName = SlipFileName(doc);
+        result.renumbered = true;
     }
-
-    const QStringList lines = SlipFileLines(doc);
-    const QString unencodable = FirstUnencodable(lines.join(QString()));
-    if (!unencodable.isEmpty())
-        return notSaved(result, QStringLiteral("ファイルに書けない文字が含まれています：") + unencodable);
-
-    QString error;
-    if (!WriteTextLines(path, lines, &error))
-        return notSaved(result, QStringLiteral("ファイルを書き込めませんでした：") + path +
-                                    QStringLiteral("\n") + FileErrorReason(error));
-    result.saved = true;
-    return result;
 }

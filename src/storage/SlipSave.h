@@ -11,10 +11,13 @@ struct SlipSaveResult
     bool declined = false; // the user answered No to one of the questions
     QString fileName;      // the derived name, also when nothing was written
     QString error;         // why nothing was written (already told to the user)
+    bool renumbered = false; // the number was taken meanwhile and the user chose the next free one
 };
 
 // Writes the slip to slipFolder/SlipFileName in the current format. With confirmName the user first
 // confirms the file name; an existing file is replaced only after the user agrees. When the folder is
 // missing or the file cannot be written the user is told that the slip was not saved and why, and the old
-// file stays as it was. Rewrites "，" to "," in the document's customer name.
+// file stays as it was. A slip whose file does not exist yet is created only if no file has taken its name
+// meanwhile (another PC on a shared folder); then the user is told and offered the next free number, which,
+// when taken, goes into the document. Rewrites "，" to "," in the document's customer name.
 SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confirmName);

@@ -1,9 +1,9 @@
 #include "storage/TextFile.h"
 
 #include "storage/Cp932.h"
+#include "storage/SafeWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 TextFileContent ReadTextLines(const QString &path)
 {
@@ -43,24 +43,5 @@ bool WriteTextLines(const QString &path, const QStringList &lines, QString *erro
 
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // QSaveFile::commit() ignores a failing flush of its buffer (a full disk, the file size limit) and would
-    // rename a cut-off file over the old one: flush first and give up on any short write.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, bytes, SafeWriteMode::Replace, error) == SafeWriteOutcome::Written;
 }

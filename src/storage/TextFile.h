@@ -17,8 +17,8 @@ TextFileContent ReadTextLines(const QString &path);
 // Splits decoded file text at CR LF as ReadTextLines does.
 QStringList SplitCrLf(const QString &text);
 
-// Writes each line followed by CR LF, in CP932, through a temporary file in the same folder that is then
-// renamed over the old one: a crash or a full disk leaves the old file or the new one. Returns false and
+// Writes each line followed by CR LF, in CP932, through a temporary file in the same folder that then takes
+// the file's name (see SafeWrite.h): a crash or a full disk leaves the old file or the new one. Returns false and
 // sets *error (when given) if nothing was written; the old file is then untouched.
 bool WriteTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 

@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <cmath>
 #include <utility>
 
 CompanionExchange::CompanionExchange(Form1 &form) : QObject(&form), m_form(form)
@@ -270,8 +271,10 @@ void CompanionExchange::ReceiveKeyMessage(const QString &text)
     if (caption == QStringLiteral("SEND")) return;
     const qsizetype split = caption.indexOf(QLatin1Char('_'));
     if (split < 0) return;
-    KeyDown(static_cast<int>(LeadingNumber(caption.left(split))),
-            static_cast<int>(LeadingNumber(caption.mid(split + 1))));
+    // Numbers beyond int come only from a damaged message: they name no key.
+    const double key = LeadingNumber(caption.left(split)), shift = LeadingNumber(caption.mid(split + 1));
+    if (!(std::abs(key) < 1e9 && std::abs(shift) < 1e9)) return;
+    KeyDown(static_cast<int>(key), static_cast<int>(shift));
 }
 
 void CompanionExchange::KeyDown(int keyCode, int shiftState)

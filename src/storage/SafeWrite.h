@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Safe whole-file writing. The new content goes into a temporary file in the target's folder, is flushed to
+// the disk and then takes the target's name in one step, so a crash, a kill or a full disk leaves either the
+// old file or the new one and never a cut-off file.
+//
+// Where the kernel offers unnamed temporary files the temporary file has no name until it is complete.
+// Where it does not (shared network drives, FAT) the temporary file is visible for a moment under a hidden
+// name (".pelmo-<target>.<random>.tmp"): every folder listing skips names with a leading dot, and stale ones
+// are removed at start-up by RemoveStaleTemporaryFiles.
+
+enum class SafeWriteMode {
+    Replace,   // the target is created or replaced
+    CreateNew, // the target must not exist: when it does, nothing is written (another program took the name)
+};
+
+enum class SafeWriteOutcome {
+    Written,
+    Failed,    // nothing written; the old file (if any) is untouched
+    NameTaken, // CreateNew only: a file of that name exists
+};
+
+// Writes bytes to path. *error (when given) receives the system's error text on failure.
+SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &bytes, SafeWriteMode mode,
+                                     QString *error = nullptr);
+
+// Whether unnamed temporary files may be used when the folder offers them (default true). Tests switch it
+// off to write as on a drive without them.
+void SetUnnamedTemporaryFilesAllowed(bool allowed);
+
+// True for a name that one of our safe writes gives its visible temporary file.
+bool IsSafeWriteTemporaryName(const QString &fileName);
+
+// Removes our temporary files in folder that are older than minimumAgeSeconds (a write on another PC may be
+// under way on a shared folder, so fresh ones stay). Returns the names removed.
+QStringList RemoveStaleTemporaryFiles(const QString &folder, int minimumAgeSeconds = 600);

@@ -1,0 +1,501 @@
+#include "TestHome.h"
+
+#include "ChurnVersions.h"
+
+#include "catalogue/ProductCatalogue.h"
+#include "core/Prompt.h"
+#include "exchange/AddressHandOver.h"
+#include "export/SlipExportCommand.h"
+#include "parties/IssuerRecords.h"
+#include "platform/KeyMessage.h"
+#include "platform/Printers.h"
+#include "platform/SingleInstance.h"
+#include "storage/FileErrors.h"
+#include "storage/SafeWrite.h"
+#include "storage/SettingsFile.h"
+#include "storage/SlipFileName.h"
+#include "storage/SlipFileReader.h"
+#include "storage/SlipHistory.h"
+#include "storage/SlipSave.h"
+
+#include <QLocalSocket>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList everyName(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void makeOld(const QString &path, int secondsAgo)
+{
+    const time_t when = time(nullptr) - secondsAgo;
+    const utimbuf times{when, when};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+} // namespace
+
+class TestReliability : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetUnnamedTemporaryFilesAllowed(true); }
+
+    void safeWrite_data();
+    void safeWrite();
+    void temporaryFilesAreNeverListed();
+    void killWhileSaving_data();
+    void killWhileSaving();
+    void twoPcsShareOneSlipFolder();
+    void takenNumberIsOfferedAgain_data();
+    void takenNumberIsOfferedAgain();
+    void runtimeFolderIsPrivate();
+    void keyChannelDropsIdleAndRecovers();
+    void fullDiskAndReadOnlyFolders();
+    void numberBeyondIntInHandOver();
+};
+
+void TestReliability::safeWrite_data()
+{
+    QTest::addColumn<bool>("unnamed");
+    QTest::addColumn<bool>("createNew");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("content");
+    const int written = int(SafeWriteOutcome::Written), taken = int(SafeWriteOutcome::NameTaken);
+    for (const bool unnamed : {true, false}) {
+        const QByteArray tag = unnamed ? "unnamed " : "named ";
+        QTest::newRow(QByteArray(tag + "replace existing").constData())
+            << unnamed << false << true << written << QByteArray("new");
+        QTest::newRow(QByteArray(tag + "replace missing").constData())
+            << unnamed << false << false << written << QByteArray("new");
+        QTest::newRow(QByteArray(tag + "create new").constData())
+            << unnamed << true << false << written << QByteArray("new");
+        QTest::newRow(QByteArray(tag + "create taken").constData())
+            << unnamed << true << true << taken << QByteArray("old");
+    }
+}
+
+void TestReliability::safeWrite()
+{
+    QFETCH(bool, unnamed);
+    QFETCH(bool, createNew);
+    QFETCH(bool, existing);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("220401_000001_客"));
+    if (existing) {
+        writeBytes(path, "old");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    SetUnnamedTemporaryFilesAllowed(unnamed);
+    QString error;
+    QCOMPARE(int(WriteFileAtomically(path, "new",
+                                     createNew ? SafeWriteMode::CreateNew : SafeWriteMode::Replace, &error)),
+             outcome);
+    QCOMPARE(readAll(path), content);
+    // Nothing but the file itself is left in the folder, and a replaced file keeps its permissions.
+    QCOMPARE(everyName(dir.path()), QStringList{QFileInfo(path).fileName()});
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    if (existing) QCOMPARE(int(st.st_mode & 0777), 0600);
+}
+
+void TestReliability::temporaryFilesAreNeverListed()
+{
+    QTemporaryDir dir;
+    const QString old = QStringLiteral(".pelmo-220401_000001_客.1abc.tmp");
+    const QString fresh = QStringLiteral(".pelmo-001 商品.2def.tmp");
+    const QString foreign = QStringLiteral(".other.tmp");
+    for (const QString &name : {old, fresh, foreign, QStringLiteral("220401_000001_客")})
+        writeBytes(dir.filePath(name), "x");
+    makeOld(dir.filePath(old), 3600);
+    makeOld(dir.filePath(foreign), 3600);
+
+    QCOMPARE(ListSlipFileNames(dir.path()), QStringList{QStringLiteral("220401_000001_客")});
+    QCOMPARE(IssuerRecordNames(dir.path()), QStringList{QStringLiteral("220401_000001_客")});
+    ProductCatalogue catalogue;
+    catalogue.setFolder(dir.path());
+    QVERIFY(!catalogue.files().contains(old) && !catalogue.files().contains(fresh));
+    QVERIFY(catalogue.files().contains(foreign)); // the catalogue lists strays that are not ours
+
+    // Start-up removes only ours, and only when old enough not to be a save under way on another PC.
+    QCOMPARE(RemoveStaleTemporaryFiles(dir.path()), QStringList{old});
+    QVERIFY(QFileInfo::exists(dir.filePath(fresh)) && QFileInfo::exists(dir.filePath(foreign)));
+}
+
+void TestReliability::killWhileSaving_data()
+{
+    QTest::addColumn<bool>("unnamed");
+    QTest::newRow("unnamed temporary files") << true;
+    QTest::newRow("drive without them") << false;
+}
+
+// A saving helper is killed at random moments; every file must be one complete version, and nothing but
+// our hidden temporary files may appear.
+void TestReliability::killWhileSaving()
+{
+    QFETCH(bool, unnamed);
+    const int rounds = qEnvironmentVariableIsSet("PELMO_KILL_ROUNDS")
+                           ? qEnvironmentVariableIntValue("PELMO_KILL_ROUNDS")
+                           : 30;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("slips"));
+    QDir(dir.path()).mkpath(QStringLiteral("products"));
+    const QString slipName = QStringLiteral("261213_000001_耐久テスト");
+    auto check = [&](const QString &folder, const QString &name, auto bytesOf, bool priceFirst) {
+        const QStringList visible = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QVERIFY2(visible.isEmpty() || visible == QStringList{name}, qPrintable(visible.join(u',')));
+        for (const QString &hidden : everyName(folder))
+            QVERIFY2(hidden == name || IsSafeWriteTemporaryName(hidden), qPrintable(hidden));
+        if (visible.isEmpty()) return;
+        const QByteArray bytes = readAll(folder + u'/' + name);
+        const qint64 k = churn::versionIn(bytes, priceFirst);
+        QVERIFY2(k >= 0 && bytes == bytesOf(k), qPrintable(folder + u'/' + name));
+    };
+    int completed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess saver;
+        saver.start(QStringLiteral(PELMO_SAVER),
+                    {QStringLiteral("churn"), dir.path(), QString::number(round * 1000000),
+                     unnamed ? QStringLiteral("1") : QStringLiteral("0")});
+        QVERIFY(saver.waitForStarted());
+        QTest::qSleep(20 + int(QRandomGenerator::global()->bounded(120)));
+        if (saver.state() != QProcess::Running)
+            QFAIL(qPrintable(QStringLiteral("the helper ended on its own: ") +
+                             QString::fromLocal8Bit(saver.readAllStandardError())));
+        saver.kill();
+        QVERIFY(saver.waitForFinished());
+        check(dir.filePath(QStringLiteral("slips")), slipName, churn::slipBytes, false);
+        QVERIFY(!QTest::currentTestFailed());
+        const QStringList products = QDir(dir.filePath(QStringLiteral("products"))).entryList(QDir::Files);
+        check(dir.filePath(QStringLiteral("products")), products.value(0), churn::productBytes, true);
+        QVERIFY(!QTest::currentTestFailed());
+        const QStringList top = QDir(dir.path()).entryList(QDir::Files);
+        QVERIFY2(top.isEmpty() || top == QStringList{QStringLiteral("pelm7.ini")},
+                 qPrintable(top.join(u',')));
+        if (!top.isEmpty()) {
+            ++completed;
+            check(dir.path(), QStringLiteral("pelm7.ini"), churn::settingsBytes, false);
+        }
+    }
+    QVERIFY2(completed > 0, "no round got as far as writing the settings file");
+    // Whatever stray temporary files the kills left are never listed and go at start-up.
+    QCOMPARE(ListSlipFileNames(dir.filePath(QStringLiteral("slips"))), QStringList{slipName});
+    for (const QString &folder :
+         {dir.path(), dir.filePath(QStringLiteral("slips")), dir.filePath(QStringLiteral("products"))}) {
+        RemoveStaleTemporaryFiles(folder, 0);
+        for (const QString &name : everyName(folder))
+            QVERIFY2(!IsSafeWriteTemporaryName(name), qPrintable(name));
+    }
+}
+
+// Two saving programs number their new slips from one folder as fast as they can: no number goes to two
+// slips, and no slip is replaced without the question.
+void TestReliability::twoPcsShareOneSlipFolder()
+{
+    QTemporaryDir dir;
+    const int count = 60;
+    QProcess a, b;
+    a.start(QStringLiteral(PELMO_SAVER),
+            {QStringLiteral("share"), dir.path(), QStringLiteral("A"), QString::number(count)});
+    b.start(QStringLiteral(PELMO_SAVER),
+            {QStringLiteral("share"), dir.path(), QStringLiteral("B"), QString::number(count)});
+    QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    QHash<QString, QString> savedBy; // file name -> what its writer put in it
+    int renumbered = 0, asked = 0;
+    for (QProcess *p : {&a, &b}) {
+        for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
+            const QStringList parts = QString::fromUtf8(line).split(u' ');
+            if (parts.value(0) == QStringLiteral("saved")) {
+                QVERIFY2(!savedBy.contains(parts.value(1)),
+                         qPrintable(QStringLiteral("saved twice: ") + parts.value(1)));
+                savedBy.insert(parts.value(1), parts.value(2));
+            }
+            renumbered += parts.value(0) == QStringLiteral("renumbered");
+            asked += parts.value(0) == QStringLiteral("asked-overwrite");
+        }
+    }
+    QCOMPARE(savedBy.size() + asked, 2 * count);
+    const QStringList names = ListSlipFileNames(dir.path());
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()),
+             QSet<QString>(savedBy.keyBegin(), savedBy.keyEnd()));
+    for (const QString &name : names) {
+        SlipDocument doc;
+        QVERIFY(ReadSlipFile(dir.filePath(name), doc).ok);
+        QCOMPARE(doc.Message, savedBy.value(name)); // still the slip its writer saved
+    }
+    qInfo("%d slips, %d offered the next free number, %d overwrite questions", int(names.size()), renumbered,
+          asked);
+}
+
+// The number taken between the check and the save (here a name that only exists when written: a dangling
+// link, which the existence check does not see): the user is told and offered the next free number.
+void TestReliability::takenNumberIsOfferedAgain_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("next number accepted") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestReliability::takenNumberIsOfferedAgain()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    SlipDocument doc = churn::slip(1);
+    const QString taken = dir.filePath(SlipFileName(doc));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), taken));
+    ScriptedPrompt prompt;
+    prompt.answers = {accept ? PromptAnswer::Yes : PromptAnswer::No};
+    PromptGuard guard(&prompt);
+    const SlipSaveResult result = SaveSlip(doc, dir.path(), false);
+    QCOMPARE(prompt.messages.size(), 1);
+    QVERIFY(prompt.messages.at(0).text.contains(QStringLiteral("000001")));
+    QVERIFY(prompt.messages.at(0).text.contains(QStringLiteral("次の空き番号 000002")));
+    QCOMPARE(result.saved, accept);
+    QCOMPARE(result.declined, !accept);
+    QVERIFY(QFileInfo(taken).isSymLink()); // the other program's file is left alone
+    QCOMPARE(ListSlipFileNames(dir.path()),
+             accept ? QStringList{QStringLiteral("261213_000002_耐久テスト")} : QStringList{});
+    if (accept) {
+        QCOMPARE(doc.SlipNumber, QStringLiteral("000002"));
+        QCOMPARE(result.fileName, QStringLiteral("261213_000002_耐久テスト"));
+    }
+}
+
+void TestReliability::runtimeFolderIsPrivate()
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(runtime));
+    const QString fallback = QDir::homePath() + QStringLiteral("/.cache/pelmo-runtime");
+    auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    QCOMPARE(PerUserRuntimeFolder(), runtime);
+    ::chmod(QFile::encodeName(runtime).constData(), 0755); // others may look in: not private
+    QCOMPARE(PerUserRuntimeFolder(), fallback);
+    QCOMPARE(modeOf(fallback), 0700);
+    qunsetenv("XDG_RUNTIME_DIR");
+    ::chmod(QFile::encodeName(fallback).constData(), 0777); // ours, loosened: tightened again
+    QCOMPARE(PerUserRuntimeFolder(), fallback);
+    QCOMPARE(modeOf(fallback), 0700);
+    if (::geteuid() == 0) {
+        // A folder of someone else's under that name is never used.
+        QVERIFY(::chown(QFile::encodeName(fallback).constData(), 65534, 65534) == 0);
+        QCOMPARE(PerUserRuntimeFolder(), QDir::homePath());
+        QVERIFY(::chown(QFile::encodeName(fallback).constData(), 0, 0) == 0);
+    }
+    QCOMPARE(SingleInstance::defaultLockPath(), fallback + QStringLiteral("/pelmo.lock"));
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+void TestReliability::keyChannelDropsIdleAndRecovers()
+{
+    KeyMessageServer server;
+    server.setIdleTimeout(200);
+    server.setRecoveryInterval(100);
+    QStringList received;
+    connect(&server, &KeyMessageServer::keyMessage, this, [&](const QString &text) { received << text; });
+    const QString title = QStringLiteral("耐久テスト窓");
+    QVERIFY(server.listen(title));
+
+    // A silent connection is dropped after the idle time.
+    QLocalSocket idle;
+    idle.connectToServer(KeyMessageSocketPath(title));
+    QVERIFY(idle.waitForConnected(1000));
+    QTRY_VERIFY_WITH_TIMEOUT(idle.state() == QLocalSocket::UnconnectedState || !idle.isValid() ||
+                                 (idle.waitForReadyRead(10), idle.state() != QLocalSocket::ConnectedState),
+                             3000);
+
+    // A flood of idle connections: at most MaxOpenConnections are kept open, the rest closed at once.
+    server.setIdleTimeout(60000);
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 60; ++i) {
+        flood.push_back(std::make_unique<QLocalSocket>());
+        flood.back()->connectToServer(KeyMessageSocketPath(title));
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(100);
+    int connected = 0;
+    for (const auto &socket : flood)
+        connected += socket->state() == QLocalSocket::ConnectedState;
+    QCOMPARE(server.openConnections(), KeyMessageServer::MaxOpenConnections);
+    QCOMPARE(connected, KeyMessageServer::MaxOpenConnections);
+    flood.clear();
+
+    // Out of file handles: accepting fails and the server stops listening; it listens again once handles
+    // are free.
+    server.setRecoveryInterval(60000);
+    struct rlimit old;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = 512;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        fillers.push_back(fd);
+    ::close(fillers.back()); // the last free handle goes to the connection, none is left to accept it
+    fillers.pop_back();
+    QLocalSocket last;
+    last.connectToServer(KeyMessageSocketPath(title));
+    QTRY_VERIFY_WITH_TIMEOUT(!server.isListening(), 2000);
+    for (const int fd : fillers)
+        ::close(fd);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    server.setRecoveryInterval(100);
+    QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 3000);
+
+    bool answered = false;
+    std::thread sender([&] { answered = SendKeyMessage(title, QStringLiteral("123_1"), 3000); });
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(QStringLiteral("123_1")), 4000);
+    sender.join();
+    QVERIFY(answered);
+}
+
+void TestReliability::fullDiskAndReadOnlyFolders()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root; full-disk and read-only folders not tried");
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no tmpfs may be mounted here; full-disk and read-only folders not tried");
+    struct Unmount
+    {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    const QString root = dir.path();
+    const QString slips = root + QStringLiteral("/slips"), products = root + QStringLiteral("/products");
+    QDir().mkpath(slips);
+    QDir().mkpath(products);
+    // The old versions of every file.
+    SlipDocument slip = churn::slip(1);
+    {
+        ScriptedPrompt yes;
+        yes.defaultAnswer = PromptAnswer::Yes;
+        PromptGuard guard(&yes);
+        QVERIFY(SaveSlip(slip, slips, false).saved);
+    }
+    const QString slipPath = slips + u'/' + SlipFileName(slip);
+    const QString settingsPath = root + QStringLiteral("/pelm7.ini");
+    QVERIFY(WriteSettings(settingsPath, churn::settings(1)));
+    ProductCatalogue catalogue;
+    catalogue.setFolder(products);
+    QVERIFY(catalogue.registerProduct(churn::product(1)).ok);
+    const QString productPath = products + u'/' + catalogue.slotFile(1);
+    const QString exportPath = root + QStringLiteral("/export.csv");
+    QVERIFY(WriteSlipExport(exportPath, slip, ExportCaptions{}, ExportKind::Csv));
+    const QString pdfPath = root + QStringLiteral("/slip.pdf");
+    writeBytes(pdfPath, "%PDF old");
+    QHash<QString, QByteArray> before;
+    for (const QString &path : {slipPath, settingsPath, productPath, exportPath, pdfPath})
+        before.insert(path, readAll(path));
+
+    auto tryEveryWriter = [&](const QString &reason) {
+        ScriptedPrompt prompt;
+        prompt.defaultAnswer = PromptAnswer::Yes;
+        PromptGuard guard(&prompt);
+        SlipDocument bigger = churn::slip(49);
+        bigger.Message += QString(2000, QChar(u'満'));
+        QVERIFY(!SaveSlip(bigger, slips, false).saved);
+        QVERIFY(prompt.messages.constLast().text.contains(reason));
+        QString error;
+        QVERIFY(!WriteSettings(settingsPath, churn::settings(39), &error));
+        QCOMPARE(FileErrorReason(error), reason);
+        RegisteredProduct product = churn::product(2);
+        product.remarks = QString(3000, QChar(u'満'));
+        const RegisterResult registered = catalogue.registerProduct(product);
+        QVERIFY(!registered.ok);
+        QVERIFY2(registered.message.contains(reason), qPrintable(registered.message));
+        QVERIFY(!WriteSlipExport(exportPath, bigger, ExportCaptions{}, ExportKind::Csv, &error));
+        QCOMPARE(FileErrorReason(error), reason);
+        // A PDF that cannot even be started gives no output at all; one that fails on the way says why.
+        if (auto pdf = PrintOutput::openPdfFile(pdfPath)) {
+            QPainter painter(pdf->device());
+            for (int i = 0; i < 200; ++i)
+                painter.drawText(10, 10 + i, QString(80, QChar(u'満')));
+            painter.end();
+            QVERIFY(!pdf->finish());
+            QCOMPARE(pdf->errorText(), reason);
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(readAll(it.key()) == it.value(), qPrintable(it.key()));
+    };
+
+    // Full: a filler takes the rest of the space.
+    {
+        QFile filler(root + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    tryEveryWriter(QStringLiteral("ディスクの空き容量が足りません。"));
+    QVERIFY(!QTest::currentTestFailed());
+    QFile::remove(root + QStringLiteral("/filler"));
+
+    // Read-only.
+    QCOMPARE(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    tryEveryWriter(QStringLiteral("書き込みが禁止されている場所です（読み取り専用）。"));
+}
+
+// Found by fuzzing: a mode number too large for int was converted with undefined behaviour.
+void TestReliability::numberBeyondIntInHandOver()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("add5.sys"));
+    // The input the fuzzer found: digits broken by line feeds, which the number reading passes over.
+    writeBytes(
+        path,
+        QByteArray::fromBase64(
+            "MjE4MDMwCgoNMw0xMDAtMDAwY2MAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+            "AAAA"
+            "AAAAAAAAAAAAAAAAAAAAe4+kjpYRCngNCjAzLS4wMDAwLTAwMDANCg0KDQoNCg3+DQoNCg0KDQoNCg0KDQoNCjANCo6pl2pp"
+            "cHMKDQoNCg0KDQoNCjANCpKGDQo="));
+    const AddressHandOver handOver = ReadAddressHandOver(path);
+    QVERIFY(handOver.present);
+    QCOMPARE(handOver.mode, -1);
+}
+
+PELMO_TEST_MAIN(TestReliability)
+#include "tst_reliability.moc"

@@ -34,6 +34,10 @@
 
 namespace {
 
+using batch::err;
+using batch::openInEditor;
+using batch::openedSlip;
+
 const char *const Usage =
     "Usage:\n"
     "  pelmo-batch pdf SLIPFILE... -o OUT.pdf\n"
@@ -74,12 +78,6 @@ QString usageText()
     return QString::fromUtf8(Usage).replace(QStringLiteral("%BILLING%"), QString::fromUtf8(BillingUsage));
 }
 
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
 // Notices that reading would show in a window go to standard error; questions take their default answer.
 class StderrPrompt : public Prompt
 {
@@ -105,39 +103,6 @@ int usageError(const QString &message)
     return 2;
 }
 
-// Reads one slip file. Missing, unreadable or damaged files are reported on standard error.
-bool readSlip(const QString &path, SlipDocument &doc)
-{
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        err() << "pelmo-batch: " << path << ": no such slip file" << Qt::endl;
-        return false;
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        err() << "pelmo-batch: " << path << ": cannot be read" << Qt::endl;
-        return false;
-    }
-    const SlipReadResult result = ReadSlipFile(path, doc);
-    if (!result.ok) {
-        err() << "pelmo-batch: " << path << ": not a readable slip file (" << result.message() << ")"
-              << Qt::endl;
-        return false;
-    }
-    if (!result.clean)
-        err() << "pelmo-batch: " << path << ": warning: some characters are not Shift_JIS and were replaced"
-              << Qt::endl;
-    return true;
-}
-
-SettingsFile readUserSettings()
-{
-    SettingsFile settings;
-    const QString path = SettingsPath();
-    if (QFileInfo::exists(path))
-        ReadSettings(path, settings);
-    return settings;
-}
-
 SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &labels, bool typefaceMarker,
                               const SlipDocument &slip)
 {
@@ -152,25 +117,9 @@ SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &lab
     return options;
 }
 
-// Loads the slip as opening it in the program does: every field through the editor, the layout and tax
-// regime of its date, the totals as filed, and the saved rounding options.
-void openInEditor(SlipEditor &editor, const SlipDocument &filed, const SettingsFile &settings)
-{
-    editor.setCheck45(0, settings.Check45[0] == 1);
-    editor.setCheck45(1, settings.Check45[1] == 1);
-    editor.loadDocument(filed);
-}
-
-SlipDocument openedSlip(const SlipDocument &filed, const SettingsFile &settings)
-{
-    SlipEditor editor;
-    openInEditor(editor, filed, settings);
-    return editor.document();
-}
-
 int printPdf(const QStringList &slipPaths, const QString &outPath)
 {
-    const SettingsFile settings = readUserSettings();
+    const SettingsFile settings = batch::userSettings();
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
     const bool typefaceMarker = TypefaceMarkerPresent(ProgramDriveRoot());
     // Every file is read once to check it (nothing is written when one cannot be read) and again when it is
@@ -180,7 +129,7 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
     SlipDocument onlySlip; // a PDF of one slip is an issued document and is kept in the archive
     for (const QString &path : slipPaths) {
         SlipDocument doc;
-        if (!readSlip(path, doc)) {
+        if (!batch::readSlipFile(path, doc)) {
             allRead = false;
             continue;
         }
@@ -235,9 +184,9 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
 
 int recalc(const QString &slipPath)
 {
-    const SettingsFile settings = readUserSettings();
+    const SettingsFile settings = batch::userSettings();
     SlipDocument filed;
-    if (!readSlip(slipPath, filed))
+    if (!batch::readSlipFile(slipPath, filed))
         return 1;
     SlipEditor editor;
     openInEditor(editor, filed, settings);

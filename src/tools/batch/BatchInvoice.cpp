@@ -36,11 +36,7 @@
 
 namespace {
 
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
+using batch::err;
 
 int usage(const QString &message)
 {
@@ -138,8 +134,7 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
         return 1;
     }
 
-    SettingsFile settings;
-    if (QFileInfo::exists(SettingsPath())) ReadSettings(SettingsPath(), settings);
+    const SettingsFile settings = batch::userSettings();
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
     const SlipPrintOptions slipOptions =
         SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));

@@ -25,7 +25,7 @@ SettingsFile userSettings()
     return settings;
 }
 
-bool openSlipFile(const QString &path, const SettingsFile &settings, SlipDocument &slip)
+bool readSlipFile(const QString &path, SlipDocument &filed)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -36,7 +36,6 @@ bool openSlipFile(const QString &path, const SettingsFile &settings, SlipDocumen
         err() << "pelmo-batch: " << path << ": cannot be read" << Qt::endl;
         return false;
     }
-    SlipDocument filed;
     const SlipReadResult result = ReadSlipFile(path, filed);
     if (!result.ok) {
         err() << "pelmo-batch: " << path << ": not a readable slip file (" << result.message() << ")"
@@ -46,11 +45,29 @@ bool openSlipFile(const QString &path, const SettingsFile &settings, SlipDocumen
     if (!result.clean)
         err() << "pelmo-batch: " << path << ": warning: some characters are not Shift_JIS and were replaced"
               << Qt::endl;
-    SlipEditor editor;
+    return true;
+}
+
+void openInEditor(SlipEditor &editor, const SlipDocument &filed, const SettingsFile &settings)
+{
     editor.setCheck45(0, settings.Check45[0] == 1);
     editor.setCheck45(1, settings.Check45[1] == 1);
     editor.loadDocument(filed);
-    slip = editor.document();
+}
+
+SlipDocument openedSlip(const SlipDocument &filed, const SettingsFile &settings)
+{
+    SlipEditor editor;
+    openInEditor(editor, filed, settings);
+    return editor.document();
+}
+
+bool openSlipFile(const QString &path, const SettingsFile &settings, SlipDocument &slip)
+{
+    SlipDocument filed;
+    if (!readSlipFile(path, filed))
+        return false;
+    slip = openedSlip(filed, settings);
     return true;
 }
 

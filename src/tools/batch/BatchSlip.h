@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+class SlipEditor;
 struct ArchiveEntry;
 struct SettingsFile;
 
@@ -16,6 +17,14 @@ QTextStream &err();
 
 // The user's settings as the program reads them at start-up (defaults when there is no settings file).
 SettingsFile userSettings();
+
+// Reads one slip file as filed. Missing, unreadable or damaged files are told on standard error.
+bool readSlipFile(const QString &path, SlipDocument &filed);
+
+// Loads a filed slip as opening it in the program does: every field through the editor, the layout and tax
+// regime of its date, the totals as filed, and the saved rounding options.
+void openInEditor(SlipEditor &editor, const SlipDocument &filed, const SettingsFile &settings);
+SlipDocument openedSlip(const SlipDocument &filed, const SettingsFile &settings);
 
 // Reads a slip file and opens it as the window does (every field through the editor, the saved rounding
 // options). Problems are told on standard error; false when the slip cannot be used.

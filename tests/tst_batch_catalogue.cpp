@@ -1,3 +1,4 @@
+#include "BatchRun.h"
 #include "TestHome.h"
 
 #include "catalogue/CatalogueCsv.h"
@@ -80,36 +81,6 @@ private slots:
     }
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-
-    static QString tool() { return QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-batch"); }
-
-    static Run runTool(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(env);
-        process.start(tool(), args);
-        Run run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(2000);
-            return run;
-        }
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-
     static void writeFile(const QString &path, const QStringList &lines)
     {
         QFile file(path);
@@ -118,11 +89,6 @@ private:
             file.write(EncodeCp932(line) + "\r\n");
     }
 
-    static QByteArray bytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 PELMO_TEST_MAIN(TestBatchCatalogue)

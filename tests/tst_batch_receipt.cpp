@@ -1,4 +1,5 @@
 #include "ExportFixture.h"
+#include "BatchRun.h"
 #include "TestHome.h"
 
 #include "export/SlipExportCommand.h"
@@ -106,50 +107,6 @@ private slots:
     }
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-
-    static QString tool() { return QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-batch"); }
-
-    static Run runTool(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(env);
-        process.start(tool(), args);
-        Run run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(2000);
-            return run;
-        }
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-
-    static QString runProgram(const QString &program, const QStringList &args)
-    {
-        QProcess process;
-        process.start(program, args);
-        process.waitForFinished(30000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    static QByteArray bytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QString m_slip;
 };
 

@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 #include "PrintFixture.h"
+#include "BatchRun.h"
 #include "TestHome.h"
 
 #include "core/Prompt.h"
@@ -394,29 +395,6 @@ private slots:
         QFile::remove(SettingsPath());
     }
 
-private:
-    struct Run
-    {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-
-    static Run runTool(const QStringList &args)
-    {
-        QProcess process;
-        process.start(QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-batch"), args);
-        Run run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(2000);
-            return run;
-        }
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
 };
 
 PELMO_TEST_MAIN(TestQualified)

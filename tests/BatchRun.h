@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Running the built pelmo-batch (and other programs) from a test, as a script would.
+
+struct Run
+{
+    int status = -1; // the exit code, -1 when the tool crashed or did not end in time
+    QString out;
+    QString err;
+};
+
+inline QString tool()
+{
+    return QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-batch");
+}
+
+// Runs pelmo-batch without a display (the tool must manage without one by itself); childSetup runs in the
+// child before it starts (limits, signals).
+inline Run runTool(const QStringList &args, std::function<void()> childSetup = {})
+{
+    QProcess process;
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(env);
+    process.start(tool(), args);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The standard output of another program (pdftotext, pdfinfo, …).
+inline QString runProgram(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A file's bytes, empty when it cannot be read.
+inline QByteArray bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 // Every test executable runs in its own temporary home: HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR point into
 // a fresh folder, so no test touches the real user's files.
@@ -34,6 +37,17 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Runs the action on the modal window that the next command opens, once it is shown (the command's exec()
+// returns when the action closes it).
+inline void whenModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
 
 // Reads a test data file byte for byte.
 inline QByteArray testData(const QString &relative)

@@ -33,15 +33,6 @@
 
 namespace {
 
-void whenModal(std::function<void(QWidget *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        action(modal);
-    });
-}
-
 QByteArray crLf(const QStringList &lines)
 {
     QByteArray bytes;

@@ -80,15 +80,6 @@ void writeMember(int group, const QString &entry, const QString &name)
                             QString(), name, QString(), QStringLiteral("03-0000-0000")}));
 }
 
-void whenModal(std::function<void(QWidget *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        action(modal);
-    });
-}
-
 int pdfPages(const QString &path)
 {
     QProcess process;

@@ -26,15 +26,6 @@ const QStringList FakePrinters = {QStringLiteral("Office"), QStringLiteral("PDF"
                                   QStringLiteral("Laser_2F"), Printers::PdfPrinterName()};
 
 // Runs the action once the next modal dialog is showing.
-void whenModal(std::function<void(QWidget *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        action(modal);
-    });
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);

@@ -118,13 +118,7 @@ void Form3::applyHandOver(const ReceiptHandOver &h, bool provisoSet)
 void Form3::setSeal(const QImage &seal)
 {
     m_seal = seal;
-    IssuerLines lines;
-    for (int i = 0; i < IssuerLineCount; ++i) {
-        const FieldBox box = R::Party(PartyBlock::IssuerFirst + i);
-        lines.top[static_cast<std::size_t>(i)] = box.top;
-        lines.height[static_cast<std::size_t>(i)] = box.height;
-        lines.left = box.left;
-    }
+    const IssuerLines lines = IssuerLinesOf(R::Party);
     const double width = seal.isNull() ? 0 : PageSurface::pictureWidthMm(seal);
     const double height = seal.isNull() ? 0 : PageSurface::pictureHeightMm(seal);
     const SealPlacement place = PlaceSeal(lines, width, height);

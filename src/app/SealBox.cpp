@@ -48,13 +48,7 @@ bool SealBox::SelectIssuerSeal()
 
 void SealBox::PlaceSeal()
 {
-    IssuerLines lines;
-    for (int i = 0; i < IssuerLineCount; ++i) {
-        const FieldBox box = SlipFormGeometry::Party(PartyBlock::IssuerFirst + i);
-        lines.top[static_cast<std::size_t>(i)] = box.top;
-        lines.height[static_cast<std::size_t>(i)] = box.height;
-        lines.left = box.left;
-    }
+    const IssuerLines lines = IssuerLinesOf(SlipFormGeometry::Party);
     const double width = m_picture.isNull() ? 0 : PageSurface::pictureWidthMm(m_picture);
     const double height = m_picture.isNull() ? 0 : PageSurface::pictureHeightMm(m_picture);
     const SealPlacement place = ::PlaceSeal(lines, width, height);

@@ -179,13 +179,7 @@ void SetReceiptSeal(ReceiptPrintOptions &options, const QImage &seal)
         options.sealShown = false;
         return;
     }
-    IssuerLines lines;
-    for (int i = 0; i < IssuerLineCount; ++i) {
-        const FieldBox box = R::Party(PartyBlock::IssuerFirst + i);
-        lines.top[static_cast<std::size_t>(i)] = box.top;
-        lines.height[static_cast<std::size_t>(i)] = box.height;
-        lines.left = box.left;
-    }
+    const IssuerLines lines = IssuerLinesOf(R::Party);
     const SealPlacement place =
         PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
     options.sealShown = place.shown;

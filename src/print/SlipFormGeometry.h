@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SlipDocument.h"
+#include "parties/SealPlacement.h"
 
 #include <QString>
 
@@ -31,6 +32,19 @@ struct FieldBox
     FieldAlign align = FieldAlign::Left;
     bool valid = true; // false for an index without a field (LabelQ(12))
 };
+
+// The issuer lines Text1(5..9) of a form, from the form's party boxes, as the seal is placed beside them.
+inline IssuerLines IssuerLinesOf(FieldBox (*party)(int line))
+{
+    IssuerLines lines;
+    for (int i = 0; i < IssuerLineCount; ++i) {
+        const FieldBox box = party(PartyBlock::IssuerFirst + i);
+        lines.top[static_cast<std::size_t>(i)] = box.top;
+        lines.height[static_cast<std::size_t>(i)] = box.height;
+    }
+    lines.left = party(PartyBlock::IssuerFirst).left;
+    return lines;
+}
 
 // The typeface names of the slip (the on-screen names; the print surface maps them to installed fonts).
 QString MinchoFontName();   // "ＭＳ 明朝"   fixed pitch

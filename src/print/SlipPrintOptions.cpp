@@ -31,13 +31,7 @@ void SetSlipSeal(SlipPrintOptions &options, const QImage &seal)
         options.sealShown = false;
         return;
     }
-    IssuerLines lines;
-    for (int i = 0; i < IssuerLineCount; ++i) {
-        const FieldBox box = SlipFormGeometry::Party(PartyBlock::IssuerFirst + i);
-        lines.top[static_cast<std::size_t>(i)] = box.top;
-        lines.height[static_cast<std::size_t>(i)] = box.height;
-    }
-    lines.left = SlipFormGeometry::Party(PartyBlock::IssuerFirst).left;
+    const IssuerLines lines = IssuerLinesOf(SlipFormGeometry::Party);
     const SealPlacement place = PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
     options.sealShown = place.shown;
     options.sealLeft = place.left;

@@ -11,6 +11,7 @@
 #include "platform/Printers.h"
 #include "platform/SingleInstance.h"
 #include "storage/FileErrors.h"
+#include "storage/IssuedArchive.h"
 #include "storage/SafeWrite.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFileName.h"
@@ -73,6 +74,7 @@ private slots:
     void safeWrite_data();
     void safeWrite();
     void temporaryFilesAreNeverListed();
+    void pdfAndArchiveWritesStayHidden();
     void killWhileSaving_data();
     void killWhileSaving();
     void twoPcsShareOneSlipFolder();
@@ -152,6 +154,57 @@ void TestReliability::temporaryFilesAreNeverListed()
     // Start-up removes only ours, and only when old enough not to be a save under way on another PC.
     QCOMPARE(RemoveStaleTemporaryFiles(dir.path()), QStringList{old});
     QVERIFY(QFileInfo::exists(dir.filePath(fresh)) && QFileInfo::exists(dir.filePath(foreign)));
+}
+
+// On a drive without unnamed temporary files a PDF being written and an archive copy show only our hidden
+// names; a PDF that is never finished (the program killed) leaves the old file and nothing else.
+void TestReliability::pdfAndArchiveWritesStayHidden()
+{
+    SetUnnamedTemporaryFilesAllowed(false);
+    QTemporaryDir dir;
+    const QString pdfPath = dir.filePath(QStringLiteral("伝票.pdf"));
+    writeBytes(pdfPath, "%PDF old");
+    auto others = [&] {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("伝票.pdf"));
+        return names;
+    };
+    auto draw = [](PrintOutput &pdf) {
+        QPainter painter(pdf.device());
+        painter.drawText(100, 100, QStringLiteral("納品書"));
+    };
+    {
+        auto pdf = PrintOutput::openPdfFile(pdfPath);
+        QVERIFY(pdf);
+        draw(*pdf);
+        QCOMPARE(others().size(), 1);
+        QVERIFY(IsSafeWriteTemporaryName(others().constFirst()));
+    } // never finished
+    QCOMPARE(readAll(pdfPath), QByteArray("%PDF old"));
+    QVERIFY(others().isEmpty());
+    {
+        auto pdf = PrintOutput::openPdfFile(pdfPath);
+        QVERIFY(pdf);
+        draw(*pdf);
+        QVERIFY(pdf->finish());
+    }
+    QVERIFY(readAll(pdfPath).startsWith("%PDF-1."));
+    QVERIFY(others().isEmpty());
+
+    // Two issues of one document: two read-only copies, the second with a suffix, no temporary left.
+    const QString dataRoot = dir.path() + u'/';
+    const ArchiveEntry entry{QStringLiteral("20261213"), QStringLiteral("山田商店"), 52910,
+                             QStringLiteral("納品書"), QStringLiteral("000123"), {}, {}};
+    const ArchiveResult first = ArchiveIssuedPdf(dataRoot, pdfPath, entry);
+    const ArchiveResult second = ArchiveIssuedPdf(dataRoot, pdfPath, entry);
+    QVERIFY(first.ok && second.ok);
+    QCOMPARE(QDir(ArchiveFolder(dataRoot) + QStringLiteral("2026")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("20261213_山田商店_52910_納品書_000123.pdf"),
+                          QStringLiteral("20261213_山田商店_52910_納品書_000123_2.pdf")}));
+    QVERIFY(!QFileInfo(second.path).isWritable() || ::geteuid() == 0);
+    QCOMPARE(QFileInfo(second.path).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
+    QCOMPARE(readAll(second.path), readAll(pdfPath));
+    SetUnnamedTemporaryFilesAllowed(true);
 }
 
 void TestReliability::killWhileSaving_data()
@@ -427,8 +480,18 @@ void TestReliability::fullDiskAndReadOnlyFolders()
     QVERIFY(WriteSlipExport(exportPath, slip, ExportCaptions{}, ExportKind::Csv));
     const QString pdfPath = root + QStringLiteral("/slip.pdf");
     writeBytes(pdfPath, "%PDF old");
+    // The archive of issued PDFs holds one entry; the PDF to keep lies outside the small drive.
+    QTemporaryDir outside;
+    const QString issued = outside.filePath(QStringLiteral("issued.pdf"));
+    writeBytes(issued, "%PDF-1.4 issued " + QByteArray(4000, 'x'));
+    const QString dataRoot = root + u'/';
+    ArchiveEntry entry{QStringLiteral("20261213"), QStringLiteral("山田商店"), 52910, QStringLiteral("納品書"),
+                       QStringLiteral("000123"), {}, {}};
+    QVERIFY(ArchiveIssuedPdf(dataRoot, issued, entry).ok);
+    const QString indexPath = ArchiveIndexPath(dataRoot);
+    const QString yearFolder = ArchiveFolder(dataRoot) + QStringLiteral("2026");
     QHash<QString, QByteArray> before;
-    for (const QString &path : {slipPath, settingsPath, productPath, exportPath, pdfPath})
+    for (const QString &path : {slipPath, settingsPath, productPath, exportPath, pdfPath, indexPath})
         before.insert(path, readAll(path));
 
     auto tryEveryWriter = [&](const QString &reason) {
@@ -458,6 +521,12 @@ void TestReliability::fullDiskAndReadOnlyFolders()
             QVERIFY(!pdf->finish());
             QCOMPARE(pdf->errorText(), reason);
         }
+        // Keeping a re-issue: the printout stays done, the archive says why it could not keep the copy.
+        const ArchiveResult kept = ArchiveIssuedPdf(dataRoot, issued, entry);
+        QVERIFY(!kept.ok);
+        QCOMPARE(kept.error, reason);
+        QVERIFY(ArchiveFailureNotice(kept).contains(reason));
+        QCOMPARE(QDir(yearFolder).entryList(QDir::Files | QDir::Hidden).size(), 1);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             QVERIFY2(readAll(it.key()) == it.value(), qPrintable(it.key()));
     };

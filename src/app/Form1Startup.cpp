@@ -24,6 +24,7 @@
 #include "storage/DataPaths.h"
 #include "platform/FileOpening.h"
 #include "platform/KeyMessage.h"
+#include "storage/IssuedArchive.h"
 #include "storage/SafeWrite.h"
 #include "storage/SlipFileName.h"
 #include "catalogue/ProductCatalogue.h"
@@ -133,9 +134,11 @@ bool Form1::Load()
     // 16. The data tree.
     CreateDataTree(DataRoot());
     // Temporary files left by saves that were cut off (a crash, a lost network drive).
-    for (const QString &folder : {SlipFolder(DataRoot()), CatalogueFolder(DataRoot()),
-                                  IssuerRecordFolder(DataRoot()), AppDataDir(),
-                                  QFileInfo(SettingsPath()).absolutePath()})
+    QStringList writtenFolders{SlipFolder(DataRoot()), CatalogueFolder(DataRoot()),
+                               IssuerRecordFolder(DataRoot()), AppDataDir(),
+                               QFileInfo(SettingsPath()).absolutePath()};
+    writtenFolders += ArchiveFolders(DataRoot());
+    for (const QString &folder : std::as_const(writtenFolders))
         RemoveStaleTemporaryFiles(folder);
     // 17 (a), (c), (d). The product catalogue.
     catalogue->startUp(DataRoot());

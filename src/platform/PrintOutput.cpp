@@ -3,11 +3,11 @@
 #include "core/Prompt.h"
 #include "platform/FileOpening.h"
 #include "storage/FileErrors.h"
+#include "storage/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -15,14 +15,17 @@ namespace {
 class PdfOutput : public PrintOutput
 {
 public:
+    // The PDF is written through a safe write: a full disk, a kill or a crash leaves the old file, and the
+    // file being written is unnamed or hidden (never "x.pdf.XXXXXX" beside the real one).
     PdfOutput(const QString &path, const QString &title, bool openWhenDone)
         : m_file(path), m_openWhenDone(openWhenDone)
     {
-        if (!m_file.open(QIODevice::WriteOnly)) {
-            m_error = FileErrorReason(m_file.errorString());
+        QString error;
+        if (!m_file.open(&error)) {
+            m_error = FileErrorReason(error);
             return;
         }
-        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer = std::make_unique<QPdfWriter>(m_file.device());
         m_writer->setTitle(title);
         m_writer->setCreator(QStringLiteral("Pelmo"));
         m_writer->setPageSize(QPageSize(QPageSize::A4));
@@ -37,17 +40,19 @@ public:
         m_writer.reset();
         // A write that failed (a full disk) leaves the file empty too: tell it apart from a document on
         // which nothing was drawn before looking at the size.
-        if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
-            m_error = FileErrorReason(m_file.errorString());
-            m_file.cancelWriting();
+        QFile *file = m_file.device();
+        if (!file->flush() || file->error() != QFileDevice::NoError) {
+            m_error = FileErrorReason(file->errorString());
+            m_file.cancel();
             return false;
         }
-        if (m_file.size() == 0) { // nothing was drawn: no file and nothing to open
-            m_file.cancelWriting();
+        if (file->size() == 0) { // nothing was drawn: no file and nothing to open
+            m_file.cancel();
             return true;
         }
-        if (!m_file.commit()) {
-            m_error = FileErrorReason(m_file.errorString());
+        QString error;
+        if (m_file.commit(&error) != SafeWriteOutcome::Written) {
+            m_error = FileErrorReason(error);
             return false;
         }
         if (m_openWhenDone)
@@ -56,7 +61,7 @@ public:
     }
 
 private:
-    QSaveFile m_file;
+    SafeFileWriter m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     bool m_openWhenDone;
 };

@@ -2,6 +2,7 @@
 
 #include "storage/Cp932.h"
 #include "storage/FileErrors.h"
+#include "storage/SafeWrite.h"
 #include "storage/SlipFileName.h"
 #include "storage/TextFile.h"
 
@@ -50,6 +51,15 @@ QString ArchiveIndexPath(const QString &dataRoot)
     return ArchiveFolder(dataRoot) + QStringLiteral("索引.csv");
 }
 
+QStringList ArchiveFolders(const QString &dataRoot)
+{
+    const QString root = ArchiveFolder(dataRoot);
+    QStringList folders{root};
+    for (const QString &year : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << root + year;
+    return folders;
+}
+
 QString ArchivedFilePath(const QString &dataRoot, const QString &fileName)
 {
     return ArchiveFolder(dataRoot) + fileName.left(4) + QLatin1Char('/') + fileName;
@@ -80,22 +90,34 @@ ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QString &pdfPath, 
         result.error = QStringLiteral("フォルダを作成できません（%1）").arg(folder);
         return result;
     }
+    QFile source(pdfPath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        result.error = FileErrorReason(source.errorString());
+        return result;
+    }
+    const QByteArray pdf = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        result.error = FileErrorReason(source.errorString());
+        return result;
+    }
+    source.close();
+    // Each copy is a safe write that never replaces a file: a name taken by an earlier issue (or by
+    // another PC at the same moment) moves on to the next suffix, and a kill or a full disk leaves no
+    // partial PDF in the archive.
     const QString base = ArchiveBaseName(entry);
     QString target;
-    for (int n = 1; n < 10000; ++n) {
+    for (int n = 1; n < 10000 && target.isEmpty(); ++n) {
         const QString name =
             base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".pdf");
-        if (QFileInfo::exists(folder + QLatin1Char('/') + name)) continue;
-        // QFile::copy never replaces an existing file, so a name taken meanwhile is skipped too.
-        QFile source(pdfPath);
-        if (source.copy(folder + QLatin1Char('/') + name)) {
-            target = folder + QLatin1Char('/') + name;
+        const QString path = folder + QLatin1Char('/') + name;
+        QString error;
+        switch (WriteFileAtomically(path, pdf, SafeWriteMode::CreateNew, &error)) {
+        case SafeWriteOutcome::Written:
+            target = path;
             entry.fileName = name;
             break;
-        }
-        if (!QFileInfo::exists(folder + QLatin1Char('/') + name)) {
-            result.error = FileErrorReason(source.errorString());
-            return result;
+        case SafeWriteOutcome::NameTaken: break;
+        case SafeWriteOutcome::Failed: result.error = FileErrorReason(error); return result;
         }
     }
     if (target.isEmpty()) {
@@ -103,7 +125,7 @@ ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QString &pdfPath, 
         return result;
     }
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    entry.sha256 = FileSha256(target);
+    entry.sha256 = QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex());
 
     const QString indexPath = ArchiveIndexPath(dataRoot);
     QByteArray bytes;

@@ -27,6 +27,9 @@ struct ArchiveEntry
 // DataRoot + "Pelmo_Data/電子保存/" (dataRoot ends with a separator, as DataRoot does).
 QString ArchiveFolder(const QString &dataRoot);
 QString ArchiveIndexPath(const QString &dataRoot);
+// The archive folder and its year folders, as they are on disk (where a cut-off write may have left a
+// temporary file).
+QStringList ArchiveFolders(const QString &dataRoot);
 // The year folder of a file name: its first four characters.
 QString ArchivedFilePath(const QString &dataRoot, const QString &fileName);
 

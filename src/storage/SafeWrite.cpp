@@ -35,29 +35,6 @@ QByteArray hiddenTempPath(const QString &folder, const QString &name)
                              TempSuffix);
 }
 
-bool writeAll(int fd, const QByteArray &bytes, int *errorNumber)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *errorNumber = errno;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    // The data must be on the disk before the name points at it, or a power cut could leave an empty file.
-    // (An empty file has nothing to wait for: creating the catalogue's empty slots stays quick.)
-    if (!bytes.isEmpty() && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        *errorNumber = errno;
-        return false;
-    }
-    return true;
-}
-
 // Tries to take newPath for the complete temporary file without replacing anything. Returns 0, EEXIST or
 // another error number.
 int linkNoReplace(const QByteArray &from, const QByteArray &to)
@@ -78,111 +55,179 @@ bool IsSafeWriteTemporaryName(const QString &fileName)
     return fileName.startsWith(TempPrefix) && fileName.endsWith(TempSuffix);
 }
 
-SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &bytes, SafeWriteMode mode,
-                                     QString *error)
+SafeFileWriter::SafeFileWriter(const QString &path, SafeWriteMode mode)
+    : m_path(path), m_mode(mode)
 {
-    auto fail = [error](int errorNumber) {
-        if (error) *error = systemError(errorNumber);
-        return SafeWriteOutcome::Failed;
-    };
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    cancel();
+}
+
+SafeWriteOutcome SafeFileWriter::fail(int errorNumber, QString *error)
+{
+    if (error) *error = systemError(errorNumber);
+    cancel();
+    return SafeWriteOutcome::Failed;
+}
+
+void SafeFileWriter::cancel()
+{
+    m_device.reset();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempPath.isEmpty()) ::unlink(m_tempPath.constData());
+    m_tempPath.clear();
+}
+
+bool SafeFileWriter::open(QString *error)
+{
+    cancel();
+    m_nameTaken = false;
     // A link is followed: the file it points at is the one written, and the link stays.
-    const QFileInfo given(path);
+    const QFileInfo given(m_path);
     const QFileInfo target(
-        given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath() : path);
-    const QString folder = target.absolutePath();
-    const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
+        given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath() : m_path);
+    m_folder = target.absolutePath();
+    m_targetName = target.fileName();
+    m_finalPath = QFile::encodeName(target.absoluteFilePath());
 
     // A file that is replaced keeps its permissions; a new one gets the usual ones (0666 less the umask).
     struct stat old;
-    const bool exists = ::stat(finalPath.constData(), &old) == 0;
-    if (exists && mode == SafeWriteMode::CreateNew) return SafeWriteOutcome::NameTaken;
-    if (exists && !S_ISREG(old.st_mode)) return fail(EISDIR);
+    m_existed = ::stat(m_finalPath.constData(), &old) == 0;
+    if (m_existed && m_mode == SafeWriteMode::CreateNew) {
+        m_nameTaken = true;
+        fail(EEXIST, error);
+        return false;
+    }
+    if (m_existed && !S_ISREG(old.st_mode)) {
+        fail(EISDIR, error);
+        return false;
+    }
 
-    int fd = -1;
-    bool unnamed = false;
+    m_unnamed = false;
     if (g_unnamedAllowed) {
-        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        unnamed = fd >= 0;
+        m_fd = ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        m_unnamed = m_fd >= 0;
     }
-    QByteArray tempPath;
-    if (!unnamed) {
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            tempPath = hiddenTempPath(folder, target.fileName());
-            fd = ::open(tempPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) return fail(errno);
+    if (!m_unnamed) {
+        for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+            m_tempPath = hiddenTempPath(m_folder, m_targetName);
+            m_fd = ::open(m_tempPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (m_fd < 0) {
+                const int e = errno;
+                m_tempPath.clear();
+                if (e != EEXIST) {
+                    fail(e, error);
+                    return false;
+                }
+            }
         }
-        if (fd < 0) return fail(EEXIST);
+        if (m_fd < 0) {
+            fail(EEXIST, error);
+            return false;
+        }
     }
-    auto giveUp = [&](int errorNumber) {
-        ::close(fd);
-        if (!tempPath.isEmpty()) ::unlink(tempPath.constData());
-        return fail(errorNumber);
-    };
-
-    int errorNumber = 0;
-    if (exists)
-        ::fchmod(fd, old.st_mode & 07777);
-    else if (unnamed) {
+    if (m_existed)
+        ::fchmod(m_fd, old.st_mode & 07777);
+    else if (m_unnamed) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(m_fd, 0666 & ~mask);
     }
-    if (!writeAll(fd, bytes, &errorNumber)) return giveUp(errorNumber);
+    m_device = std::make_unique<QFile>();
+    if (!m_device->open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        fail(EBADF, error);
+        return false;
+    }
+    return true;
+}
 
-    if (unnamed) {
+SafeWriteOutcome SafeFileWriter::commit(QString *error)
+{
+    if (m_fd < 0 || !m_device) return fail(EBADF, error);
+    if (!m_device->flush() || m_device->error() != QFileDevice::NoError) {
+        const QString reason = m_device->errorString();
+        cancel();
+        if (error) *error = reason;
+        return SafeWriteOutcome::Failed;
+    }
+    const bool empty = m_device->size() == 0;
+    m_device.reset();
+    // The data must be on the disk before the name points at it, or a power cut could leave an empty file.
+    // (An empty file has nothing to wait for: creating the catalogue's empty slots stays quick.)
+    if (!empty && ::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno, error);
+
+    if (m_unnamed) {
         // The unnamed file gets a hidden name first, then takes the target's name like a named one.
-        const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(fd);
+        const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            tempPath = hiddenTempPath(folder, target.fileName());
-            if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, tempPath.constData(), AT_SYMLINK_FOLLOW) ==
-                0)
+            m_tempPath = hiddenTempPath(m_folder, m_targetName);
+            if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, m_tempPath.constData(),
+                         AT_SYMLINK_FOLLOW) == 0)
                 break;
             const int e = errno;
-            tempPath.clear();
-            if (e != EEXIST) return giveUp(e);
+            m_tempPath.clear();
+            if (e != EEXIST) return fail(e, error);
         }
-        if (tempPath.isEmpty()) return giveUp(EEXIST);
+        if (m_tempPath.isEmpty()) return fail(EEXIST, error);
     }
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int e = errno;
-        ::unlink(tempPath.constData());
-        return fail(e);
-    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) return fail(errno, error);
 
-    if (mode == SafeWriteMode::CreateNew) {
+    const QByteArray tempPath = m_tempPath;
+    if (m_mode == SafeWriteMode::CreateNew) {
         // A hard link fails when the name exists, so two programs never both take it. Drives without hard
         // links fall back to renaming without replacing, where the system offers it.
-        int e = linkNoReplace(tempPath, finalPath);
+        int e = linkNoReplace(tempPath, m_finalPath);
         if (e != 0 && e != EEXIST) {
-            if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, finalPath.constData(),
-                            RENAME_NOREPLACE) == 0)
+            if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, m_finalPath.constData(),
+                            RENAME_NOREPLACE) == 0) {
+                m_tempPath.clear();
                 return SafeWriteOutcome::Written;
+            }
             e = errno;
             if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) {
                 // Last resort: claim the name with an exclusive create, then put the content in its place.
                 const int claim =
-                    ::open(finalPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+                    ::open(m_finalPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
                 if (claim < 0) {
                     e = errno;
                 } else {
                     ::close(claim);
-                    e = ::rename(tempPath.constData(), finalPath.constData()) == 0 ? 0 : errno;
-                    if (e == 0) return SafeWriteOutcome::Written;
-                    ::unlink(finalPath.constData());
+                    e = ::rename(tempPath.constData(), m_finalPath.constData()) == 0 ? 0 : errno;
+                    if (e == 0) {
+                        m_tempPath.clear();
+                        return SafeWriteOutcome::Written;
+                    }
+                    ::unlink(m_finalPath.constData());
                 }
             }
         }
-        ::unlink(tempPath.constData());
-        if (e == EEXIST) return SafeWriteOutcome::NameTaken;
-        return e == 0 ? SafeWriteOutcome::Written : fail(e);
+        cancel(); // removes the temporary name
+        if (e == EEXIST) {
+            m_nameTaken = true;
+            return SafeWriteOutcome::NameTaken;
+        }
+        if (e == 0) return SafeWriteOutcome::Written;
+        if (error) *error = systemError(e);
+        return SafeWriteOutcome::Failed;
     }
 
-    if (::rename(tempPath.constData(), finalPath.constData()) != 0) {
-        const int e = errno;
-        ::unlink(tempPath.constData());
-        return fail(e);
-    }
+    if (::rename(tempPath.constData(), m_finalPath.constData()) != 0) return fail(errno, error);
+    m_tempPath.clear();
     return SafeWriteOutcome::Written;
+}
+
+SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &bytes, SafeWriteMode mode,
+                                     QString *error)
+{
+    SafeFileWriter writer(path, mode);
+    if (!writer.open(error)) return writer.nameTaken() ? SafeWriteOutcome::NameTaken : SafeWriteOutcome::Failed;
+    writer.device()->write(bytes); // a failed write is found by commit()
+    return writer.commit(error);
 }
 
 QStringList RemoveStaleTemporaryFiles(const QString &folder, int minimumAgeSeconds)

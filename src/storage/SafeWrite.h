@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // Safe whole-file writing. The new content goes into a temporary file in the target's folder, is flushed to
 // the disk and then takes the target's name in one step, so a crash, a kill or a full disk leaves either the
@@ -27,6 +30,46 @@ enum class SafeWriteOutcome {
 // Writes bytes to path. *error (when given) receives the system's error text on failure.
 SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &bytes, SafeWriteMode mode,
                                      QString *error = nullptr);
+
+// The same safe write for content that is produced piece by piece (a PDF page after page): open() makes the
+// temporary file, device() takes the content, commit() puts it in place. Destroyed without commit(), or after
+// cancel(), it leaves nothing behind and the target untouched.
+class SafeFileWriter
+{
+public:
+    explicit SafeFileWriter(const QString &path, SafeWriteMode mode = SafeWriteMode::Replace);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    // Creates the temporary file. False (and *error) when the folder cannot take it.
+    bool open(QString *error = nullptr);
+    // Open for writing after open(); its error state tells a failed write (a full disk).
+    QFile *device() const { return m_device.get(); }
+    // The path given (the target).
+    QString fileName() const { return m_path; }
+    // Flushes, waits for the disk and gives the target its new content. A write that failed on the way
+    // fails here with its reason; nothing is then replaced.
+    SafeWriteOutcome commit(QString *error = nullptr);
+    void cancel();
+    // After a failed open() or commit() in CreateNew mode: another file had the name.
+    bool nameTaken() const { return m_nameTaken; }
+
+private:
+    SafeWriteOutcome fail(int errorNumber, QString *error);
+
+    QString m_path;
+    SafeWriteMode m_mode;
+    QByteArray m_finalPath;
+    QByteArray m_tempPath; // empty while the file is unnamed
+    QString m_folder;
+    QString m_targetName;
+    int m_fd = -1;
+    bool m_unnamed = false;
+    bool m_existed = false;
+    bool m_nameTaken = false;
+    std::unique_ptr<QFile> m_device;
+};
 
 // Whether unnamed temporary files may be used when the folder offers them (default true). Tests switch it
 // off to write as on a drive without them.

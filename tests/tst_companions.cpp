@@ -9,6 +9,7 @@
 #include "app/FormPrt.h"
 #include "app/GroupLists.h"
 #include "app/ImageButton.h"
+#include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
 #include "app/exchange/CompanionExchange.h"
 #include "app/exchange/CompanionLauncher.h"
@@ -20,9 +21,11 @@
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 #include "storage/DataPaths.h"
+#include "export/IssuedEntries.h"
 #include "storage/SlipFile.h"
 #include "storage/TextFile.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -487,6 +490,56 @@ private slots:
                  QStringLiteral("%1").arg(7 + printed.size(), 6, 10, QLatin1Char('0')));
         QCOMPARE(form.editor().document().Party[3], QStringLiteral("会員") + printed.last().right(1));
         QVERIFY(m_prompt.messages.isEmpty());
+    }
+
+    // With a registration number, continuous printing asks once about what the members' slips miss, and
+    // with keeping on each member's slip goes into the archive as a PDF of its own.
+    void qualifiedRunIsCheckedOnceAndKeptPerSlip()
+    {
+        writeMember(50, QStringLiteral("■a"), QStringLiteral("組合員a"));
+        writeMember(50, QStringLiteral("■b"), QStringLiteral("組合員b"));
+        Form1 &form = enterGroup(50, 1, {});
+        SettingsPanel &panel = *form.PictureOption;
+        panel.setRegistrationNumber(QStringLiteral("T7010705000725"));
+        QVERIFY(panel.CheckTekikaku->isChecked());
+        panel.CheckDenshi->setChecked(true);
+        form.editor().setSlipNumber(QStringLiteral("7"));
+        form.editor().setProductName(0, QStringLiteral("年会費"));
+        form.editor().setQuantity(0, QStringLiteral("1"));
+        form.editor().setUnitPrice(0, QStringLiteral("5000"));
+        const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                                .filePath(QStringLiteral("Gro50.pdf"));
+
+        // No issuer name: one question for the run; 戻る prints and keeps nothing.
+        m_prompt.answers = {PromptAnswer::No};
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        form.DispatchImage(30);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::PrintOrBack);
+        QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("発行者")));
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(form.editor().document().SlipNumber, QStringLiteral("7"));
+
+        // 印刷する: two sheets, and two archived PDFs of one slip each.
+        m_prompt.answers = {PromptAnswer::Yes};
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        form.DispatchImage(30);
+        QCOMPARE(m_prompt.messages.size(), 2);
+        QCOMPARE(pdfPages(pdf), 2);
+        const QList<ArchiveEntry> kept = ReadArchiveIndex(DataRoot());
+        QCOMPARE(kept.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QStringLiteral("組合員") + QLatin1Char(char('a' + i));
+            QCOMPARE(kept[i].party, name);
+            QCOMPARE(kept[i].number, QStringLiteral("00000%1").arg(7 + i));
+            QCOMPARE(kept[i].amount, ArchiveEntryOfSlip(form.editor().document()).amount); // same items
+            const QString archived = ArchivedFilePath(DataRoot(), kept[i].fileName);
+            QCOMPARE(pdfPages(archived), 1);
+            const QString text = pdfText(archived);
+            QVERIFY2(text.contains(name) && text.contains(QStringLiteral("T7010705000725")), qPrintable(text));
+            QVERIFY(!text.contains(QStringLiteral("組合員") + QLatin1Char(char('b' - i))));
+        }
+        QVERIFY(TamperedArchiveFiles(DataRoot()).isEmpty());
     }
 
     void keyMessageDuringARunWaitsForItsEnd()

@@ -282,6 +282,8 @@ private slots:
         odd.party = QStringLiteral("A/B商店");
         odd.number.clear();
         QCOMPARE(ArchiveBaseName(odd), QStringLiteral("20261213_Ａ／Ｂ商店_52910_納品書"));
+        slip.SlipNumber = QStringLiteral("123"); // as typed: kept as the slip file numbers it
+        QCOMPARE(ArchiveEntryOfSlip(slip).number, QStringLiteral("000123"));
         QCOMPARE(ArchiveDateKey(QStringLiteral("2026/1/5")), QStringLiteral("20260105"));
         QVERIFY(ArchiveDateKey(QStringLiteral("12月")).isEmpty());
     }
@@ -372,6 +374,38 @@ private slots:
         run = runTool({QStringLiteral("archive"), QStringLiteral("--verify")});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out.trimmed(), changed);
+    }
+
+    // A headless PDF of several slips keeps each slip as a PDF of its own, never the run as a whole.
+    void batchRunKeepsEachSlip()
+    {
+        SettingsFile settings;
+        settings.CheckArchive = 1;
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsPath()).path()));
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        QDir(ArchiveFolder(DataRoot())).removeRecursively();
+        QStringList slips;
+        for (const QString &customer : {QStringLiteral("一番商会"), QStringLiteral("二番商会")}) {
+            SlipDocument slip = ExportSlipFixture(true);
+            slip.Party[PartyBlock::CustomerName] = customer;
+            slips << QDir::home().filePath(customer);
+            QVERIFY(WriteTextLines(slips.last(), SlipFileLines(slip)));
+        }
+        const QString out = QDir::home().filePath(QStringLiteral("run.pdf"));
+        const Run run = runTool({QStringLiteral("pdf"), slips[0], slips[1], QStringLiteral("-o"), out});
+        QCOMPARE(run.status, 0);
+        const QList<ArchiveEntry> kept = ReadArchiveIndex(DataRoot());
+        QCOMPARE(kept.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(kept[i].party, QFileInfo(slips[i]).fileName());
+            const QString text = runProgram(QStringLiteral("pdftotext"),
+                                            {ArchivedFilePath(DataRoot(), kept[i].fileName), QStringLiteral("-")});
+            QVERIFY2(text.contains(kept[i].party) && !text.contains(QFileInfo(slips[1 - i]).fileName()),
+                     qPrintable(text));
+        }
+        QVERIFY(TamperedArchiveFiles(DataRoot()).isEmpty());
+        QDir(ArchiveFolder(DataRoot())).removeRecursively();
+        QFile::remove(SettingsPath());
     }
 
     // Keeping that fails is told on standard error; the PDF is still written and the command succeeds.

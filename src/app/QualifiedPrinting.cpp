@@ -23,10 +23,20 @@ bool ConfirmPrint(const SettingsPanel &panel, const QualifiedFacts &facts)
     return ConfirmQualifiedPrint(facts);
 }
 
+bool ConfirmPrint(const SettingsPanel &panel, const QList<QualifiedFacts> &documents)
+{
+    if (!panel.CheckTekikaku->isChecked()) return true;
+    return ConfirmQualifiedPrint(documents);
+}
+
+bool KeepsPdf(const SettingsPanel &panel, const PrintOutput &output)
+{
+    return panel.CheckDenshi->isChecked() && !output.pdfPath().isEmpty();
+}
+
 void KeepPdf(const SettingsPanel &panel, const PrintOutput &output, const ArchiveEntry &entry)
 {
-    if (!panel.CheckDenshi->isChecked() || output.pdfPath().isEmpty() ||
-        !QFileInfo(output.pdfPath()).isFile())
+    if (!KeepsPdf(panel, output) || !QFileInfo(output.pdfPath()).isFile())
         return;
     const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), output.pdfPath(), entry);
     if (!result.ok) prompts().notify(ArchiveFailureNotice(result));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class PrintOutput;
@@ -16,6 +17,10 @@ QString RegistrationNumber(const SettingsPanel &panel);
 
 // Asks about missing items when the check is on and a number is set. True when printing goes on.
 bool ConfirmPrint(const SettingsPanel &panel, const QualifiedFacts &facts);
+bool ConfirmPrint(const SettingsPanel &panel, const QList<QualifiedFacts> &documents);
+
+// Whether issued PDFs are kept (the option is on and the output is the PDF printer).
+bool KeepsPdf(const SettingsPanel &panel, const PrintOutput &output);
 
 // Keeps the PDF that the output wrote, when keeping is on and the output was the PDF printer. A failure is
 // told; the printout itself stays done.

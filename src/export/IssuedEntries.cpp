@@ -5,6 +5,7 @@
 #include "invoice/CombinedInvoice.h"
 #include "receipt/ReceiptDocument.h"
 #include "receipt/RevenueStamp.h"
+#include "storage/SlipFileName.h"
 
 #include <QDate>
 
@@ -25,7 +26,8 @@ ArchiveEntry ArchiveEntryOfSlip(const SlipDocument &slip)
     e.party = slip.Party[PartyBlock::CustomerName];
     e.amount = AmountDigits(slip.totals(TotalsRowCount - 1).Gross);
     e.kind = slip.SlipKind;
-    e.number = slip.SlipNumber.trimmed();
+    // The number as the slip file carries it (six digits), whatever was typed.
+    e.number = slip.SlipNumber.trimmed().isEmpty() ? QString() : SlipNumberPart(slip.SlipNumber);
     return e;
 }
 

@@ -34,8 +34,16 @@ QStringList MissingQualifiedItems(const QualifiedFacts &f)
 
 bool ConfirmQualifiedPrint(const QualifiedFacts &facts)
 {
-    if (!QualifiedCheckApplies(facts)) return true;
-    const QStringList missing = MissingQualifiedItems(facts);
+    return ConfirmQualifiedPrint(QList<QualifiedFacts>{facts});
+}
+
+bool ConfirmQualifiedPrint(const QList<QualifiedFacts> &documents)
+{
+    QStringList missing;
+    for (const QualifiedFacts &facts : documents) {
+        if (QualifiedCheckApplies(facts)) missing += MissingQualifiedItems(facts);
+    }
+    missing.removeDuplicates();
     if (missing.isEmpty()) return true;
     const QString text = QStringLiteral("適格請求書（インボイス）として、次の記載が足りません。\n\n・") +
                          missing.join(QStringLiteral("\n・")) + QStringLiteral("\n\nこのまま印刷しますか？");

@@ -2,6 +2,7 @@
 
 #include "core/SlipDocument.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,9 @@ QStringList MissingQualifiedItems(const QualifiedFacts &facts);
 
 // Asks "印刷する / 戻る" when the check applies and something is missing. True when printing goes on.
 bool ConfirmQualifiedPrint(const QualifiedFacts &facts);
+// The same for a run of documents printed together (continuous printing): one question listing what any
+// of them misses, each item once.
+bool ConfirmQualifiedPrint(const QList<QualifiedFacts> &documents);
 
 // The facts of a slip printed with the given captions (LabelQ(0..16)).
 QualifiedFacts QualifiedFactsOfSlip(const SlipDocument &slip, const std::array<QString, 17> &captions,

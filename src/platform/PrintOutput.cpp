@@ -111,9 +111,10 @@ std::unique_ptr<PrintOutput> PrintOutput::openDesktopPdf(const QString &document
     return output;
 }
 
-std::unique_ptr<PrintOutput> PrintOutput::openPdfFile(const QString &path)
+std::unique_ptr<PrintOutput> PrintOutput::openPdfFile(const QString &path, const QString &title)
 {
-    auto output = std::make_unique<PdfOutput>(path, QFileInfo(path).completeBaseName(), false);
+    auto output =
+        std::make_unique<PdfOutput>(path, title.isEmpty() ? QFileInfo(path).completeBaseName() : title, false);
     if (!output->ready())
         return nullptr;
     return output;

@@ -24,8 +24,9 @@ public:
     // overwritten; opened when finished, or its path is told when nothing can open it.
     static std::unique_ptr<PrintOutput> openDesktopPdf(const QString &documentName, Status *status = nullptr);
 
-    // Writes a PDF to the given path, asking nothing and opening nothing (headless output).
-    static std::unique_ptr<PrintOutput> openPdfFile(const QString &path);
+    // Writes a PDF to the given path, asking nothing and opening nothing (headless output). The document's
+    // title is the given one, or the file's name without ".pdf".
+    static std::unique_ptr<PrintOutput> openPdfFile(const QString &path, const QString &title = {});
 
     virtual ~PrintOutput();
     virtual QPagedPaintDevice *device() = 0;

@@ -11,6 +11,7 @@
 #include "parties/SealSelection.h"
 #include "platform/Printers.h"
 #include "print/PrintFonts.h"
+#include "platform/IssuedSlipPdf.h"
 #include "print/QtPageSurface.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrintSettings.h"
@@ -176,9 +177,22 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
         err() << "pelmo-batch: " << outPath << ": " << output->errorText() << Qt::endl;
         return 1;
     }
-    // A PDF of one slip is an issued document; a run of several is not kept as one.
-    if (slipPaths.size() == 1)
+    // A PDF of one slip is an issued document; in a run of several each slip is kept as a PDF of its own.
+    if (slipPaths.size() == 1) {
         batch::keepIssuedPdf(settings, outPath, ArchiveEntryOfSlip(onlySlip));
+    } else if (settings.CheckArchive != 0) {
+        for (const QString &path : slipPaths) {
+            SlipDocument filed;
+            if (!ReadSlipFile(path, filed).ok) {
+                err() << "pelmo-batch: " << path << ": could no longer be read; not kept in the archive"
+                      << Qt::endl;
+                continue;
+            }
+            const SlipDocument slip = openedSlip(filed, settings);
+            batch::reportArchiveFailure(
+                ArchiveSlipAsOwnPdf(DataRoot(), slip, printOptions(settings, labels, typefaceMarker, slip)));
+        }
+    }
     return 0;
 }
 

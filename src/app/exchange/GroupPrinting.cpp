@@ -1,6 +1,7 @@
 #include "app/exchange/GroupPrinting.h"
 
 #include "app/ContinuousBand.h"
+#include "app/QualifiedPrinting.h"
 #include "app/Form1.h"
 #include "app/FormPrt.h"
 #include "app/GroupLists.h"
@@ -13,9 +14,13 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "parties/QualifiedCheck.h"
+#include "platform/IssuedSlipPdf.h"
 #include "platform/Printers.h"
 #include "print/QtPageSurface.h"
 #include "print/SlipPrinter.h"
+#include "storage/DataPaths.h"
+#include "storage/GroupList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +82,19 @@ void PrintGroup(Form1 &form, int mode)
     SlipEditor &editor = form.editor();
     if (LeadingNumber(editor.document().SlipNumber) < 1) editor.setSlipNumber(QStringLiteral("000001"));
     QListWidget *list = mode == 1 ? groups.FileG : groups.ListNarabi;
+    const SlipPrintOptions options = form.printing->PrintOptions();
+    // The completeness check looks at every member's slip as it will be printed: the slip on screen with
+    // the member's customer lines. One question lists what any of them misses.
+    QList<QualifiedFacts> documents;
+    for (int i = 0; i < members && i < list->count(); ++i) {
+        const QString entry = list->item(i)->text();
+        if (!entry.startsWith(QStringLiteral("■"))) continue;
+        SlipDocument slip = editor.document();
+        FillCustomerFromGroup(slip.Party, groups.groupFolder(), entry);
+        documents << QualifiedFactsOfSlip(slip, options.labelCaptions, options.registrationNumber);
+    }
+    if (!QualifiedPrinting::ConfirmPrint(*form.PictureOption, documents))
+        return; // 戻る: back to the slip to complete it
     const QString documentName = QFileInfo(groups.groupFolder()).fileName();
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), documentName);
     if (!output)
@@ -84,7 +102,9 @@ void PrintGroup(Form1 &form, int mode)
 
     QWidget *focused = QApplication::focusWidget();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SlipPrintOptions options = form.printing->PrintOptions();
+    // Each member's slip is an issued document of its own: kept one by one once the run is written.
+    const bool keep = QualifiedPrinting::KeepsPdf(*form.PictureOption, *output);
+    QList<SlipDocument> printed;
     QString stoppedAt;
     QString stopReason;
     {
@@ -101,6 +121,7 @@ void PrintGroup(Form1 &form, int mode)
                 break;
             }
             PrintSlip(surface, editor.document(), options);
+            if (keep) printed << editor.document();
             surface.NewPage();
             editor.setSlipNumber(FormatSixDigits(LeadingNumber(editor.document().SlipNumber) + 1));
         }
@@ -108,9 +129,27 @@ void PrintGroup(Form1 &form, int mode)
     }
     QApplication::restoreOverrideCursor();
     if (focused) focused->setFocus(Qt::OtherFocusReason);
-    if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
-                         output->errorText());
+    if (!output->finish()) {
+        if (!output->pdfPath().isEmpty())
+            prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") +
+                             output->errorText());
+    } else if (keep) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QStringList failures;
+        ArchiveResult failed;
+        for (const SlipDocument &slip : std::as_const(printed)) {
+            const ArchiveResult result = ArchiveSlipAsOwnPdf(DataRoot(), slip, options);
+            if (!result.ok) {
+                failures << slip.Party[PartyBlock::CustomerName].trimmed() + QStringLiteral("（") +
+                                slip.SlipNumber + QStringLiteral("）");
+                failed = result;
+            }
+        }
+        QApplication::restoreOverrideCursor();
+        if (!failures.isEmpty())
+            prompts().notify(ArchiveFailureNotice(failed) + QStringLiteral("\n保存できなかった伝票: ") +
+                             failures.join(QStringLiteral("、")));
+    }
     if (!stoppedAt.isEmpty()) {
         QString text = QStringLiteral("「") + stoppedAt +
                        QStringLiteral("」の伝票を保存できなかったため、連続印刷をここで中止しました。\n"

@@ -104,7 +104,11 @@ namespace batch {
 void keepIssuedPdf(const SettingsFile &settings, const QString &pdfPath, const ArchiveEntry &entry)
 {
     if (settings.CheckArchive == 0) return;
-    const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), pdfPath, entry);
+    reportArchiveFailure(ArchiveIssuedPdf(DataRoot(), pdfPath, entry));
+}
+
+void reportArchiveFailure(const ArchiveResult &result)
+{
     if (!result.ok)
         err() << "pelmo-batch: "
               << QString(ArchiveFailureNotice(result)).replace(QLatin1Char('\n'), QLatin1Char(' '))

@@ -8,6 +8,7 @@
 
 class SlipEditor;
 struct ArchiveEntry;
+struct ArchiveResult;
 struct SettingsFile;
 
 // Shared by the pelmo-batch subcommands that take one slip file and write one output file.
@@ -43,6 +44,8 @@ QString parseOneSlipArgs(const QStringList &args, const QStringList &flags, OneS
 // Keeps a PDF just written in the archive of issued documents when the settings ask for it (line 125). A
 // failure is told on standard error; the PDF itself stays written.
 void keepIssuedPdf(const SettingsFile &settings, const QString &pdfPath, const ArchiveEntry &entry);
+// Tells on standard error that keeping a PDF failed (the printout itself is done).
+void reportArchiveFailure(const ArchiveResult &result);
 
 } // namespace batch
 

@@ -30,7 +30,7 @@ public:
     // Sheets begun so far in the current document (0 before the first drawing).
     int pagesStarted() const { return m_pages; }
     // False when the device refused to start the document (an unwritable PDF, a printer that went away).
-    bool ok() const { return !m_failed; }
+    bool ok() const override { return !m_failed; }
 
 private:
     bool beginDrawing();

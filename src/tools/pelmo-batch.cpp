@@ -11,7 +11,7 @@
 #include "parties/SealSelection.h"
 #include "platform/Printers.h"
 #include "print/PrintFonts.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrintSettings.h"
 #include "print/SlipPrinter.h"
@@ -154,7 +154,8 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
         return 1;
     }
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         for (int i = 0; i < slipPaths.size(); ++i) {
             if (i > 0)
                 surface.NewPage(); // every slip starts on a sheet of its own, as when printed alone

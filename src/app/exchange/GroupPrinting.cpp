@@ -14,7 +14,7 @@
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "platform/Printers.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/SlipPrinter.h"
 
 #include <QApplication>
@@ -88,7 +88,8 @@ void PrintGroup(Form1 &form, int mode)
     QString stoppedAt;
     QString stopReason;
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         for (int i = 0; i < members && i < list->count(); ++i) {
             const QString entry = list->item(i)->text();
             if (!entry.startsWith(QStringLiteral("■"))) continue;

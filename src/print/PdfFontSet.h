@@ -1,0 +1,50 @@
+#pragma once
+
+#include "print/TrueTypeSubset.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class PdfFileWriter;
+
+// The fonts of one PDF document: each TrueType face used is embedded once, whatever sizes and weights
+// it is drawn in, as a composite font (Identity-H, character code = glyph id) with a subset of its
+// glyphs, their widths and a map from glyphs back to the characters that gave them (for text copied or
+// searched in a viewer). The font objects are written when the document ends.
+class PdfFontSet
+{
+public:
+    struct Face
+    {
+        explicit Face(const QRawFont &font)
+            : tables(font)
+        {
+        }
+        TrueTypeFace tables;
+        int object = 0;          // the Type0 font's object number
+        QByteArray resource;     // its name in page resources, e.g. "/F5"
+        std::vector<bool> used;  // by glyph id
+        QMap<quint32, QString> text; // glyph id -> characters
+        // Width of a glyph in thousandths of the em, as the font's W array gives it.
+        int width(quint32 glyph) const;
+        void use(quint32 glyph);
+    };
+
+    // The face a glyph run's font draws with; nullptr when it has no TrueType outlines and cannot be
+    // embedded as a subset. The Type0 object number is reserved in the file on first use.
+    Face *face(const QRawFont &font, PdfFileWriter &file);
+    // Writes every face's font objects.
+    void writeAll(PdfFileWriter &file);
+
+private:
+    void writeFace(PdfFileWriter &file, const Face &face, int index);
+
+    QHash<QString, std::shared_ptr<Face>> m_faces; // by family and style
+    std::vector<std::shared_ptr<Face>> m_order;
+};

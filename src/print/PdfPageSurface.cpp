@@ -1,0 +1,535 @@
+#include "print/PdfPageSurface.h"
+
+#include "print/Millimetres.h"
+#include "print/PrintFonts.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QGlyphRun>
+#include <QIODevice>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <QPen>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rules are as thin as one dot of a 600 dpi printer, whatever the device's resolution.
+constexpr double DotMm = MmPerInch / 600.0;
+// The PDF printer's printable area starts 10 pt from the page's top-left corner, in whole device dots.
+constexpr double MarginPt = 10.0;
+
+// A device that only has a resolution: texts are laid out for it as for a 1200 dpi page.
+class ResolutionDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return PdfPageSurface::Resolution;
+        case PdmWidth: return 9921;
+        case PdmHeight: return 14031;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmNumColors: return 256;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+const QPaintDevice &layoutDevice()
+{
+    static const ResolutionDevice device;
+    return device;
+}
+
+Qt::PenStyle penStyle(PageSurface::LineStyle style)
+{
+    switch (style) {
+    case PageSurface::LineStyle::Dash: return Qt::DashLine;
+    case PageSurface::LineStyle::Dot: return Qt::DotLine;
+    case PageSurface::LineStyle::DashDot: return Qt::DashDotLine;
+    case PageSurface::LineStyle::DashDotDot: return Qt::DashDotDotLine;
+    case PageSurface::LineStyle::Transparent: return Qt::NoPen;
+    case PageSurface::LineStyle::Solid:
+    case PageSurface::LineStyle::InsideSolid: break;
+    }
+    return Qt::SolidLine;
+}
+
+void appendColour(QByteArray &out, const QColor &colour)
+{
+    PdfFileWriter::appendNumber(out, colour.redF());
+    PdfFileWriter::appendNumber(out, colour.greenF());
+    PdfFileWriter::appendNumber(out, colour.blueF());
+}
+
+void appendGlyph(QByteArray &out, quint32 glyph)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const char hex[6] = {'<', digits[(glyph >> 12) & 15], digits[(glyph >> 8) & 15], digits[(glyph >> 4) & 15],
+                         digits[glyph & 15], '>'};
+    out.append(hex, 6);
+}
+
+void appendPath(QByteArray &out, const QPainterPath &path, double dx, double dy)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        PdfFileWriter::appendNumber(out, e.x + dx);
+        PdfFileWriter::appendNumber(out, e.y + dy);
+        if (e.type == QPainterPath::MoveToElement) {
+            out.append("m\n");
+        } else if (e.type == QPainterPath::LineToElement) {
+            out.append("l\n");
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+            for (int k = 1; k <= 2; ++k) {
+                PdfFileWriter::appendNumber(out, path.elementAt(i + k).x + dx);
+                PdfFileWriter::appendNumber(out, path.elementAt(i + k).y + dy);
+            }
+            out.append("c\n");
+            i += 2;
+        } else {
+            out.append("l\n");
+        }
+    }
+}
+
+} // namespace
+
+PdfPageSurface::PdfPageSurface(QIODevice *device, const QString &title, const QString &creator)
+    : m_device(device), m_title(title), m_creator(creator), m_file(device)
+{
+    installFontSubstitutions();
+}
+
+PdfPageSurface::~PdfPageSurface() { EndDoc(); }
+
+bool PdfPageSurface::beginDrawing()
+{
+    if (!m_device || !m_file.ok() || m_ended)
+        return false;
+    if (!m_open) {
+        m_file.begin();
+        m_catalog = m_file.reserve();
+        m_pageTree = m_file.reserve();
+        m_info = m_file.reserve();
+        m_graphicsState = m_file.reserve();
+        // Stroke adjustment and smoothness as the PDF printer has always asked for them.
+        m_file.writeObject(m_graphicsState, "<</Type /ExtGState/SA true/SM 0.02/ca 1/CA 1/AIS false/SMask /None>>");
+        m_open = true;
+        startPage();
+    } else if (m_newPagePending) {
+        endPage();
+        startPage();
+    }
+    m_newPagePending = false;
+    m_pageDrawn = true;
+    return true;
+}
+
+void PdfPageSurface::startPage()
+{
+    ++m_pagesStarted;
+    const QSizeF a4 = QPageSize(QPageSize::A4).sizePoints();
+    const bool landscape = m_orientation == Orientation::Landscape;
+    m_pageWidthPt = landscape ? a4.height() : a4.width();
+    m_pageHeightPt = landscape ? a4.width() : a4.height();
+    const double scale = PointsPerInch / Resolution;
+    const double margin = std::round(MarginPt / scale) * scale;
+    m_content.clear();
+    m_content.append("/GS0 gs\n");
+    PdfFileWriter::appendNumber(m_content, scale);
+    m_content.append("0 0 ");
+    PdfFileWriter::appendNumber(m_content, -scale);
+    PdfFileWriter::appendNumber(m_content, margin);
+    PdfFileWriter::appendNumber(m_content, m_pageHeightPt - margin);
+    m_content.append("cm\n2 M 0 J 0 j\n");
+    m_pageFonts.clear();
+    m_pageImages.clear();
+    m_fill.clear();
+    m_stroke.clear();
+    m_strokeStyle.clear();
+}
+
+void PdfPageSurface::endPage()
+{
+    const int contents = m_file.reserve();
+    m_file.writeStream(contents, {}, m_content);
+    m_content.clear();
+    m_content.squeeze();
+
+    const int page = m_file.reserve();
+    QByteArray dict("<</Type /Page/Parent ");
+    PdfFileWriter::appendInt(dict, m_pageTree);
+    dict.append("0 R/MediaBox [0 0 ");
+    PdfFileWriter::appendNumber(dict, m_pageWidthPt);
+    PdfFileWriter::appendNumber(dict, m_pageHeightPt);
+    dict.append("]/Contents ");
+    PdfFileWriter::appendInt(dict, contents);
+    dict.append("0 R/Resources <</ProcSet [/PDF /Text /ImageB /ImageC]/ExtGState <</GS0 ");
+    PdfFileWriter::appendInt(dict, m_graphicsState);
+    dict.append("0 R>>");
+    if (!m_pageFonts.isEmpty()) {
+        dict.append("/Font <<");
+        for (const QByteArray &f : m_pageFonts)
+            dict.append(f);
+        dict.append(">>");
+    }
+    if (!m_pageImages.isEmpty()) {
+        dict.append("/XObject <<");
+        for (int image : m_pageImages) {
+            dict.append("/Im" + QByteArray::number(image) + ' ');
+            PdfFileWriter::appendInt(dict, image);
+            dict.append("0 R");
+        }
+        dict.append(">>");
+    }
+    dict.append(">>>>");
+    m_file.writeObject(page, dict);
+    m_pageObjects.push_back(page);
+}
+
+void PdfPageSurface::printText(const QString &text)
+{
+    const QFont font = currentFont();
+    const QStringList lines = splitLines(text);
+    const double startX = CurrentX;
+    double y = CurrentY;
+    const double line = lineHeight();
+    const bool drawable = std::any_of(lines.begin(), lines.end(), [](const QString &l) { return !l.isEmpty(); });
+    if (drawable && beginDrawing()) {
+        setFill(ForeColor);
+        const double ascent = dev(AscentMm(font));
+        for (const QString &l : lines) {
+            for (const Segment &seg : tabbedSegments(l, startX)) {
+                for (const Run &run : shaped(seg.text, font))
+                    drawRun(run, dev(seg.x), dev(y) + ascent);
+            }
+            y += line;
+        }
+    } else {
+        y += line * static_cast<double>(lines.size());
+    }
+    CurrentX = 0;
+    CurrentY = y;
+}
+
+const PdfPageSurface::ShapedText &PdfPageSurface::shaped(const QString &text, const QFont &font)
+{
+    if (!m_shapedInFont || !(font == m_shapedFont)) {
+        m_shapedFont = font;
+        m_shapedInFont = &m_shaped[font.key()];
+    }
+    QHash<QString, ShapedText> &texts = *m_shapedInFont;
+    auto it = texts.constFind(text);
+    if (it != texts.constEnd())
+        return *it;
+    if (texts.size() > 2048) // names and numbers differ from slip to slip: keep memory flat
+        texts.clear();
+
+    // Laid out as one line without wrapping at the device's resolution, as a painter on the page would.
+    QTextLayout layout(text, font, &layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const double ascent = line.ascent();
+
+    ShapedText runs;
+    for (const QGlyphRun &glyphRun : line.glyphRuns()) {
+        Run run;
+        const QRawFont raw = glyphRun.rawFont();
+        run.face = m_fonts.face(raw, m_file);
+        run.size = raw.pixelSize();
+        run.glyphs = glyphRun.glyphIndexes();
+        run.positions = glyphRun.positions();
+        for (QPointF &p : run.positions)
+            p.ry() -= ascent;
+        if (!run.face) {
+            run.font = raw;
+        } else {
+            if (font.bold() && run.face->tables.emboldensWhenBold())
+                run.boldShift = 0.5 * raw.lineThickness();
+            // The characters each glyph stands for, through the face's character map.
+            const QList<quint32> mapped = raw.glyphIndexesForString(text);
+            qsizetype k = 0;
+            QHash<quint32, QString> byGlyph;
+            for (qsizetype i = 0; i < text.size() && k < mapped.size(); ++k) {
+                const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                if (!byGlyph.contains(mapped[k]))
+                    byGlyph.insert(mapped[k], text.mid(i, n));
+                i += n;
+            }
+            for (quint32 g : std::as_const(run.glyphs)) {
+                run.face->use(g);
+                if (!run.face->text.contains(g)) {
+                    auto found = byGlyph.constFind(g);
+                    if (found != byGlyph.constEnd() && g != 0)
+                        run.face->text.insert(g, *found);
+                }
+            }
+        }
+        runs.push_back(std::move(run));
+    }
+    return *texts.insert(text, std::move(runs));
+}
+
+void PdfPageSurface::drawRun(const Run &run, double x, double y)
+{
+    if (run.glyphs.isEmpty())
+        return;
+    QByteArray &out = m_content;
+    if (!run.face) { // a face without TrueType outlines: its glyphs as filled shapes
+        for (qsizetype i = 0; i < run.glyphs.size(); ++i)
+            appendPath(out, run.font.pathForGlyph(run.glyphs[i]), x + run.positions[i].x(), y + run.positions[i].y());
+        out.append("f\n");
+        return;
+    }
+    const QByteArray resource = run.face->resource + ' ' + QByteArray::number(run.face->object) + " 0 R";
+    if (!m_pageFonts.contains(resource))
+        m_pageFonts.append(resource);
+    out.append("BT\n");
+    out.append(run.face->resource);
+    out.append(' ');
+    PdfFileWriter::appendNumber(out, run.size);
+    out.append("Tf\n");
+    // Each glyph is moved to from the one before, on positions in whole 1/64 dots (cut off, as Qt's
+    // painter cuts them), as the PDF printer has always placed them: text extracted from the page keeps
+    // its columns.
+    auto fixed = [](double v) { return double(int(v * 64.0)) / 64.0; };
+    auto pass = [&](double startX) {
+        out.append("1 0 0 -1 0 0 Tm\n");
+        double lastX = startX;
+        double lastY = 0;
+        for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+            const double gx = fixed(x + run.positions[i].x());
+            const double gy = fixed(y + run.positions[i].y());
+            PdfFileWriter::appendNumber(out, gx - lastX);
+            PdfFileWriter::appendNumber(out, lastY - gy);
+            out.append("Td ");
+            appendGlyph(out, run.glyphs[i]);
+            out.append(" Tj\n");
+            lastX = gx;
+            lastY = gy;
+        }
+    };
+    pass(0);
+    if (run.boldShift > 0) {
+        // Bold drawn from a regular face: the glyphs once more, a little to the left, marked as no text.
+        out.append("/Span <</ActualText <>>> BDC\n");
+        pass(run.boldShift);
+        out.append("EMC\n");
+    }
+    out.append("ET\n");
+}
+
+void PdfPageSurface::setFill(const QColor &colour)
+{
+    QByteArray op;
+    appendColour(op, colour);
+    op.append("rg\n");
+    if (op != m_fill) {
+        m_content.append(op);
+        m_fill = op;
+    }
+}
+
+void PdfPageSurface::setStroke(const QColor &colour)
+{
+    QByteArray op;
+    appendColour(op, colour);
+    op.append("RG\n");
+    if (op != m_stroke) {
+        m_content.append(op);
+        m_stroke = op;
+    }
+}
+
+void PdfPageSurface::Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind)
+{
+    if (!beginDrawing())
+        return;
+    const QRectF box = QRectF(QPointF(dev(x1), dev(y1)), QPointF(dev(x2), dev(y2))).normalized();
+    QByteArray &out = m_content;
+    auto appendBox = [&] {
+        PdfFileWriter::appendNumber(out, box.x());
+        PdfFileWriter::appendNumber(out, box.y());
+        PdfFileWriter::appendNumber(out, box.width());
+        PdfFileWriter::appendNumber(out, box.height());
+        out.append("re ");
+    };
+    if (kind == LineKind::FilledBox) {
+        setFill(colour);
+        appendBox();
+        out.append("f\n");
+        return;
+    }
+    const Qt::PenStyle style = penStyle(DrawStyle);
+    if (style == Qt::NoPen)
+        return;
+    // Width and dashes as a Qt pen of this style gives them: the pattern is in pen widths.
+    QPen pen(colour, dev(std::max(1, DrawWidth) * DotMm), style, Qt::FlatCap, Qt::MiterJoin);
+    const double width = pen.widthF();
+    QByteArray strokeStyle;
+    PdfFileWriter::appendNumber(strokeStyle, width);
+    strokeStyle.append("w [");
+    if (style != Qt::SolidLine) {
+        for (qreal d : pen.dashPattern())
+            PdfFileWriter::appendNumber(strokeStyle, std::max(d * width, 0.0001));
+    }
+    strokeStyle.append("]0 d\n");
+    setStroke(colour);
+    if (strokeStyle != m_strokeStyle) {
+        out.append(strokeStyle);
+        m_strokeStyle = strokeStyle;
+    }
+    if (kind == LineKind::Box) {
+        appendBox();
+    } else {
+        PdfFileWriter::appendNumber(out, dev(x1));
+        PdfFileWriter::appendNumber(out, dev(y1));
+        out.append("m ");
+        PdfFileWriter::appendNumber(out, dev(x2));
+        PdfFileWriter::appendNumber(out, dev(y2));
+        out.append("l ");
+    }
+    out.append("S\n");
+}
+
+void PdfPageSurface::PaintPicture(const QImage &picture, double x, double y, double width, double height)
+{
+    if (picture.isNull() || !beginDrawing())
+        return;
+    const int image = imageObject(picture);
+    if (!m_pageImages.contains(image))
+        m_pageImages.append(image);
+    const double w = dev(width > 0 ? width : pictureWidthMm(picture));
+    const double h = dev(height > 0 ? height : pictureHeightMm(picture));
+    QByteArray &out = m_content;
+    out.append("q ");
+    PdfFileWriter::appendNumber(out, w);
+    out.append("0 0 ");
+    PdfFileWriter::appendNumber(out, -h);
+    PdfFileWriter::appendNumber(out, dev(x));
+    PdfFileWriter::appendNumber(out, dev(y) + h);
+    out.append("cm /Im" + QByteArray::number(image) + " Do Q\n");
+}
+
+int PdfPageSurface::imageObject(const QImage &picture)
+{
+    auto known = m_imagesByKey.constFind(picture.cacheKey());
+    if (known != m_imagesByKey.constEnd())
+        return *known;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const bool gray = picture.allGray();
+    const int w = argb.width();
+    const int h = argb.height();
+    QByteArray colour(qsizetype(w) * h * (gray ? 1 : 3), Qt::Uninitialized);
+    QByteArray alpha(qsizetype(w) * h, Qt::Uninitialized);
+    bool translucent = false;
+    char *c = colour.data();
+    char *a = alpha.data();
+    for (int row = 0; row < h; ++row) {
+        const QRgb *px = reinterpret_cast<const QRgb *>(argb.constScanLine(row));
+        for (int col = 0; col < w; ++col) {
+            const QRgb p = px[col];
+            if (gray) {
+                *c++ = char(qRed(p));
+            } else {
+                *c++ = char(qRed(p));
+                *c++ = char(qGreen(p));
+                *c++ = char(qBlue(p));
+            }
+            *a++ = char(qAlpha(p));
+            translucent = translucent || qAlpha(p) != 255;
+        }
+    }
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const QByteArray shape = QByteArray::number(w) + 'x' + QByteArray::number(h) + (gray ? 'g' : 'c');
+    digest.addData(shape);
+    digest.addData(colour);
+    if (translucent)
+        digest.addData(alpha);
+    const QByteArray key = digest.result();
+    auto same = m_imagesByData.constFind(key);
+    if (same != m_imagesByData.constEnd()) {
+        m_imagesByKey.insert(picture.cacheKey(), *same);
+        return *same;
+    }
+
+    QByteArray size("/Type /XObject/Subtype /Image/Width ");
+    PdfFileWriter::appendInt(size, w);
+    size.append("/Height ");
+    PdfFileWriter::appendInt(size, h);
+    size.append("/BitsPerComponent 8");
+    QByteArray entries = size + (gray ? "/ColorSpace /DeviceGray" : "/ColorSpace /DeviceRGB");
+    if (translucent) {
+        const int mask = m_file.reserve();
+        m_file.writeStream(mask, size + "/ColorSpace /DeviceGray", alpha);
+        entries.append("/SMask ");
+        PdfFileWriter::appendInt(entries, mask);
+        entries.append("0 R");
+    }
+    const int object = m_file.reserve();
+    m_file.writeStream(object, entries, colour);
+    m_imagesByData.insert(key, object);
+    m_imagesByKey.insert(picture.cacheKey(), object);
+    return object;
+}
+
+void PdfPageSurface::NewPage()
+{
+    if (m_pageDrawn) {
+        m_newPagePending = true;
+        m_pageDrawn = false;
+    }
+}
+
+void PdfPageSurface::EndDoc()
+{
+    if (!m_open || m_ended)
+        return;
+    m_ended = true;
+    endPage();
+    m_fonts.writeAll(m_file);
+
+    QByteArray kids("<</Type /Pages/Kids [");
+    for (int page : m_pageObjects) {
+        PdfFileWriter::appendInt(kids, page);
+        kids.append("0 R ");
+    }
+    kids.append("]/Count ");
+    PdfFileWriter::appendInt(kids, qint64(m_pageObjects.size()));
+    kids.append(">>");
+    m_file.writeObject(m_pageTree, kids);
+
+    QByteArray catalog("<</Type /Catalog/Pages ");
+    PdfFileWriter::appendInt(catalog, m_pageTree);
+    catalog.append("0 R>>");
+    m_file.writeObject(m_catalog, catalog);
+
+    const QByteArray created = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    m_file.writeObject(m_info, "<</Title " + PdfFileWriter::textString(m_title) + "/Creator "
+                                   + PdfFileWriter::textString(m_creator) + "/Producer "
+                                   + PdfFileWriter::textString(m_creator) + "/CreationDate (D:" + created + "Z)>>");
+    m_file.finish(m_catalog, m_info);
+    m_pageObjects.clear();
+    m_shaped.clear();
+    m_shapedInFont = nullptr;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "print/PageSurface.h"
+#include "print/PdfFileWriter.h"
+#include "print/PdfFontSet.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// PageSurface that writes a PDF file itself, page by page, to a device: A4 pages with the printable area
+// where the PDF printer has always put it (10 pt from the top-left corner), texts shaped by Qt at
+// 1200 dots per inch and drawn in the embedded TrueType fonts (subsets), rules and boxes as vector
+// strokes, pictures as compressed images embedded once per document. A finished page goes to the device
+// at once; the fonts, the page tree and the cross-reference table follow at EndDoc(). Nothing is written
+// before the first drawing.
+class PdfPageSurface : public PageSurface
+{
+public:
+    PdfPageSurface(QIODevice *device, const QString &title, const QString &creator);
+    ~PdfPageSurface() override;
+
+    void setPageA4(Orientation orientation) override { m_orientation = orientation; }
+    Orientation orientation() const override { return m_orientation; }
+
+    void printText(const QString &text) override;
+    void Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind = LineKind::Line) override;
+    void PaintPicture(const QImage &picture, double x, double y, double width = 0, double height = 0) override;
+    void NewPage() override;
+    void EndDoc() override;
+
+    int pagesStarted() const { return m_pagesStarted; }
+    // False once the device refused a write.
+    bool ok() const override { return m_file.ok(); }
+
+    // Device units: dots of 1200 per inch, as texts are shaped.
+    static constexpr int Resolution = 1200;
+
+private:
+    // One run of glyphs of a text in one font, positions from the start of the text on its baseline.
+    struct Run
+    {
+        PdfFontSet::Face *face = nullptr; // nullptr: drawn as outlines
+        QRawFont font;                    // kept only for outlines
+        double size = 0;                  // pixel size in device units
+        double boldShift = 0;             // > 0: drawn a second time this much to the left
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    using ShapedText = std::vector<Run>;
+
+    bool beginDrawing();
+    void startPage();
+    void endPage();
+    double dev(double mm) const { return mm * Resolution / 25.4; }
+    const ShapedText &shaped(const QString &text, const QFont &font);
+    void drawRun(const Run &run, double x, double y);
+    void setFill(const QColor &colour);
+    void setStroke(const QColor &colour);
+    int imageObject(const QImage &picture);
+
+    QIODevice *m_device;
+    QString m_title;
+    QString m_creator;
+    PdfFileWriter m_file;
+    PdfFontSet m_fonts;
+    Orientation m_orientation = Orientation::Portrait;
+    bool m_open = false;
+    bool m_ended = false;
+    bool m_pageDrawn = false;
+    bool m_newPagePending = false;
+    int m_pagesStarted = 0;
+    int m_catalog = 0;
+    int m_pageTree = 0;
+    int m_info = 0;
+    int m_graphicsState = 0;
+    std::vector<int> m_pageObjects;
+
+    // The page being drawn: its description, its size in points and the resources it uses.
+    QByteArray m_content;
+    double m_pageWidthPt = 0;
+    double m_pageHeightPt = 0;
+    QList<QByteArray> m_pageFonts;
+    QList<int> m_pageImages;
+    QByteArray m_fill;
+    QByteArray m_stroke;
+    QByteArray m_strokeStyle;
+
+    // Texts shaped per font (its key) and text: slips repeat captions and rows on every copy.
+    QHash<QString, QHash<QString, ShapedText>> m_shaped;
+    QFont m_shapedFont;
+    QHash<QString, ShapedText> *m_shapedInFont = nullptr;
+    QHash<qint64, int> m_imagesByKey;      // QImage cache key -> image object
+    QHash<QByteArray, int> m_imagesByData; // content digest -> image object
+};

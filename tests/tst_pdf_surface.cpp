@@ -338,6 +338,7 @@ private slots:
             draw(surface);
             surface.EndDoc();
             QVERIFY(surface.ok());
+            QVERIFY(!surface.writeFailed());
         }
 
         const Rendering qt = render(qtPdf);
@@ -417,7 +418,7 @@ private slots:
             surface.NewPage();
         }
         surface.EndDoc();
-        QVERIFY(!surface.ok());
+        QVERIFY(surface.writeFailed());
         QVERIFY(device.written <= room);
     }
 

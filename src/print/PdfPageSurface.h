@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QIODevice>
 #include <QHash>
 #include <QList>
 #include <QPointF>
@@ -14,8 +15,6 @@
 
 #include <memory>
 #include <vector>
-
-class QIODevice;
 
 // PageSurface that writes a PDF file itself, page by page, to a device: A4 pages with the printable area
 // where the PDF printer has always put it (10 pt from the top-left corner), texts shaped by Qt at
@@ -39,8 +38,10 @@ public:
     void EndDoc() override;
 
     int pagesStarted() const { return m_pagesStarted; }
-    // False once the device refused a write.
-    bool ok() const override { return m_file.ok(); }
+    // False when the device cannot take a document. A write that fails later (a full disk) stops the
+    // writing; the device's own error state tells it, as the output's finish() reads it.
+    bool ok() const override { return m_device && m_device->isWritable(); }
+    bool writeFailed() const { return !m_file.ok(); }
 
     // Device units: dots of 1200 per inch, as texts are shaped.
     static constexpr int Resolution = 1200;

@@ -422,9 +422,9 @@ private slots:
         QVERIFY(device.written <= room);
     }
 
-    void subsetKeepsGlyphIdsAndComponents()
+    void subsetRenumbersGlyphsAndKeepsComponents()
     {
-        // A composite glyph (an accented letter in the fallback face) and plain ones of the print font.
+        // Plain glyphs of the print font, and an accented letter that is a composite glyph in the fallback face.
         for (const QString &family : {QStringLiteral("IPAMincho"), QStringLiteral("DejaVu Sans")}) {
             QFont font(family);
             font.setPixelSize(100);
@@ -433,22 +433,24 @@ private slots:
                 continue;
             TrueTypeFace face(raw);
             QVERIFY(face.hasOutlines());
-            const QList<quint32> kept = raw.glyphIndexesForString(QStringLiteral("納é"));
-            const quint32 dropped = raw.glyphIndexesForString(QStringLiteral("A")).value(0);
-            std::vector<bool> used(size_t(face.glyphCount()), false);
-            for (quint32 g : kept)
-                used[g] = true;
-            const QByteArray data = face.subset(used);
+            std::vector<quint32> glyphs{0};
+            for (quint32 g : raw.glyphIndexesForString(QStringLiteral("納品é")))
+                glyphs.push_back(g);
+            const size_t asked = glyphs.size();
+            const QByteArray data = face.subset(glyphs);
             QVERIFY(!data.isEmpty());
+            QVERIFY(data.size() < 20000);
             QRawFont subset(data, 100);
             QVERIFY(subset.isValid());
-            for (quint32 g : kept) {
-                if (g != 0)
-                    QCOMPARE(subset.pathForGlyph(g), raw.pathForGlyph(g));
+            QVERIFY(glyphs.size() >= asked);
+            for (size_t i = 1; i < glyphs.size(); ++i) {
+                QVERIFY(!raw.pathForGlyph(glyphs[i]).isEmpty() || i >= asked);
+                QCOMPARE(subset.pathForGlyph(quint32(i)), raw.pathForGlyph(glyphs[i]));
+                QCOMPARE(subset.advancesForGlyphIndexes(QList<quint32>{quint32(i)}),
+                         raw.advancesForGlyphIndexes(QList<quint32>{glyphs[i]}));
             }
-            if (dropped > *std::min_element(kept.begin(), kept.end()) && dropped < *std::max_element(kept.begin(), kept.end()))
-                QVERIFY(subset.pathForGlyph(dropped).isEmpty());
-            QVERIFY(data.size() < raw.fontTable("glyf").size() / 10);
+            if (family == QStringLiteral("DejaVu Sans"))
+                QVERIFY2(glyphs.size() > asked, "the components of é come along");
         }
     }
 };

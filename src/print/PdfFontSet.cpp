@@ -27,10 +27,8 @@ QByteArray thousandths(const TrueTypeFace &face, int fontUnits)
 QByteArray subsetTag(const PdfFontSet::Face &face, int index)
 {
     size_t hash = qHash(index) ^ qHash(face.tables.postScriptName());
-    for (size_t g = 0; g < face.used.size(); ++g) {
-        if (face.used[g])
-            hash = hash * 31 + g;
-    }
+    for (quint32 g : face.glyphs)
+        hash = hash * 31 + g;
     QByteArray tag(6, 'A');
     for (int i = 0; i < 6; ++i) {
         tag[i] = char('A' + hash % 26);
@@ -41,16 +39,23 @@ QByteArray subsetTag(const PdfFontSet::Face &face, int index)
 
 } // namespace
 
-int PdfFontSet::Face::width(quint32 glyph) const
+int PdfFontSet::Face::width(quint16 subsetGlyph) const
 {
+    const quint32 glyph = subsetGlyph < glyphs.size() ? glyphs[subsetGlyph] : 0;
     return int(std::lround(tables.advance(glyph) * 1000.0 / tables.unitsPerEm()));
 }
 
-void PdfFontSet::Face::use(quint32 glyph)
+quint16 PdfFontSet::Face::use(quint32 glyph)
 {
-    if (glyph >= used.size())
-        used.resize(glyph + 1, false);
-    used[glyph] = true;
+    auto it = subsetIds.constFind(glyph);
+    if (it != subsetIds.constEnd())
+        return *it;
+    if (glyphs.size() >= 0xfff0) // more glyphs than a subset holds: drawn as .notdef
+        return 0;
+    const auto id = quint16(glyphs.size());
+    glyphs.push_back(glyph);
+    subsetIds.insert(glyph, id);
+    return id;
 }
 
 PdfFontSet::Face *PdfFontSet::face(const QRawFont &font, PdfFileWriter &file)
@@ -93,18 +98,11 @@ void PdfFontSet::writeFace(PdfFileWriter &file, const Face &face, int index)
     type0.append("0 R>>");
     file.writeObject(face.object, type0);
 
-    // Widths of the glyphs used, in runs of consecutive glyph ids.
-    QByteArray widths("[");
-    for (size_t g = 0; g < face.used.size(); ++g) {
-        if (!face.used[g])
-            continue;
-        PdfFileWriter::appendInt(widths, qint64(g));
-        widths.append('[');
-        for (; g < face.used.size() && face.used[g]; ++g)
-            PdfFileWriter::appendInt(widths, face.width(quint32(g)));
-        widths.append(']');
-    }
-    widths.append(']');
+    // Widths of the glyphs drawn, from glyph 0 on.
+    QByteArray widths("[0 [");
+    for (size_t g = 0; g < face.glyphs.size(); ++g)
+        PdfFileWriter::appendInt(widths, face.width(quint16(g)));
+    widths.append("]]");
     QByteArray cid("<</Type /Font/Subtype /CIDFontType2/BaseFont /" + name
                    + "/CIDSystemInfo <</Registry (Adobe)/Ordering (Identity)/Supplement 0>>/FontDescriptor ");
     PdfFileWriter::appendInt(cid, descriptor);
@@ -124,7 +122,8 @@ void PdfFontSet::writeFace(PdfFileWriter &file, const Face &face, int index)
     desc.append("0 R>>");
     file.writeObject(descriptor, desc);
 
-    const QByteArray program = t.subset(face.used);
+    std::vector<quint32> glyphs = face.glyphs;
+    const QByteArray program = t.subset(glyphs);
     QByteArray length1("/Length1 ");
     PdfFileWriter::appendInt(length1, program.size());
     file.writeStream(fontFile, length1, program);

@@ -276,12 +276,13 @@ const PdfPageSurface::ShapedText &PdfPageSurface::shaped(const QString &text, co
                     byGlyph.insert(mapped[k], text.mid(i, n));
                 i += n;
             }
-            for (quint32 g : std::as_const(run.glyphs)) {
-                run.face->use(g);
-                if (!run.face->text.contains(g)) {
-                    auto found = byGlyph.constFind(g);
-                    if (found != byGlyph.constEnd() && g != 0)
-                        run.face->text.insert(g, *found);
+            for (quint32 &g : run.glyphs) {
+                const quint32 faceGlyph = g;
+                g = run.face->use(faceGlyph);
+                if (g != 0 && !run.face->text.contains(quint16(g))) {
+                    auto found = byGlyph.constFind(faceGlyph);
+                    if (found != byGlyph.constEnd())
+                        run.face->text.insert(quint16(g), *found);
                 }
             }
         }

@@ -54,7 +54,7 @@ private:
         QRawFont font;                    // kept only for outlines
         double size = 0;                  // pixel size in device units
         double boldShift = 0;             // > 0: drawn a second time this much to the left
-        QList<quint32> glyphs;
+        QList<quint32> glyphs;            // glyph ids of the face's subset (of the font for outlines)
         QList<QPointF> positions;
     };
     using ShapedText = std::vector<Run>;

@@ -1,9 +1,12 @@
 #include "print/TrueTypeSubset.h"
 
+#include "print/FontFiles.h"
+
+#include <QFile>
+#include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <map>
 
 namespace {
@@ -125,88 +128,95 @@ int TrueTypeFace::advance(quint32 glyph) const
     return u16(m_hmtx, index * 4);
 }
 
-QByteArray TrueTypeFace::subset(std::vector<bool> used) const
+QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
 {
-    if (!m_valid)
+    if (!m_valid || glyphs.empty() || glyphs.front() != 0)
         return {};
-    const QByteArray loca = m_font.fontTable("loca");
-    const QByteArray glyf = m_font.fontTable("glyf");
-    used.resize(size_t(m_glyphCount), false);
-    used[0] = true; // .notdef
-    auto glyphRange = [&](quint32 g, qsizetype *start, qsizetype *end) {
-        *start = m_longLoca ? qsizetype(u32(loca, g * 4)) : qsizetype(u16(loca, g * 2)) * 2;
-        *end = m_longLoca ? qsizetype(u32(loca, g * 4 + 4)) : qsizetype(u16(loca, g * 2 + 2)) * 2;
-        if (*end > glyf.size() || *start > *end)
-            *start = *end = 0;
-    };
-
-    // Components of composite glyphs, followed to any depth.
-    std::vector<quint32> pending;
-    for (quint32 g = 0; g < used.size(); ++g) {
-        if (used[g])
-            pending.push_back(g);
-    }
-    while (!pending.empty()) {
-        const quint32 g = pending.back();
-        pending.pop_back();
-        qsizetype start, end;
-        glyphRange(g, &start, &end);
-        if (end - start < 10 || s16(glyf, start) >= 0)
-            continue;
-        qsizetype at = start + 10;
-        for (;;) {
-            if (at + 4 > end)
-                break;
-            const quint16 flags = u16(glyf, at);
-            const quint16 component = u16(glyf, at + 2);
-            if (component < used.size() && !used[component]) {
-                used[component] = true;
-                pending.push_back(component);
+    // The outlines are read from the font file where it can be found: only the pages of the glyphs used
+    // are touched. Otherwise the face's tables are copied whole.
+    const FontFile file = FontFileOf(m_font);
+    QFile mapped(file.path);
+    QByteArray loca;
+    QByteArray glyfCopy;
+    const char *glyf = nullptr;
+    qsizetype glyfSize = 0;
+    if (!file.path.isEmpty() && mapped.open(QIODevice::ReadOnly)) {
+        if (const uchar *data = mapped.map(0, mapped.size())) {
+            const FontTableSpan locaSpan = FindFontTable(data, mapped.size(), file.index, "loca");
+            const FontTableSpan glyfSpan = FindFontTable(data, mapped.size(), file.index, "glyf");
+            if (locaSpan.length > 0 && glyfSpan.length > 0) {
+                loca = QByteArray(reinterpret_cast<const char *>(data + locaSpan.offset), locaSpan.length);
+                glyf = reinterpret_cast<const char *>(data + glyfSpan.offset);
+                glyfSize = glyfSpan.length;
             }
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                at += 2;
-            else if (flags & 0x0040)
-                at += 4;
-            else if (flags & 0x0080)
-                at += 8;
-            if (!(flags & 0x0020))
-                break;
         }
     }
+    if (!glyf) {
+        loca = m_font.fontTable("loca");
+        glyfCopy = m_font.fontTable("glyf");
+        glyf = glyfCopy.constData();
+        glyfSize = glyfCopy.size();
+    }
+    auto glyphBytes = [&](quint32 g) {
+        qsizetype start = m_longLoca ? qsizetype(u32(loca, g * 4)) : qsizetype(u16(loca, g * 2)) * 2;
+        qsizetype end = m_longLoca ? qsizetype(u32(loca, g * 4 + 4)) : qsizetype(u16(loca, g * 2 + 2)) * 2;
+        if (g >= quint32(m_glyphCount) || end > glyfSize || start > end)
+            start = end = 0;
+        return QByteArray(glyf + start, end - start);
+    };
 
-    // The font ends at the last glyph used.
-    quint32 count = quint32(used.size());
-    while (count > 1 && !used[count - 1])
-        --count;
-
+    QHash<quint32, quint16> renumbered;
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        renumbered.insert(glyphs[i], quint16(i));
     QByteArray newGlyf;
     QByteArray newLoca;
-    newLoca.reserve(qsizetype(count + 1) * 4);
-    for (quint32 g = 0; g < count; ++g) {
+    // The list grows while it is walked: components of composite glyphs are added at its end.
+    for (size_t i = 0; i < glyphs.size(); ++i) {
         append32(newLoca, quint32(newGlyf.size()));
-        if (!used[g])
-            continue;
-        qsizetype start, end;
-        glyphRange(g, &start, &end);
-        newGlyf.append(glyf.constData() + start, end - start);
+        QByteArray outline = glyphBytes(glyphs[i]);
+        if (outline.size() >= 10 && s16(outline, 0) < 0) {
+            qsizetype at = 10;
+            for (;;) {
+                if (at + 4 > outline.size())
+                    break;
+                const quint16 flags = u16(outline, at);
+                const quint32 component = u16(outline, at + 2);
+                auto known = renumbered.constFind(component);
+                quint16 id = 0;
+                if (known != renumbered.constEnd()) {
+                    id = *known;
+                } else if (glyphs.size() < 0xffff) {
+                    id = quint16(glyphs.size());
+                    glyphs.push_back(component);
+                    renumbered.insert(component, id);
+                }
+                put16(outline, at + 2, id);
+                at += 4 + ((flags & 0x0001) ? 4 : 2);
+                if (flags & 0x0008)
+                    at += 2;
+                else if (flags & 0x0040)
+                    at += 4;
+                else if (flags & 0x0080)
+                    at += 8;
+                if (!(flags & 0x0020))
+                    break;
+            }
+        }
+        newGlyf.append(outline);
         while (newGlyf.size() % 4)
             newGlyf.append('\0');
     }
     append32(newLoca, quint32(newGlyf.size()));
+    const quint32 count = quint32(glyphs.size());
 
-    // Metrics of the glyphs kept; the others are zero.
-    const int horMetrics = std::min<int>(m_horMetrics, int(count));
     QByteArray newHmtx;
-    auto sideBearing = [this](quint32 g) {
-        return g < quint32(m_horMetrics) ? u16(m_hmtx, qsizetype(g) * 4 + 2)
-                                         : u16(m_hmtx, qsizetype(m_horMetrics) * 4 + qsizetype(g - m_horMetrics) * 2);
-    };
-    for (quint32 g = 0; g < count; ++g) {
-        if (int(g) < horMetrics)
-            append16(newHmtx, used[g] ? quint16(advance(g)) : 0);
-        append16(newHmtx, used[g] ? sideBearing(g) : 0);
+    for (quint32 old : glyphs) {
+        append16(newHmtx, quint16(advance(old)));
+        const qsizetype at = old < quint32(m_horMetrics) ? qsizetype(old) * 4 + 2
+                                                         : qsizetype(m_horMetrics) * 4 + qsizetype(old - m_horMetrics) * 2;
+        append16(newHmtx, u16(m_hmtx, at));
     }
+    const int horMetrics = int(count);
 
     std::map<QByteArray, QByteArray> tables;
     QByteArray head = m_font.fontTable("head");

@@ -8,8 +8,8 @@
 #include <vector>
 
 // One TrueType face (outlines in glyf/loca) as a PDF embeds it: its metrics in font units and a subset
-// that keeps the glyph ids, so that a glyph id is also the character code of an Identity-H font. Glyphs
-// that are not used are left empty; the components of a used composite glyph are kept. The subset holds
+// of the glyphs used, numbered from 0 in the order they were first used (the character codes of an
+// Identity-H font); the components of a used composite glyph are kept. The subset holds
 // the tables a PDF reader needs to draw the glyphs: head, hhea, maxp, hmtx, loca, glyf and the hinting
 // programs (cvt, fpgm, prep) when the face has them.
 class TrueTypeFace
@@ -35,9 +35,10 @@ public:
     // and not fixed-pitch.
     bool emboldensWhenBold() const { return m_emboldens; }
 
-    // The face reduced to the given glyphs (used[g] true), glyph ids unchanged; empty if the face's
-    // tables are damaged.
-    QByteArray subset(std::vector<bool> used) const;
+    // The face reduced to the given glyphs, renumbered: glyph glyphs[i] becomes glyph i (glyphs[0] must be
+    // .notdef, 0). Components of composite glyphs that are not in the list are appended to it and
+    // renumbered likewise. Empty if the face's tables are damaged.
+    QByteArray subset(std::vector<quint32> &glyphs) const;
 
 private:
     QRawFont m_font;

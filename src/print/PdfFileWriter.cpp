@@ -50,9 +50,10 @@ void PdfFileWriter::writeObject(int number, const QByteArray &body)
     write(QByteArrayLiteral("\nendobj\n"));
 }
 
-void PdfFileWriter::writeStream(int number, const QByteArray &entries, const QByteArray &data, bool compress)
+void PdfFileWriter::writeStream(int number, const QByteArray &entries, const QByteArray &data, int level)
 {
-    const QByteArray packed = compress ? deflate(data) : QByteArray();
+    const bool compress = level != 0;
+    const QByteArray packed = compress ? deflate(data, level) : QByteArray();
     const QByteArray &bytes = compress ? packed : data;
     QByteArray body("<<");
     body.append(entries);
@@ -89,14 +90,14 @@ void PdfFileWriter::finish(int catalog, int info)
     write(table);
 }
 
-void PdfFileWriter::appendNumber(QByteArray &out, double value)
+char *PdfFileWriter::writeNumber(char *out, double value)
 {
     // Nine digits in all, the fraction cut off (not rounded) after them, as the PDF printer has always
     // written its numbers: readers that lay text out from positions then see the same positions.
     if (!std::isfinite(value))
         value = 0;
     if (value < 0) {
-        out.append('-');
+        *out++ = '-';
         value = -value;
     }
     const auto whole = static_cast<unsigned int>(value);
@@ -106,26 +107,34 @@ void PdfFileWriter::appendNumber(QByteArray &out, double value)
         ++integer;
         fraction = 0;
     }
-    char digits[16];
     int count = 0;
     if (integer != 0) {
-        auto result = std::to_chars(digits, digits + sizeof digits, integer);
-        count = int(result.ptr - digits);
+        const auto result = std::to_chars(out, out + 10, integer);
+        count = int(result.ptr - out);
+        out = result.ptr;
     } else {
-        digits[0] = '0';
+        *out++ = '0';
     }
-    out.append(digits, integer != 0 ? count : 1);
-    long scale = 100000000L;
-    for (int i = 0; i < count; ++i) {
-        scale /= 10;
+    // The fraction keeps 9 - (integer digits) digits, trailing zeros included.
+    int digits = 9 - count;
+    for (int i = 0; i < count; ++i)
         fraction /= 10;
-    }
     if (fraction != 0) {
-        out.append('.');
-        for (; scale != 0; scale /= 10)
-            out.append(char('0' + (fraction / scale) % 10));
+        *out++ = '.';
+        for (int i = digits - 1; i >= 0; --i) {
+            out[i] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += digits;
     }
-    out.append(' ');
+    *out++ = ' ';
+    return out;
+}
+
+void PdfFileWriter::appendNumber(QByteArray &out, double value)
+{
+    char buf[MaxNumberLength];
+    out.append(buf, writeNumber(buf, value) - buf);
 }
 
 void PdfFileWriter::appendInt(QByteArray &out, qint64 value)
@@ -149,8 +158,8 @@ QByteArray PdfFileWriter::textString(const QString &text)
     return out;
 }
 
-QByteArray PdfFileWriter::deflate(const QByteArray &data)
+QByteArray PdfFileWriter::deflate(const QByteArray &data, int level)
 {
     // qCompress writes the uncompressed size in four bytes before the zlib stream.
-    return qCompress(data).mid(4);
+    return qCompress(data, level).mid(4);
 }

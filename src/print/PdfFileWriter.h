@@ -20,19 +20,22 @@ public:
     int reserve();
     void writeObject(int number, const QByteArray &body);
     // A stream object: the dictionary entries besides /Length and /Filter, then the data, Flate-compressed
-    // when asked.
-    void writeStream(int number, const QByteArray &entries, const QByteArray &data, bool compress = true);
+    // at the given zlib level (-1 the default, 1 the fastest, 0 not compressed).
+    void writeStream(int number, const QByteArray &entries, const QByteArray &data, int level = -1);
     // Cross-reference table and trailer naming the catalog and the document information.
     void finish(int catalog, int info);
     bool ok() const { return !m_failed; }
 
     // Numbers of page descriptions: nine digits, the fraction cut off after them, then a space.
     static void appendNumber(QByteArray &out, double value);
+    // The same into a buffer of at least MaxNumberLength characters; returns the end of what was written.
+    static constexpr int MaxNumberLength = 24;
+    static char *writeNumber(char *out, double value);
     static void appendInt(QByteArray &out, qint64 value);
     // A text string in UTF-16BE with its byte order mark, as a hex string.
     static QByteArray textString(const QString &text);
     // Data compressed as a zlib stream (FlateDecode).
-    static QByteArray deflate(const QByteArray &data);
+    static QByteArray deflate(const QByteArray &data, int level = -1);
 
 private:
     void write(const QByteArray &bytes);

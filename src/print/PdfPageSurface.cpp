@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -77,12 +78,14 @@ void appendColour(QByteArray &out, const QColor &colour)
     PdfFileWriter::appendNumber(out, colour.blueF());
 }
 
-void appendGlyph(QByteArray &out, quint32 glyph)
+char *writeGlyph(char *out, quint32 glyph)
 {
     static const char digits[] = "0123456789ABCDEF";
-    const char hex[6] = {'<', digits[(glyph >> 12) & 15], digits[(glyph >> 8) & 15], digits[(glyph >> 4) & 15],
-                         digits[glyph & 15], '>'};
-    out.append(hex, 6);
+    *out++ = '<';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *out++ = digits[(glyph >> shift) & 15];
+    *out++ = '>';
+    return out;
 }
 
 void appendPath(QByteArray &out, const QPainterPath &path, double dx, double dy)
@@ -150,7 +153,8 @@ void PdfPageSurface::startPage()
     m_pageHeightPt = landscape ? a4.width() : a4.height();
     const double scale = PointsPerInch / Resolution;
     const double margin = std::round(MarginPt / scale) * scale;
-    m_content.clear();
+    m_content.resize(0); // the buffer of the page before is used again
+    m_content.reserve(64 * 1024);
     m_content.append("/GS0 gs\n");
     PdfFileWriter::appendNumber(m_content, scale);
     m_content.append("0 0 ");
@@ -160,17 +164,16 @@ void PdfPageSurface::startPage()
     m_content.append("cm\n2 M 0 J 0 j\n");
     m_pageFonts.clear();
     m_pageImages.clear();
-    m_fill.clear();
-    m_stroke.clear();
-    m_strokeStyle.clear();
+    m_fillSet = false;
+    m_strokeSet = false;
+    m_strokeWidth = -1;
 }
 
 void PdfPageSurface::endPage()
 {
     const int contents = m_file.reserve();
-    m_file.writeStream(contents, {}, m_content);
-    m_content.clear();
-    m_content.squeeze();
+    // Pages are compressed at zlib's fastest level: a long batch spends its time here otherwise.
+    m_file.writeStream(contents, {}, m_content, 1);
 
     const int page = m_file.reserve();
     QByteArray dict("<</Type /Page/Parent ");
@@ -318,17 +321,25 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
         out.append("1 0 0 -1 0 0 Tm\n");
         double lastX = startX;
         double lastY = 0;
+        // One line a glyph, written into a buffer for the whole run and added to the page at once.
+        constexpr qsizetype LineLength = 2 * PdfFileWriter::MaxNumberLength + 16;
+        const qsizetype start = out.size();
+        out.resize(start + LineLength * run.glyphs.size());
+        char *const begin = out.data() + start;
+        char *p = begin;
         for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
             const double gx = fixed(x + run.positions[i].x());
             const double gy = fixed(y + run.positions[i].y());
-            PdfFileWriter::appendNumber(out, gx - lastX);
-            PdfFileWriter::appendNumber(out, lastY - gy);
-            out.append("Td ");
-            appendGlyph(out, run.glyphs[i]);
-            out.append(" Tj\n");
+            p = PdfFileWriter::writeNumber(p, gx - lastX);
+            p = PdfFileWriter::writeNumber(p, lastY - gy);
+            std::memcpy(p, "Td ", 3);
+            p = writeGlyph(p + 3, run.glyphs[i]);
+            std::memcpy(p, " Tj\n", 4);
+            p += 4;
             lastX = gx;
             lastY = gy;
         }
+        out.resize(start + (p - begin));
     };
     pass(0);
     if (run.boldShift > 0) {
@@ -342,24 +353,24 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
 
 void PdfPageSurface::setFill(const QColor &colour)
 {
-    QByteArray op;
-    appendColour(op, colour);
-    op.append("rg\n");
-    if (op != m_fill) {
-        m_content.append(op);
-        m_fill = op;
-    }
+    const QRgb rgb = colour.rgb();
+    if (m_fillSet && rgb == m_fill)
+        return;
+    appendColour(m_content, colour);
+    m_content.append("rg\n");
+    m_fill = rgb;
+    m_fillSet = true;
 }
 
 void PdfPageSurface::setStroke(const QColor &colour)
 {
-    QByteArray op;
-    appendColour(op, colour);
-    op.append("RG\n");
-    if (op != m_stroke) {
-        m_content.append(op);
-        m_stroke = op;
-    }
+    const QRgb rgb = colour.rgb();
+    if (m_strokeSet && rgb == m_stroke)
+        return;
+    appendColour(m_content, colour);
+    m_content.append("RG\n");
+    m_stroke = rgb;
+    m_strokeSet = true;
 }
 
 void PdfPageSurface::Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind)
@@ -384,21 +395,20 @@ void PdfPageSurface::Line(double x1, double y1, double x2, double y2, const QCol
     const Qt::PenStyle style = penStyle(DrawStyle);
     if (style == Qt::NoPen)
         return;
-    // Width and dashes as a Qt pen of this style gives them: the pattern is in pen widths.
-    QPen pen(colour, dev(std::max(1, DrawWidth) * DotMm), style, Qt::FlatCap, Qt::MiterJoin);
-    const double width = pen.widthF();
-    QByteArray strokeStyle;
-    PdfFileWriter::appendNumber(strokeStyle, width);
-    strokeStyle.append("w [");
-    if (style != Qt::SolidLine) {
-        for (qreal d : pen.dashPattern())
-            PdfFileWriter::appendNumber(strokeStyle, std::max(d * width, 0.0001));
-    }
-    strokeStyle.append("]0 d\n");
     setStroke(colour);
-    if (strokeStyle != m_strokeStyle) {
-        out.append(strokeStyle);
-        m_strokeStyle = strokeStyle;
+    if (DrawWidth != m_strokeWidth || style != m_strokeStyle) {
+        // Width and dashes as a Qt pen of this style gives them: the pattern is in pen widths.
+        const QPen pen(colour, dev(std::max(1, DrawWidth) * DotMm), style, Qt::FlatCap, Qt::MiterJoin);
+        const double width = pen.widthF();
+        PdfFileWriter::appendNumber(out, width);
+        out.append("w [");
+        if (style != Qt::SolidLine) {
+            for (qreal d : pen.dashPattern())
+                PdfFileWriter::appendNumber(out, std::max(d * width, 0.0001));
+        }
+        out.append("]0 d\n");
+        m_strokeWidth = DrawWidth;
+        m_strokeStyle = style;
     }
     if (kind == LineKind::Box) {
         appendBox();
@@ -531,6 +541,7 @@ void PdfPageSurface::EndDoc()
                                    + PdfFileWriter::textString(m_creator) + "/CreationDate (D:" + created + "Z)>>");
     m_file.finish(m_catalog, m_info);
     m_pageObjects.clear();
+    m_content.clear();
     m_shaped.clear();
     m_shapedInFont = nullptr;
 }

@@ -92,9 +92,13 @@ private:
     double m_pageHeightPt = 0;
     QList<QByteArray> m_pageFonts;
     QList<int> m_pageImages;
-    QByteArray m_fill;
-    QByteArray m_stroke;
-    QByteArray m_strokeStyle;
+    // The colours and pen of the page's graphics state, set again only when they change.
+    QRgb m_fill = 0;
+    QRgb m_stroke = 0;
+    bool m_fillSet = false;
+    bool m_strokeSet = false;
+    int m_strokeWidth = -1;
+    Qt::PenStyle m_strokeStyle = Qt::SolidLine;
 
     // Texts shaped per font (its key) and text: slips repeat captions and rows on every copy.
     QHash<QString, QHash<QString, ShapedText>> m_shaped;

@@ -188,8 +188,11 @@ void PdfPageSurface::endPage()
     dict.append("0 R>>");
     if (!m_pageFonts.isEmpty()) {
         dict.append("/Font <<");
-        for (const QByteArray &f : m_pageFonts)
-            dict.append(f);
+        for (const PdfFontSet::Face *f : std::as_const(m_pageFonts)) {
+            dict.append(f->resource + ' ');
+            PdfFileWriter::appendInt(dict, f->object);
+            dict.append("0 R");
+        }
         dict.append(">>");
     }
     if (!m_pageImages.isEmpty()) {
@@ -216,7 +219,11 @@ void PdfPageSurface::printText(const QString &text)
     const bool drawable = std::any_of(lines.begin(), lines.end(), [](const QString &l) { return !l.isEmpty(); });
     if (drawable && beginDrawing()) {
         setFill(ForeColor);
-        const double ascent = dev(AscentMm(font));
+        if (!(font == m_ascentFont)) {
+            m_ascentFont = font;
+            m_ascent = dev(AscentMm(font));
+        }
+        const double ascent = m_ascent;
         for (const QString &l : lines) {
             for (const Segment &seg : tabbedSegments(l, startX)) {
                 for (const Run &run : shaped(seg.text, font))
@@ -305,50 +312,59 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
         out.append("f\n");
         return;
     }
-    const QByteArray resource = run.face->resource + ' ' + QByteArray::number(run.face->object) + " 0 R";
-    if (!m_pageFonts.contains(resource))
-        m_pageFonts.append(resource);
-    out.append("BT\n");
-    out.append(run.face->resource);
-    out.append(' ');
-    PdfFileWriter::appendNumber(out, run.size);
-    out.append("Tf\n");
-    // Each glyph is moved to from the one before, on positions in whole 1/64 dots (cut off, as Qt's
-    // painter cuts them), as the PDF printer has always placed them: text extracted from the page keeps
-    // its columns.
+    if (run.face->page != m_pagesStarted) { // first on this page: named in its resources
+        run.face->page = m_pagesStarted;
+        m_pageFonts.append(run.face);
+    }
+    // The text object is written into a buffer and added to the page a few lines at a time. Each glyph
+    // is moved to from the one before, on positions in whole 1/64 dots (cut off, as Qt's painter cuts
+    // them), as the PDF printer has always placed them: text extracted from the page keeps its columns.
+    constexpr qsizetype LineLength = 2 * PdfFileWriter::MaxNumberLength + 16;
+    char buffer[64 * LineLength];
+    char *p = buffer;
+    auto put = [&p](const char *text, size_t length) {
+        std::memcpy(p, text, length);
+        p += length;
+    };
+    put("BT\n", 3);
+    put(run.face->resource.constData(), size_t(run.face->resource.size()));
+    *p++ = ' ';
+    p = PdfFileWriter::writeNumber(p, run.size);
+    put("Tf\n", 3);
     auto fixed = [](double v) { return double(int(v * 64.0)) / 64.0; };
     auto pass = [&](double startX) {
-        out.append("1 0 0 -1 0 0 Tm\n");
+        put("1 0 0 -1 0 0 Tm\n", 16);
         double lastX = startX;
         double lastY = 0;
-        // One line a glyph, written into a buffer for the whole run and added to the page at once.
-        constexpr qsizetype LineLength = 2 * PdfFileWriter::MaxNumberLength + 16;
-        const qsizetype start = out.size();
-        out.resize(start + LineLength * run.glyphs.size());
-        char *const begin = out.data() + start;
-        char *p = begin;
         for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+            if (p + LineLength > buffer + sizeof buffer) {
+                out.append(buffer, p - buffer);
+                p = buffer;
+            }
             const double gx = fixed(x + run.positions[i].x());
             const double gy = fixed(y + run.positions[i].y());
             p = PdfFileWriter::writeNumber(p, gx - lastX);
             p = PdfFileWriter::writeNumber(p, lastY - gy);
-            std::memcpy(p, "Td ", 3);
-            p = writeGlyph(p + 3, run.glyphs[i]);
-            std::memcpy(p, " Tj\n", 4);
-            p += 4;
+            put("Td ", 3);
+            p = writeGlyph(p, run.glyphs[i]);
+            put(" Tj\n", 4);
             lastX = gx;
             lastY = gy;
         }
-        out.resize(start + (p - begin));
     };
     pass(0);
     if (run.boldShift > 0) {
         // Bold drawn from a regular face: the glyphs once more, a little to the left, marked as no text.
-        out.append("/Span <</ActualText <>>> BDC\n");
+        if (p + 64 > buffer + sizeof buffer) {
+            out.append(buffer, p - buffer);
+            p = buffer;
+        }
+        put("/Span <</ActualText <>>> BDC\n", 29);
         pass(run.boldShift);
-        out.append("EMC\n");
+        put("EMC\n", 4);
     }
-    out.append("ET\n");
+    put("ET\n", 3);
+    out.append(buffer, p - buffer);
 }
 
 void PdfPageSurface::setFill(const QColor &colour)

@@ -90,7 +90,7 @@ private:
     QByteArray m_content;
     double m_pageWidthPt = 0;
     double m_pageHeightPt = 0;
-    QList<QByteArray> m_pageFonts;
+    QList<PdfFontSet::Face *> m_pageFonts;
     QList<int> m_pageImages;
     // The colours and pen of the page's graphics state, set again only when they change.
     QRgb m_fill = 0;
@@ -103,6 +103,8 @@ private:
     // Texts shaped per font (its key) and text: slips repeat captions and rows on every copy.
     QHash<QString, QHash<QString, ShapedText>> m_shaped;
     QFont m_shapedFont;
+    QFont m_ascentFont; // and its ascent in device units
+    double m_ascent = 0;
     QHash<QString, ShapedText> *m_shapedInFont = nullptr;
     QHash<qint64, int> m_imagesByKey;      // QImage cache key -> image object
     QHash<QByteArray, int> m_imagesByData; // content digest -> image object

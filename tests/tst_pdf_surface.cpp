@@ -240,6 +240,43 @@ private:
     qint64 m_room;
 };
 
+// Draws through the Qt painter on a QPdfWriter set up as the PDF printer set it up (A4, its default
+// margins, 1200 dpi) and through the PDF surface, into two files.
+void drawBoth(const Drawing &draw, const QString &name, const QString &qtPdf, const QString &ownPdf)
+{
+    {
+        QFile file(qtPdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QPdfWriter writer(&file);
+        writer.setTitle(name);
+        writer.setCreator(QStringLiteral("Pelmo"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QtPageSurface surface(&writer);
+        draw(surface);
+        surface.EndDoc();
+    }
+    QFile file(ownPdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    PdfPageSurface surface(&file, name, QStringLiteral("Pelmo"));
+    draw(surface);
+    surface.EndDoc();
+    QVERIFY(surface.ok());
+    QVERIFY(!surface.writeFailed());
+}
+
+void compareRenderings(const Rendering &own, const Rendering &qt)
+{
+    QVERIFY(!qt.pages.isEmpty());
+    QCOMPARE(own.pages.size(), qt.pages.size());
+    for (qsizetype p = 0; p < qt.pages.size(); ++p) {
+        QCOMPARE(own.pages[p].size(), qt.pages[p].size());
+        QVERIFY2(darkPixels(qt.pages[p]) > 500, "the page shows something");
+        const int differing = differingPixels(own.pages[p], qt.pages[p]);
+        QVERIFY2(differing <= darkPixels(qt.pages[p]) / 200 + 20,
+                 qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(p + 1).arg(differing)));
+    }
+}
+
 QByteArray drawToBuffer(const Drawing &draw)
 {
     QBuffer buffer;
@@ -319,39 +356,14 @@ private slots:
         const QString folder = samples.isEmpty() ? temp.path() : samples;
         const QString qtPdf = folder + u'/' + name + QStringLiteral("-qt.pdf");
         const QString ownPdf = folder + u'/' + name + QStringLiteral("-own.pdf");
-        {
-            // The Qt writer as the PDF printer set it up: A4, its default margins, 1200 dpi.
-            QFile file(qtPdf);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QPdfWriter writer(&file);
-            writer.setTitle(name);
-            writer.setCreator(QStringLiteral("Pelmo"));
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            QtPageSurface surface(&writer);
-            draw(surface);
-            surface.EndDoc();
-        }
-        {
-            QFile file(ownPdf);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            PdfPageSurface surface(&file, name, QStringLiteral("Pelmo"));
-            draw(surface);
-            surface.EndDoc();
-            QVERIFY(surface.ok());
-            QVERIFY(!surface.writeFailed());
-        }
-
+        drawBoth(draw, name, qtPdf, ownPdf);
+        if (QTest::currentTestFailed())
+            return;
         const Rendering qt = render(qtPdf);
         const Rendering own = render(ownPdf);
-        QVERIFY(!qt.pages.isEmpty());
-        QCOMPARE(own.pages.size(), qt.pages.size());
-        for (qsizetype p = 0; p < qt.pages.size(); ++p) {
-            QCOMPARE(own.pages[p].size(), qt.pages[p].size());
-            QVERIFY2(darkPixels(qt.pages[p]) > 500, "the page shows something");
-            const int differing = differingPixels(own.pages[p], qt.pages[p]);
-            QVERIFY2(differing <= darkPixels(qt.pages[p]) / 200 + 20,
-                     qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(p + 1).arg(differing)));
-        }
+        compareRenderings(own, qt);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(own.text, qt.text);
 
         const QStringList fonts = runTool(QStringLiteral("pdffonts"), {ownPdf}).split(u'\n', Qt::SkipEmptyParts);
@@ -363,6 +375,55 @@ private slots:
             QCOMPARE(columns.at(columns.size() - 4), QStringLiteral("yes")); // sub
             QCOMPARE(columns.at(columns.size() - 3), QStringLiteral("yes")); // uni
         }
+    }
+
+    // A face without TrueType outlines (CFF) cannot be embedded as a subset: its glyphs are drawn as shapes,
+    // looking the same; the print fonts' texts on the page stay text.
+    void drawsAFaceWithoutTrueTypeOutlinesAsShapes()
+    {
+        if (!havePoppler())
+            QSKIP("poppler-utils are not installed");
+        QFont probe(QStringLiteral("C059"));
+        probe.setPixelSize(100);
+        const QRawFont cff = QRawFont::fromFont(probe);
+        if (cff.familyName() != QStringLiteral("C059") || !cff.fontTable("glyf").isEmpty())
+            QSKIP("no CFF font installed");
+        QTemporaryDir temp;
+        const Drawing draw = [](PageSurface &s) {
+            s.FontName = QStringLiteral("C059");
+            s.FontSize = 20;
+            s.FontBold = false;
+            s.CurrentX = 20;
+            s.CurrentY = 20;
+            s.printText(QStringLiteral("Outline Text 123"));
+            s.FontName = QStringLiteral("ＭＳ 明朝");
+            s.CurrentX = 20;
+            s.CurrentY = 40;
+            s.printText(QStringLiteral("明朝の文字"));
+        };
+        const QString samples = qEnvironmentVariable("PELMO_PDF_SAMPLES");
+        const QString folder = samples.isEmpty() ? temp.path() : samples;
+        const QString qtPdf = folder + QStringLiteral("/cff-qt.pdf");
+        const QString ownPdf = folder + QStringLiteral("/cff-own.pdf");
+        drawBoth(draw, QStringLiteral("cff"), qtPdf, ownPdf);
+        // Shapes are smoothed by the renderer otherwise than glyphs: the pages are compared in cells of
+        // 8 x 8 pixels, where a misplaced or missing letter still shows.
+        const Rendering own = render(ownPdf);
+        const Rendering qt = render(qtPdf);
+        QCOMPARE(own.pages.size(), 1);
+        QCOMPARE(qt.pages.size(), 1);
+        auto cells = [](const QImage &page) {
+            return page.scaled(page.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        const QImage ownCells = cells(own.pages[0]);
+        const QImage qtCells = cells(qt.pages[0]);
+        QVERIFY(darkPixels(qt.pages[0]) > 500);
+        QVERIFY2(differingPixels(ownCells, qtCells) <= 1,
+                 qPrintable(QStringLiteral("%1 cells differ").arg(differingPixels(ownCells, qtCells))));
+        QVERIFY(own.text.contains(QStringLiteral("明朝の文字")));
+        QVERIFY(!own.text.contains(QStringLiteral("Outline")));
+        const QString fonts = runTool(QStringLiteral("pdffonts"), {ownPdf});
+        QVERIFY2(fonts.contains(QStringLiteral("IPAMincho")) && !fonts.contains(QStringLiteral("C059")), qPrintable(fonts));
     }
 
     void writesNothingUntilSomethingIsDrawn()

@@ -20,8 +20,9 @@ public:
     int reserve();
     void writeObject(int number, const QByteArray &body);
     // A stream object: the dictionary entries besides /Length and /Filter, then the data, Flate-compressed
-    // at the given zlib level (-1 the default, 1 the fastest, 0 not compressed).
-    void writeStream(int number, const QByteArray &entries, const QByteArray &data, int level = -1);
+    // at the given zlib level (0 not compressed). zlib's fastest level is the default: page descriptions and
+    // glyph outlines hardly get smaller at higher levels, and a long batch would spend its time there.
+    void writeStream(int number, const QByteArray &entries, const QByteArray &data, int level = 1);
     // Cross-reference table and trailer naming the catalog and the document information.
     void finish(int catalog, int info);
     bool ok() const { return !m_failed; }
@@ -35,7 +36,7 @@ public:
     // A text string in UTF-16BE with its byte order mark, as a hex string.
     static QByteArray textString(const QString &text);
     // Data compressed as a zlib stream (FlateDecode).
-    static QByteArray deflate(const QByteArray &data, int level = -1);
+    static QByteArray deflate(const QByteArray &data, int level = 1);
 
 private:
     void write(const QByteArray &bytes);

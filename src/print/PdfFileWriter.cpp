@@ -3,6 +3,7 @@
 #include <QIODevice>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -100,6 +101,7 @@ char *PdfFileWriter::writeNumber(char *out, double value)
         *out++ = '-';
         value = -value;
     }
+    value = std::min(value, 4e9); // far beyond any page, and what the integer part holds
     const auto whole = static_cast<unsigned int>(value);
     long fraction = static_cast<long>((value - whole) * 1e9);
     unsigned int integer = whole;

@@ -331,7 +331,7 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
     *p++ = ' ';
     p = PdfFileWriter::writeNumber(p, run.size);
     put("Tf\n", 3);
-    auto fixed = [](double v) { return double(int(v * 64.0)) / 64.0; };
+    auto fixed = [](double v) { return std::trunc(v * 64.0) / 64.0; };
     auto pass = [&](double startX) {
         put("1 0 0 -1 0 0 Tm\n", 16);
         double lastX = startX;

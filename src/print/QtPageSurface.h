@@ -9,7 +9,8 @@
 
 class QPagedPaintDevice;
 
-// PageSurface on any paged paint device: a QPrinter for a printer queue, a QPdfWriter for a PDF file.
+// PageSurface on any paged paint device: a QPrinter for a printer queue (PDF files are written by
+// PdfPageSurface).
 // Millimetres are converted to device units here; the painter itself is never scaled, so fractional font
 // sizes stay exact. Text is drawn with its baseline at the line's top + the font's ascent.
 class QtPageSurface : public PageSurface

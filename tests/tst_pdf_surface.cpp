@@ -182,7 +182,8 @@ Rendering render(const QString &pdf)
 }
 
 // Pixels that differ by more than a quarter of the grey scale: edges antialiased a little differently
-// differ by less, a text or line moved by a pixel or drawn otherwise by more.
+// differ by less (the same drawing differs by 30 at most), a text or line moved by a pixel or drawn
+// otherwise by more.
 int differingPixels(const QImage &a, const QImage &b)
 {
     int count = 0;
@@ -272,7 +273,7 @@ void compareRenderings(const Rendering &own, const Rendering &qt)
         QCOMPARE(own.pages[p].size(), qt.pages[p].size());
         QVERIFY2(darkPixels(qt.pages[p]) > 500, "the page shows something");
         const int differing = differingPixels(own.pages[p], qt.pages[p]);
-        QVERIFY2(differing <= darkPixels(qt.pages[p]) / 200 + 20,
+        QVERIFY2(differing <= 10,
                  qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(p + 1).arg(differing)));
     }
 }

@@ -61,7 +61,8 @@ CombinedInvoice sampleInvoice()
     inv.Party[3] = QStringLiteral("山田商店");
     inv.Honorific = QStringLiteral("御中");
     inv.Party[8] = QStringLiteral("Qavo商会");
-    inv.Amounts = {QStringLiteral("5000"), QStringLiteral("12000"), QStringLiteral("960"), QStringLiteral("17000")};
+    inv.Amounts = {QStringLiteral("5000"), QStringLiteral("12000"), QStringLiteral("960"),
+                   QStringLiteral("17000")};
     inv.Totals = {TotalsRow{QStringLiteral("10000"), QStringLiteral("1000"), QStringLiteral("11000")},
                   TotalsRow{QStringLiteral("1000"), QStringLiteral("80"), QStringLiteral("1080")},
                   TotalsRow{QStringLiteral("11000"), QStringLiteral("1080"), QStringLiteral("12080")}};
@@ -115,9 +116,10 @@ void drawSampler(PageSurface &s)
     s.CurrentX = 10;
     s.CurrentY = 45;
     s.printText(QStringLiteral("赤い文字 ＭＳ Ｐゴシック"));
-    const PageSurface::LineStyle styles[] = {PageSurface::LineStyle::Solid, PageSurface::LineStyle::Dash,
-                                             PageSurface::LineStyle::Dot, PageSurface::LineStyle::DashDot,
-                                             PageSurface::LineStyle::DashDotDot, PageSurface::LineStyle::InsideSolid};
+    const PageSurface::LineStyle styles[] = {
+        PageSurface::LineStyle::Solid,      PageSurface::LineStyle::Dash,
+        PageSurface::LineStyle::Dot,        PageSurface::LineStyle::DashDot,
+        PageSurface::LineStyle::DashDotDot, PageSurface::LineStyle::InsideSolid};
     double y = 60;
     for (PageSurface::LineStyle style : styles) {
         s.DrawStyle = style;
@@ -166,15 +168,14 @@ Rendering render(const QString &pdf)
 {
     Rendering r;
     const QString prefix = pdf + QStringLiteral(".page");
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), pdf, prefix});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), pdf, prefix});
     for (int page = 1;; ++page) {
         QImage image;
         for (const QString &digits : {QString::number(page), QString::number(page).rightJustified(2, u'0')}) {
-            if (image.load(prefix + QLatin1Char('-') + digits + QStringLiteral(".pgm")))
-                break;
+            if (image.load(prefix + QLatin1Char('-') + digits + QStringLiteral(".pgm"))) break;
         }
-        if (image.isNull())
-            break;
+        if (image.isNull()) break;
         r.pages.append(image.convertToFormat(QImage::Format_Grayscale8));
     }
     r.text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -210,8 +211,7 @@ int darkPixels(const QImage &image)
 bool havePoppler()
 {
     for (const char *tool : {"pdftoppm", "pdftotext", "pdffonts"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return false;
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
     }
     return true;
 }
@@ -220,19 +220,14 @@ bool havePoppler()
 class FullDevice : public QIODevice
 {
 public:
-    explicit FullDevice(qint64 room)
-        : m_room(room)
-    {
-        open(QIODevice::WriteOnly);
-    }
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
     qint64 written = 0;
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *, qint64 len) override
     {
-        if (written + len > m_room)
-            return -1;
+        if (written + len > m_room) return -1;
         written += len;
         return len;
     }
@@ -303,26 +298,30 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Drawing>("draw");
-        QTest::newRow("half sheet, three copies, seal") << QStringLiteral("half") << Drawing([](PageSurface &s) {
-            PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), slipOptions(true));
-        });
-        QTest::newRow("full sheet, three copies, seal") << QStringLiteral("full") << Drawing([](PageSurface &s) {
-            PrintSlip(s, SampleSlip(RowLayout::FullSheet28), slipOptions(true));
-        });
+        QTest::newRow("half sheet, three copies, seal")
+            << QStringLiteral("half") << Drawing([](PageSurface &s) {
+                   PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), slipOptions(true));
+               });
+        QTest::newRow("full sheet, three copies, seal")
+            << QStringLiteral("full") << Drawing([](PageSurface &s) {
+                   PrintSlip(s, SampleSlip(RowLayout::FullSheet28), slipOptions(true));
+               });
         QTest::newRow("third sheet, copy, seal") << QStringLiteral("third") << Drawing([](PageSurface &s) {
             PrintSlip(s, SampleSlip(RowLayout::ThirdSheet7), slipOptions(false));
         });
-        QTest::newRow("two rates with marks and registration") << QStringLiteral("rates") << Drawing([](PageSurface &s) {
-            SlipPrintOptions options = slipOptions(false);
-            options.registrationNumber = QStringLiteral("T1234567890123");
-            options.printLineNumbers = true;
-            PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), options);
-        });
-        QTest::newRow("combined invoice, first sheet") << QStringLiteral("invoice") << Drawing([](PageSurface &s) {
-            InvoicePrintOptions options;
-            SetInvoiceSeal(options, sealPicture());
-            PrintInvoice(s, sampleInvoice(), options);
-        });
+        QTest::newRow("two rates with marks and registration")
+            << QStringLiteral("rates") << Drawing([](PageSurface &s) {
+                   SlipPrintOptions options = slipOptions(false);
+                   options.registrationNumber = QStringLiteral("T1234567890123");
+                   options.printLineNumbers = true;
+                   PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), options);
+               });
+        QTest::newRow("combined invoice, first sheet")
+            << QStringLiteral("invoice") << Drawing([](PageSurface &s) {
+                   InvoicePrintOptions options;
+                   SetInvoiceSeal(options, sealPicture());
+                   PrintInvoice(s, sampleInvoice(), options);
+               });
         QTest::newRow("receipt") << QStringLiteral("receipt") << Drawing([](PageSurface &s) {
             ReceiptPrintOptions options;
             SetReceiptSeal(options, sealPicture());
@@ -330,44 +329,45 @@ private slots:
             options.revenueStampBox = true;
             PrintReceipt(s, sampleReceipt(false), options);
         });
-        QTest::newRow("receipt, reduced") << QStringLiteral("reduced") << Drawing([](PageSurface &s) {
-            PrintReceipt(s, sampleReceipt(true), ReceiptPrintOptions{});
-        });
+        QTest::newRow("receipt, reduced")
+            << QStringLiteral("reduced")
+            << Drawing([](PageSurface &s) { PrintReceipt(s, sampleReceipt(true), ReceiptPrintOptions{}); });
         QTest::newRow("catalogue list") << QStringLiteral("catalogue") << Drawing([](PageSurface &s) {
             QTemporaryDir dir;
             ProductCatalogue catalogue;
             PrepareCatalogue(dir.path() + u'/', catalogue);
-            catalogue.registerProduct(RegisteredProduct{1, QStringLiteral("高級玉露ギフトセット"), QStringLiteral("12000"),
-                                                        QStringLiteral("箱入り"), false});
-            catalogue.registerProduct(RegisteredProduct{2, QStringLiteral("煎茶"), QStringLiteral("120"), QString(), true});
+            catalogue.registerProduct(RegisteredProduct{1, QStringLiteral("高級玉露ギフトセット"),
+                                                        QStringLiteral("12000"), QStringLiteral("箱入り"),
+                                                        false});
+            catalogue.registerProduct(
+                RegisteredProduct{2, QStringLiteral("煎茶"), QStringLiteral("120"), QString(), true});
             PrintCatalogueListPage(s, catalogue, 0, QStringLiteral("ＭＳ ゴシック"));
             s.EndDoc();
         });
-        QTest::newRow("bold, colours, line styles, landscape") << QStringLiteral("sampler") << Drawing(drawSampler);
+        QTest::newRow("bold, colours, line styles, landscape")
+            << QStringLiteral("sampler") << Drawing(drawSampler);
     }
 
     void showsTheSameAsTheQtWriter()
     {
         QFETCH(QString, name);
         QFETCH(Drawing, draw);
-        if (!havePoppler())
-            QSKIP("poppler-utils are not installed");
+        if (!havePoppler()) QSKIP("poppler-utils are not installed");
         QTemporaryDir temp;
         const QString samples = qEnvironmentVariable("PELMO_PDF_SAMPLES");
         const QString folder = samples.isEmpty() ? temp.path() : samples;
         const QString qtPdf = folder + u'/' + name + QStringLiteral("-qt.pdf");
         const QString ownPdf = folder + u'/' + name + QStringLiteral("-own.pdf");
         drawBoth(draw, name, qtPdf, ownPdf);
-        if (QTest::currentTestFailed())
-            return;
+        if (QTest::currentTestFailed()) return;
         const Rendering qt = render(qtPdf);
         const Rendering own = render(ownPdf);
         compareRenderings(own, qt);
-        if (QTest::currentTestFailed())
-            return;
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(own.text, qt.text);
 
-        const QStringList fonts = runTool(QStringLiteral("pdffonts"), {ownPdf}).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList fonts =
+            runTool(QStringLiteral("pdffonts"), {ownPdf}).split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(fonts.size() > 2, "the PDF has fonts");
         for (const QString &line : fonts.mid(2)) {
             const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
@@ -382,8 +382,7 @@ private slots:
     // looking the same; the print fonts' texts on the page stay text.
     void drawsAFaceWithoutTrueTypeOutlinesAsShapes()
     {
-        if (!havePoppler())
-            QSKIP("poppler-utils are not installed");
+        if (!havePoppler()) QSKIP("poppler-utils are not installed");
         QFont probe(QStringLiteral("C059"));
         probe.setPixelSize(100);
         const QRawFont cff = QRawFont::fromFont(probe);
@@ -424,7 +423,8 @@ private slots:
         QVERIFY(own.text.contains(QStringLiteral("明朝の文字")));
         QVERIFY(!own.text.contains(QStringLiteral("Outline")));
         const QString fonts = runTool(QStringLiteral("pdffonts"), {ownPdf});
-        QVERIFY2(fonts.contains(QStringLiteral("IPAMincho")) && !fonts.contains(QStringLiteral("C059")), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QStringLiteral("IPAMincho")) && !fonts.contains(QStringLiteral("C059")),
+                 qPrintable(fonts));
     }
 
     void writesNothingUntilSomethingIsDrawn()
@@ -453,7 +453,8 @@ private slots:
     {
         const QByteArray pdf = drawToBuffer([](PageSurface &s) {
             for (int copy = 0; copy < 3; ++copy) {
-                s.PaintPicture(sealPicture(), 10, 10 + copy * 40); // a new QImage with the same pixels each time
+                s.PaintPicture(sealPicture(), 10,
+                               10 + copy * 40); // a new QImage with the same pixels each time
                 s.NewPage();
             }
             QImage opaque(8, 8, QImage::Format_RGB32);
@@ -486,13 +487,13 @@ private slots:
 
     void subsetRenumbersGlyphsAndKeepsComponents()
     {
-        // Plain glyphs of the print font, and an accented letter that is a composite glyph in the fallback face.
+        // Plain glyphs of the print font, and an accented letter that is a composite glyph in the fallback
+        // face.
         for (const QString &family : {QStringLiteral("IPAMincho"), QStringLiteral("DejaVu Sans")}) {
             QFont font(family);
             font.setPixelSize(100);
             const QRawFont raw = QRawFont::fromFont(font);
-            if (raw.familyName() != family)
-                continue;
+            if (raw.familyName() != family) continue;
             TrueTypeFace face(raw);
             QVERIFY(face.hasOutlines());
             std::vector<quint32> glyphs{0};

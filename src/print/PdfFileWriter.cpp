@@ -2,21 +2,19 @@
 
 #include <QIODevice>
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
-PdfFileWriter::PdfFileWriter(QIODevice *device)
-    : m_device(device)
+PdfFileWriter::PdfFileWriter(QIODevice *device) : m_device(device)
 {
     m_offsets.push_back(0); // object 0 is the head of the free list
 }
 
 void PdfFileWriter::write(const char *bytes, qsizetype size)
 {
-    if (m_failed)
-        return;
+    if (m_failed) return;
     if (!m_device || m_device->write(bytes, size) != size) {
         m_failed = true;
         return;
@@ -24,7 +22,10 @@ void PdfFileWriter::write(const char *bytes, qsizetype size)
     m_offset += size;
 }
 
-void PdfFileWriter::write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
+void PdfFileWriter::write(const QByteArray &bytes)
+{
+    write(bytes.constData(), bytes.size());
+}
 
 void PdfFileWriter::begin()
 {
@@ -40,8 +41,7 @@ int PdfFileWriter::reserve()
 
 void PdfFileWriter::writeObject(int number, const QByteArray &body)
 {
-    if (number <= 0 || size_t(number) >= m_offsets.size())
-        return;
+    if (number <= 0 || size_t(number) >= m_offsets.size()) return;
     m_offsets[size_t(number)] = m_offset;
     QByteArray head;
     appendInt(head, number);
@@ -60,8 +60,7 @@ void PdfFileWriter::writeStream(int number, const QByteArray &entries, const QBy
     body.append(entries);
     body.append("/Length ");
     appendInt(body, bytes.size());
-    if (compress)
-        body.append("/Filter /FlateDecode");
+    if (compress) body.append("/Filter /FlateDecode");
     body.append(">>\nstream\n");
     body.append(bytes);
     body.append("\nendstream");
@@ -95,8 +94,7 @@ char *PdfFileWriter::writeNumber(char *out, double value)
 {
     // Nine digits in all, the fraction cut off (not rounded) after them, as the PDF printer has always
     // written its numbers: readers that lay text out from positions then see the same positions.
-    if (!std::isfinite(value))
-        value = 0;
+    if (!std::isfinite(value)) value = 0;
     if (value < 0) {
         *out++ = '-';
         value = -value;

@@ -48,8 +48,7 @@ int PdfFontSet::Face::width(quint16 subsetGlyph) const
 quint16 PdfFontSet::Face::use(quint32 glyph)
 {
     auto it = subsetIds.constFind(glyph);
-    if (it != subsetIds.constEnd())
-        return *it;
+    if (it != subsetIds.constEnd()) return *it;
     if (glyphs.size() >= 0xfff0) // more glyphs than a subset holds: drawn as .notdef
         return 0;
     const auto id = quint16(glyphs.size());
@@ -62,8 +61,7 @@ PdfFontSet::Face *PdfFontSet::face(const QRawFont &font, PdfFileWriter &file)
 {
     const QString key = font.familyName() + QLatin1Char('\x1f') + font.styleName();
     auto it = m_faces.constFind(key);
-    if (it != m_faces.constEnd())
-        return it->get();
+    if (it != m_faces.constEnd()) return it->get();
     auto face = std::make_shared<Face>(font);
     if (!face->tables.hasOutlines()) {
         m_faces.insert(key, nullptr);
@@ -91,7 +89,8 @@ void PdfFontSet::writeFace(PdfFileWriter &file, const Face &face, int index)
     const int fontFile = file.reserve();
     const int toUnicode = file.reserve();
 
-    QByteArray type0("<</Type /Font/Subtype /Type0/BaseFont /" + name + "/Encoding /Identity-H/DescendantFonts [");
+    QByteArray type0("<</Type /Font/Subtype /Type0/BaseFont /" + name +
+                     "/Encoding /Identity-H/DescendantFonts [");
     PdfFileWriter::appendInt(type0, cidFont);
     type0.append("0 R]/ToUnicode ");
     PdfFileWriter::appendInt(type0, toUnicode);
@@ -103,8 +102,8 @@ void PdfFontSet::writeFace(PdfFileWriter &file, const Face &face, int index)
     for (size_t g = 0; g < face.glyphs.size(); ++g)
         PdfFileWriter::appendInt(widths, face.width(quint16(g)));
     widths.append("]]");
-    QByteArray cid("<</Type /Font/Subtype /CIDFontType2/BaseFont /" + name
-                   + "/CIDSystemInfo <</Registry (Adobe)/Ordering (Identity)/Supplement 0>>/FontDescriptor ");
+    QByteArray cid("<</Type /Font/Subtype /CIDFontType2/BaseFont /" + name +
+                   "/CIDSystemInfo <</Registry (Adobe)/Ordering (Identity)/Supplement 0>>/FontDescriptor ");
     PdfFileWriter::appendInt(cid, descriptor);
     cid.append("0 R/CIDToGIDMap /Identity/DW 1000/W ");
     cid.append(widths);
@@ -115,9 +114,9 @@ void PdfFontSet::writeFace(PdfFileWriter &file, const Face &face, int index)
     QByteArray desc("<</Type /FontDescriptor/FontName /" + name + "/Flags 4/FontBBox [");
     for (int i = 0; i < 4; ++i)
         desc.append(thousandths(t, box[i]));
-    desc.append("]/ItalicAngle 0/Ascent " + thousandths(t, t.ascender()) + "/Descent "
-                + thousandths(t, t.descender()) + "/CapHeight " + thousandths(t, t.ascender())
-                + "/StemV 80/FontFile2 ");
+    desc.append("]/ItalicAngle 0/Ascent " + thousandths(t, t.ascender()) + "/Descent " +
+                thousandths(t, t.descender()) + "/CapHeight " + thousandths(t, t.ascender()) +
+                "/StemV 80/FontFile2 ");
     PdfFileWriter::appendInt(desc, fontFile);
     desc.append("0 R>>");
     file.writeObject(descriptor, desc);

@@ -23,17 +23,14 @@ class PdfFontSet
 public:
     struct Face
     {
-        explicit Face(const QRawFont &font)
-            : tables(font)
-        {
-        }
+        explicit Face(const QRawFont &font) : tables(font) {}
         TrueTypeFace tables;
-        int object = 0;          // the Type0 font's object number
-        QByteArray resource;     // its name in page resources, e.g. "/F5"
-        int page = 0;            // the last page (by number) that named it in its resources
-        std::vector<quint32> glyphs{0};        // the face's glyph ids, by glyph id in the subset
+        int object = 0;                            // the Type0 font's object number
+        QByteArray resource;                       // its name in page resources, e.g. "/F5"
+        int page = 0;                              // the last page (by number) that named it in its resources
+        std::vector<quint32> glyphs{0};            // the face's glyph ids, by glyph id in the subset
         QHash<quint32, quint16> subsetIds{{0, 0}}; // the other way round
-        QMap<quint16, QString> text;           // glyph id in the subset -> characters
+        QMap<quint16, QString> text;               // glyph id in the subset -> characters
         // The subset's id of a glyph of the face, given on first use.
         quint16 use(quint32 glyph);
         // Width of a glyph of the subset in thousandths of the em, as the font's W array gives it.

@@ -3,15 +3,11 @@
 #include "print/Millimetres.h"
 #include "print/PrintFonts.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QGlyphRun>
 #include <QIODevice>
 #include <QPageSize>
-#include <QPaintDevice>
 #include <QPainterPath>
 #include <QPen>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -24,49 +20,22 @@ constexpr double DotMm = MmPerInch / 600.0;
 // The PDF printer's printable area starts 10 pt from the page's top-left corner, in whole device dots.
 constexpr double MarginPt = 10.0;
 
-// A device that only has a resolution: texts are laid out for it as for a 1200 dpi page.
-class ResolutionDevice : public QPaintDevice
-{
-public:
-    QPaintEngine *paintEngine() const override { return nullptr; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return PdfPageSurface::Resolution;
-        case PdmWidth: return 9921;
-        case PdmHeight: return 14031;
-        case PdmWidthMM: return 210;
-        case PdmHeightMM: return 297;
-        case PdmNumColors: return 256;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-};
-
-const QPaintDevice &layoutDevice()
-{
-    static const ResolutionDevice device;
-    return device;
-}
-
 Qt::PenStyle penStyle(PageSurface::LineStyle style)
 {
     switch (style) {
-    case PageSurface::LineStyle::Dash: return Qt::DashLine;
-    case PageSurface::LineStyle::Dot: return Qt::DotLine;
-    case PageSurface::LineStyle::DashDot: return Qt::DashDotLine;
-    case PageSurface::LineStyle::DashDotDot: return Qt::DashDotDotLine;
-    case PageSurface::LineStyle::Transparent: return Qt::NoPen;
+    case PageSurface::LineStyle::Dash:
+        return Qt::DashLine;
+    case PageSurface::LineStyle::Dot:
+        return Qt::DotLine;
+    case PageSurface::LineStyle::DashDot:
+        return Qt::DashDotLine;
+    case PageSurface::LineStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    case PageSurface::LineStyle::Transparent:
+        return Qt::NoPen;
     case PageSurface::LineStyle::Solid:
-    case PageSurface::LineStyle::InsideSolid: break;
+    case PageSurface::LineStyle::InsideSolid:
+        break;
     }
     return Qt::SolidLine;
 }
@@ -119,12 +88,14 @@ PdfPageSurface::PdfPageSurface(QIODevice *device, const QString &title, const QS
     installFontSubstitutions();
 }
 
-PdfPageSurface::~PdfPageSurface() { EndDoc(); }
+PdfPageSurface::~PdfPageSurface()
+{
+    EndDoc();
+}
 
 bool PdfPageSurface::beginDrawing()
 {
-    if (!m_device || !m_file.ok() || m_ended)
-        return false;
+    if (!m_device || !m_file.ok() || m_ended) return false;
     if (!m_open) {
         m_file.begin();
         m_catalog = m_file.reserve();
@@ -132,7 +103,8 @@ bool PdfPageSurface::beginDrawing()
         m_info = m_file.reserve();
         m_graphicsState = m_file.reserve();
         // Stroke adjustment and smoothness as the PDF printer has always asked for them.
-        m_file.writeObject(m_graphicsState, "<</Type /ExtGState/SA true/SM 0.02/ca 1/CA 1/AIS false/SMask /None>>");
+        m_file.writeObject(m_graphicsState,
+                           "<</Type /ExtGState/SA true/SM 0.02/ca 1/CA 1/AIS false/SMask /None>>");
         m_open = true;
         startPage();
     } else if (m_newPagePending) {
@@ -216,7 +188,8 @@ void PdfPageSurface::printText(const QString &text)
     const double startX = CurrentX;
     double y = CurrentY;
     const double line = lineHeight();
-    const bool drawable = std::any_of(lines.begin(), lines.end(), [](const QString &l) { return !l.isEmpty(); });
+    const bool drawable =
+        std::any_of(lines.begin(), lines.end(), [](const QString &l) { return !l.isEmpty(); });
     if (drawable && beginDrawing()) {
         setFill(ForeColor);
         if (!(font == m_ascentFont)) {
@@ -246,69 +219,21 @@ const PdfPageSurface::ShapedText &PdfPageSurface::shaped(const QString &text, co
     }
     QHash<QString, ShapedText> &texts = *m_shapedInFont;
     auto it = texts.constFind(text);
-    if (it != texts.constEnd())
-        return *it;
+    if (it != texts.constEnd()) return *it;
     if (texts.size() > 2048) // names and numbers differ from slip to slip: keep memory flat
         texts.clear();
 
-    // Laid out as one line without wrapping at the device's resolution, as a painter on the page would.
-    QTextLayout layout(text, font, &layoutDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    const double ascent = line.ascent();
-
-    ShapedText runs;
-    for (const QGlyphRun &glyphRun : line.glyphRuns()) {
-        Run run;
-        const QRawFont raw = glyphRun.rawFont();
-        run.face = m_fonts.face(raw, m_file);
-        run.size = raw.pixelSize();
-        run.glyphs = glyphRun.glyphIndexes();
-        run.positions = glyphRun.positions();
-        for (QPointF &p : run.positions)
-            p.ry() -= ascent;
-        if (!run.face) {
-            run.font = raw;
-        } else {
-            if (font.bold() && run.face->tables.emboldensWhenBold())
-                run.boldShift = 0.5 * raw.lineThickness();
-            // The characters each glyph stands for, through the face's character map.
-            const QList<quint32> mapped = raw.glyphIndexesForString(text);
-            qsizetype k = 0;
-            QHash<quint32, QString> byGlyph;
-            for (qsizetype i = 0; i < text.size() && k < mapped.size(); ++k) {
-                const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-                if (!byGlyph.contains(mapped[k]))
-                    byGlyph.insert(mapped[k], text.mid(i, n));
-                i += n;
-            }
-            for (quint32 &g : run.glyphs) {
-                const quint32 faceGlyph = g;
-                g = run.face->use(faceGlyph);
-                if (g != 0 && !run.face->text.contains(quint16(g))) {
-                    auto found = byGlyph.constFind(faceGlyph);
-                    if (found != byGlyph.constEnd())
-                        run.face->text.insert(quint16(g), *found);
-                }
-            }
-        }
-        runs.push_back(std::move(run));
-    }
-    return *texts.insert(text, std::move(runs));
+    return *texts.insert(text, ShapeForPdf(text, font, m_fonts, m_file));
 }
 
 void PdfPageSurface::drawRun(const Run &run, double x, double y)
 {
-    if (run.glyphs.isEmpty())
-        return;
+    if (run.glyphs.isEmpty()) return;
     QByteArray &out = m_content;
     if (!run.face) { // a face without TrueType outlines: its glyphs as filled shapes
         for (qsizetype i = 0; i < run.glyphs.size(); ++i)
-            appendPath(out, run.font.pathForGlyph(run.glyphs[i]), x + run.positions[i].x(), y + run.positions[i].y());
+            appendPath(out, run.font.pathForGlyph(run.glyphs[i]), x + run.positions[i].x(),
+                       y + run.positions[i].y());
         out.append("f\n");
         return;
     }
@@ -370,8 +295,7 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
 void PdfPageSurface::setFill(const QColor &colour)
 {
     const QRgb rgb = colour.rgb();
-    if (m_fillSet && rgb == m_fill)
-        return;
+    if (m_fillSet && rgb == m_fill) return;
     appendColour(m_content, colour);
     m_content.append("rg\n");
     m_fill = rgb;
@@ -381,8 +305,7 @@ void PdfPageSurface::setFill(const QColor &colour)
 void PdfPageSurface::setStroke(const QColor &colour)
 {
     const QRgb rgb = colour.rgb();
-    if (m_strokeSet && rgb == m_stroke)
-        return;
+    if (m_strokeSet && rgb == m_stroke) return;
     appendColour(m_content, colour);
     m_content.append("RG\n");
     m_stroke = rgb;
@@ -391,8 +314,7 @@ void PdfPageSurface::setStroke(const QColor &colour)
 
 void PdfPageSurface::Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind)
 {
-    if (!beginDrawing())
-        return;
+    if (!beginDrawing()) return;
     const QRectF box = QRectF(QPointF(dev(x1), dev(y1)), QPointF(dev(x2), dev(y2))).normalized();
     QByteArray &out = m_content;
     auto appendBox = [&] {
@@ -409,8 +331,7 @@ void PdfPageSurface::Line(double x1, double y1, double x2, double y2, const QCol
         return;
     }
     const Qt::PenStyle style = penStyle(DrawStyle);
-    if (style == Qt::NoPen)
-        return;
+    if (style == Qt::NoPen) return;
     setStroke(colour);
     if (DrawWidth != m_strokeWidth || style != m_strokeStyle) {
         // Width and dashes as a Qt pen of this style gives them: the pattern is in pen widths.
@@ -441,11 +362,9 @@ void PdfPageSurface::Line(double x1, double y1, double x2, double y2, const QCol
 
 void PdfPageSurface::PaintPicture(const QImage &picture, double x, double y, double width, double height)
 {
-    if (picture.isNull() || !beginDrawing())
-        return;
-    const int image = imageObject(picture);
-    if (!m_pageImages.contains(image))
-        m_pageImages.append(image);
+    if (picture.isNull() || !beginDrawing()) return;
+    const int image = m_images.object(picture, m_file);
+    if (!m_pageImages.contains(image)) m_pageImages.append(image);
     const double w = dev(width > 0 ? width : pictureWidthMm(picture));
     const double h = dev(height > 0 ? height : pictureHeightMm(picture));
     QByteArray &out = m_content;
@@ -458,68 +377,6 @@ void PdfPageSurface::PaintPicture(const QImage &picture, double x, double y, dou
     out.append("cm /Im" + QByteArray::number(image) + " Do Q\n");
 }
 
-int PdfPageSurface::imageObject(const QImage &picture)
-{
-    auto known = m_imagesByKey.constFind(picture.cacheKey());
-    if (known != m_imagesByKey.constEnd())
-        return *known;
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    const bool gray = picture.allGray();
-    const int w = argb.width();
-    const int h = argb.height();
-    QByteArray colour(qsizetype(w) * h * (gray ? 1 : 3), Qt::Uninitialized);
-    QByteArray alpha(qsizetype(w) * h, Qt::Uninitialized);
-    bool translucent = false;
-    char *c = colour.data();
-    char *a = alpha.data();
-    for (int row = 0; row < h; ++row) {
-        const QRgb *px = reinterpret_cast<const QRgb *>(argb.constScanLine(row));
-        for (int col = 0; col < w; ++col) {
-            const QRgb p = px[col];
-            if (gray) {
-                *c++ = char(qRed(p));
-            } else {
-                *c++ = char(qRed(p));
-                *c++ = char(qGreen(p));
-                *c++ = char(qBlue(p));
-            }
-            *a++ = char(qAlpha(p));
-            translucent = translucent || qAlpha(p) != 255;
-        }
-    }
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    const QByteArray shape = QByteArray::number(w) + 'x' + QByteArray::number(h) + (gray ? 'g' : 'c');
-    digest.addData(shape);
-    digest.addData(colour);
-    if (translucent)
-        digest.addData(alpha);
-    const QByteArray key = digest.result();
-    auto same = m_imagesByData.constFind(key);
-    if (same != m_imagesByData.constEnd()) {
-        m_imagesByKey.insert(picture.cacheKey(), *same);
-        return *same;
-    }
-
-    QByteArray size("/Type /XObject/Subtype /Image/Width ");
-    PdfFileWriter::appendInt(size, w);
-    size.append("/Height ");
-    PdfFileWriter::appendInt(size, h);
-    size.append("/BitsPerComponent 8");
-    QByteArray entries = size + (gray ? "/ColorSpace /DeviceGray" : "/ColorSpace /DeviceRGB");
-    if (translucent) {
-        const int mask = m_file.reserve();
-        m_file.writeStream(mask, size + "/ColorSpace /DeviceGray", alpha);
-        entries.append("/SMask ");
-        PdfFileWriter::appendInt(entries, mask);
-        entries.append("0 R");
-    }
-    const int object = m_file.reserve();
-    m_file.writeStream(object, entries, colour);
-    m_imagesByData.insert(key, object);
-    m_imagesByKey.insert(picture.cacheKey(), object);
-    return object;
-}
-
 void PdfPageSurface::NewPage()
 {
     if (m_pageDrawn) {
@@ -530,8 +387,7 @@ void PdfPageSurface::NewPage()
 
 void PdfPageSurface::EndDoc()
 {
-    if (!m_open || m_ended)
-        return;
+    if (!m_open || m_ended) return;
     m_ended = true;
     endPage();
     m_fonts.writeAll(m_file);
@@ -551,10 +407,12 @@ void PdfPageSurface::EndDoc()
     catalog.append("0 R>>");
     m_file.writeObject(m_catalog, catalog);
 
-    const QByteArray created = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
-    m_file.writeObject(m_info, "<</Title " + PdfFileWriter::textString(m_title) + "/Creator "
-                                   + PdfFileWriter::textString(m_creator) + "/Producer "
-                                   + PdfFileWriter::textString(m_creator) + "/CreationDate (D:" + created + "Z)>>");
+    const QByteArray created =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    m_file.writeObject(m_info, "<</Title " + PdfFileWriter::textString(m_title) + "/Creator " +
+                                   PdfFileWriter::textString(m_creator) + "/Producer " +
+                                   PdfFileWriter::textString(m_creator) + "/CreationDate (D:" + created +
+                                   "Z)>>");
     m_file.finish(m_catalog, m_info);
     m_pageObjects.clear();
     m_content.clear();

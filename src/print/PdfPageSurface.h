@@ -3,11 +3,13 @@
 #include "print/PageSurface.h"
 #include "print/PdfFileWriter.h"
 #include "print/PdfFontSet.h"
+#include "print/PdfImageSet.h"
+#include "print/PdfShapedText.h"
 
 #include <QByteArray>
 #include <QFont>
-#include <QIODevice>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
@@ -32,8 +34,10 @@ public:
     Orientation orientation() const override { return m_orientation; }
 
     void printText(const QString &text) override;
-    void Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind = LineKind::Line) override;
-    void PaintPicture(const QImage &picture, double x, double y, double width = 0, double height = 0) override;
+    void Line(double x1, double y1, double x2, double y2, const QColor &colour,
+              LineKind kind = LineKind::Line) override;
+    void PaintPicture(const QImage &picture, double x, double y, double width = 0,
+                      double height = 0) override;
     void NewPage() override;
     void EndDoc() override;
 
@@ -44,20 +48,11 @@ public:
     bool writeFailed() const { return !m_file.ok(); }
 
     // Device units: dots of 1200 per inch, as texts are shaped.
-    static constexpr int Resolution = 1200;
+    static constexpr int Resolution = PdfLayoutResolution;
 
 private:
-    // One run of glyphs of a text in one font, positions from the start of the text on its baseline.
-    struct Run
-    {
-        PdfFontSet::Face *face = nullptr; // nullptr: drawn as outlines
-        QRawFont font;                    // kept only for outlines
-        double size = 0;                  // pixel size in device units
-        double boldShift = 0;             // > 0: drawn a second time this much to the left
-        QList<quint32> glyphs;            // glyph ids of the face's subset (of the font for outlines)
-        QList<QPointF> positions;
-    };
-    using ShapedText = std::vector<Run>;
+    using Run = PdfGlyphRun;
+    using ShapedText = std::vector<PdfGlyphRun>;
 
     bool beginDrawing();
     void startPage();
@@ -67,13 +62,13 @@ private:
     void drawRun(const Run &run, double x, double y);
     void setFill(const QColor &colour);
     void setStroke(const QColor &colour);
-    int imageObject(const QImage &picture);
 
     QIODevice *m_device;
     QString m_title;
     QString m_creator;
     PdfFileWriter m_file;
     PdfFontSet m_fonts;
+    PdfImageSet m_images;
     Orientation m_orientation = Orientation::Portrait;
     bool m_open = false;
     bool m_ended = false;
@@ -106,6 +101,4 @@ private:
     QFont m_ascentFont; // and its ascent in device units
     double m_ascent = 0;
     QHash<QString, ShapedText> *m_shapedInFont = nullptr;
-    QHash<qint64, int> m_imagesByKey;      // QImage cache key -> image object
-    QHash<QByteArray, int> m_imagesByData; // content digest -> image object
 };

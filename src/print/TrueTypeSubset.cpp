@@ -16,15 +16,24 @@ quint16 u16(const QByteArray &data, qsizetype at)
     return at >= 0 && at + 2 <= data.size() ? qFromBigEndian<quint16>(data.constData() + at) : 0;
 }
 
-qint16 s16(const QByteArray &data, qsizetype at) { return static_cast<qint16>(u16(data, at)); }
+qint16 s16(const QByteArray &data, qsizetype at)
+{
+    return static_cast<qint16>(u16(data, at));
+}
 
 quint32 u32(const QByteArray &data, qsizetype at)
 {
     return at >= 0 && at + 4 <= data.size() ? qFromBigEndian<quint32>(data.constData() + at) : 0;
 }
 
-void put16(QByteArray &data, qsizetype at, quint16 value) { qToBigEndian<quint16>(value, data.data() + at); }
-void put32(QByteArray &data, qsizetype at, quint32 value) { qToBigEndian<quint32>(value, data.data() + at); }
+void put16(QByteArray &data, qsizetype at, quint16 value)
+{
+    qToBigEndian<quint16>(value, data.data() + at);
+}
+void put32(QByteArray &data, qsizetype at, quint32 value)
+{
+    qToBigEndian<quint32>(value, data.data() + at);
+}
 void append16(QByteArray &data, quint16 value)
 {
     const char bytes[2] = {char(value >> 8), char(value & 0xff)};
@@ -58,15 +67,12 @@ QString postScriptNameOf(const QByteArray &name)
     for (int i = 0; i < count; ++i) {
         const qsizetype rec = 6 + qsizetype(i) * 12;
         const int platform = u16(name, rec);
-        if (u16(name, rec + 6) != 6)
-            continue;
+        if (u16(name, rec + 6) != 6) continue;
         const qsizetype start = strings + u16(name, rec + 10);
         const int length = u16(name, rec + 8);
-        if (start + length > name.size())
-            continue;
+        if (start + length > name.size()) continue;
         const QByteArray raw = name.mid(start, length);
-        if (platform == 1)
-            return QString::fromLatin1(raw);
+        if (platform == 1) return QString::fromLatin1(raw);
         if (platform == 3 || platform == 0) {
             QString text;
             for (qsizetype c = 0; c + 1 < raw.size(); c += 2)
@@ -83,23 +89,20 @@ QString pdfNameSafe(const QString &text)
     QString out;
     for (QChar c : text) {
         const ushort u = c.unicode();
-        if (u > 32 && u < 127 && !QStringLiteral("#/()<>[]{}%").contains(c))
-            out.append(c);
+        if (u > 32 && u < 127 && !QStringLiteral("#/()<>[]{}%").contains(c)) out.append(c);
     }
     return out.isEmpty() ? QStringLiteral("Font") : out;
 }
 
 } // namespace
 
-TrueTypeFace::TrueTypeFace(const QRawFont &font)
-    : m_font(font)
+TrueTypeFace::TrueTypeFace(const QRawFont &font) : m_font(font)
 {
     const QByteArray head = font.fontTable("head");
     const QByteArray hhea = font.fontTable("hhea");
     const QByteArray maxp = font.fontTable("maxp");
     m_hmtx = font.fontTable("hmtx");
-    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || font.fontTable("loca").isEmpty())
-        return;
+    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || font.fontTable("loca").isEmpty()) return;
     m_unitsPerEm = std::max<int>(16, u16(head, 18));
     for (int i = 0; i < 4; ++i)
         m_bbox[i] = s16(head, 36 + 2 * i);
@@ -116,22 +119,19 @@ TrueTypeFace::TrueTypeFace(const QRawFont &font)
     m_emboldens = !boldFace && !fixedPitch;
 
     m_postScriptName = pdfNameSafe(postScriptNameOf(font.fontTable("name")));
-    if (m_postScriptName == QStringLiteral("Font"))
-        m_postScriptName = pdfNameSafe(font.familyName());
+    if (m_postScriptName == QStringLiteral("Font")) m_postScriptName = pdfNameSafe(font.familyName());
 }
 
 int TrueTypeFace::advance(quint32 glyph) const
 {
-    if (m_horMetrics <= 0)
-        return 0;
+    if (m_horMetrics <= 0) return 0;
     const qsizetype index = std::min<qsizetype>(glyph, m_horMetrics - 1);
     return u16(m_hmtx, index * 4);
 }
 
 QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
 {
-    if (!m_valid || glyphs.empty() || glyphs.front() != 0)
-        return {};
+    if (!m_valid || glyphs.empty() || glyphs.front() != 0) return {};
     // The outlines are read from the font file where it can be found: only the pages of the glyphs used
     // are touched. Otherwise the face's tables are copied whole.
     const FontFile file = FontFileOf(m_font);
@@ -160,8 +160,7 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
     auto glyphBytes = [&](quint32 g) {
         qsizetype start = m_longLoca ? qsizetype(u32(loca, g * 4)) : qsizetype(u16(loca, g * 2)) * 2;
         qsizetype end = m_longLoca ? qsizetype(u32(loca, g * 4 + 4)) : qsizetype(u16(loca, g * 2 + 2)) * 2;
-        if (g >= quint32(m_glyphCount) || end > glyfSize || start > end)
-            start = end = 0;
+        if (g >= quint32(m_glyphCount) || end > glyfSize || start > end) start = end = 0;
         return QByteArray(glyf + start, end - start);
     };
 
@@ -177,8 +176,7 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
         if (outline.size() >= 10 && s16(outline, 0) < 0) {
             qsizetype at = 10;
             for (;;) {
-                if (at + 4 > outline.size())
-                    break;
+                if (at + 4 > outline.size()) break;
                 const quint16 flags = u16(outline, at);
                 const quint32 component = u16(outline, at + 2);
                 auto known = renumbered.constFind(component);
@@ -198,8 +196,7 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
                     at += 4;
                 else if (flags & 0x0080)
                     at += 8;
-                if (!(flags & 0x0020))
-                    break;
+                if (!(flags & 0x0020)) break;
             }
         }
         newGlyf.append(outline);
@@ -212,8 +209,9 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
     QByteArray newHmtx;
     for (quint32 old : glyphs) {
         append16(newHmtx, quint16(advance(old)));
-        const qsizetype at = old < quint32(m_horMetrics) ? qsizetype(old) * 4 + 2
-                                                         : qsizetype(m_horMetrics) * 4 + qsizetype(old - m_horMetrics) * 2;
+        const qsizetype at = old < quint32(m_horMetrics)
+                                 ? qsizetype(old) * 4 + 2
+                                 : qsizetype(m_horMetrics) * 4 + qsizetype(old - m_horMetrics) * 2;
         append16(newHmtx, u16(m_hmtx, at));
     }
     const int horMetrics = int(count);
@@ -234,8 +232,7 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
     tables["glyf"] = newGlyf;
     for (const char *tag : {"cvt ", "fpgm", "prep"}) {
         const QByteArray table = m_font.fontTable(tag);
-        if (!table.isEmpty())
-            tables[QByteArray(tag)] = table;
+        if (!table.isEmpty()) tables[QByteArray(tag)] = table;
     }
 
     // Table directory (tags in ascending order), then the tables, each padded to four bytes.
@@ -260,8 +257,7 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
     }
     qsizetype headAt = 0;
     for (const auto &[tag, data] : tables) {
-        if (tag == "head")
-            headAt = font.size();
+        if (tag == "head") headAt = font.size();
         font.append(data);
         while (font.size() % 4)
             font.append('\0');

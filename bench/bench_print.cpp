@@ -1,6 +1,8 @@
-// Printing speed: one 28-row slip with its three copies (four sheets), into a PDF and into the recording
-// surface (the layout work alone).
+// Printing speed: one 28-row slip with its three copies (four sheets), into a PDF written by our own PDF
+// surface, into a PDF through Qt's PDF writer (what PDF files were made with before, for comparison) and
+// into the recording surface (the layout work alone).
 #include "../tests/PrintFixture.h"
+#include "print/PdfPageSurface.h"
 #include "print/PrintFonts.h"
 #include "print/QtPageSurface.h"
 #include "print/RecordingSurface.h"
@@ -55,6 +57,29 @@ static void BM_SlipWithThreeCopiesToPdf(benchmark::State &state)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SlipWithThreeCopiesToPdf)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
+static void BM_SlipWithThreeCopiesToOwnPdf(benchmark::State &state)
+{
+    const SlipDocument slip = SampleSlip(RowLayout::FullSheet28);
+    const SlipPrintOptions options = threeCopies();
+    const auto slips = state.range(0);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        PdfPageSurface surface(&buffer, QStringLiteral("bench"), QStringLiteral("Pelmo"));
+        for (int i = 0; i < slips; ++i) {
+            PrintSlip(surface, slip, options);
+            surface.NewPage();
+        }
+        surface.EndDoc();
+        bytes = buffer.size();
+    }
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+    state.counters["per_slip"] = benchmark::Counter(static_cast<double>(state.iterations() * slips),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SlipWithThreeCopiesToOwnPdf)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 static void BM_SlipWithThreeCopiesRecorded(benchmark::State &state)
 {

@@ -24,7 +24,7 @@
 #include "platform/Printers.h"
 #include "receipt/ReceiptDocument.h"
 #include "print/InvoicePrinter.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "storage/SlipHistory.h"
 
 #include <QLineEdit>
@@ -119,7 +119,8 @@ void BillingCommands::PrintInvoiceCommand()
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), name);
     if (!output) return;
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         PrintInvoice(surface, invoice, options);
     }
     if (!output->finish()) {

@@ -14,7 +14,7 @@
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/ReceiptPrinter.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/LabelFile.h"
@@ -89,7 +89,8 @@ void ReceiptCommands::PrintReceiptCommand()
     if (!output)
         return; // the PDF file was not to be replaced, or its folder cannot be written (already told)
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         PrintReceipt(surface, doc, options);
         surface.EndDoc();
     }

@@ -15,7 +15,7 @@
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/SlipPrinter.h"
 #include "storage/DataPaths.h"
 #include "storage/LabelFile.h"
@@ -59,7 +59,8 @@ void SlipPrintCommands::PrintCommand()
     if (!output)
         return; // the PDF file was not to be replaced, or its folder cannot be written (already told)
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         PrintSlip(surface, m_form.editor().document(), options);
         surface.EndDoc();
     }

@@ -3,7 +3,7 @@
 #include "core/SlipDocument.h"
 #include "export/IssuedEntries.h"
 #include "platform/PrintOutput.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/SlipPrinter.h"
 #include "storage/SlipFileName.h"
 
@@ -27,9 +27,9 @@ ArchiveResult ArchiveSlipAsOwnPdf(const QString &dataRoot, const SlipDocument &s
         return result;
     }
     {
-        QtPageSurface surface(output->device());
-        PrintSlip(surface, slip, options);
-        surface.EndDoc();
+        const std::unique_ptr<PageSurface> surface = output->openSurface();
+        PrintSlip(*surface, slip, options);
+        surface->EndDoc();
     }
     if (!output->finish()) {
         result.error = output->errorText();

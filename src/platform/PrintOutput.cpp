@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "platform/FileOpening.h"
+#include "print/PdfPageSurface.h"
 #include "storage/FileErrors.h"
 #include "storage/SafeWrite.h"
 
@@ -18,24 +19,35 @@ public:
     // The PDF is written through a safe write: a full disk, a kill or a crash leaves the old file, and the
     // file being written is unnamed or hidden (never "x.pdf.XXXXXX" beside the real one).
     PdfOutput(const QString &path, const QString &title, bool openWhenDone)
-        : m_file(path), m_openWhenDone(openWhenDone)
+        : m_file(path), m_title(title), m_openWhenDone(openWhenDone)
     {
         QString error;
         if (!m_file.open(&error)) {
             m_error = FileErrorReason(error);
             return;
         }
-        m_writer = std::make_unique<QPdfWriter>(m_file.device());
-        m_writer->setTitle(title);
-        m_writer->setCreator(QStringLiteral("Pelmo"));
-        m_writer->setPageSize(QPageSize(QPageSize::A4));
+        m_ready = true;
     }
-    bool ready() const { return m_writer != nullptr; }
-    QPagedPaintDevice *device() override { return m_writer.get(); }
+    bool ready() const { return m_ready; }
+    std::unique_ptr<PageSurface> openSurface() override
+    {
+        return std::make_unique<PdfPageSurface>(m_file.device(), m_title, QStringLiteral("Pelmo"));
+    }
+    // A Qt PDF writer on the same file, made only for a caller that paints with its own painter.
+    QPagedPaintDevice *device() override
+    {
+        if (!m_writer && m_ready) {
+            m_writer = std::make_unique<QPdfWriter>(m_file.device());
+            m_writer->setTitle(m_title);
+            m_writer->setCreator(QStringLiteral("Pelmo"));
+            m_writer->setPageSize(QPageSize(QPageSize::A4));
+        }
+        return m_writer.get();
+    }
     QString pdfPath() const override { return m_file.fileName(); }
     bool finish() override
     {
-        if (!m_writer)
+        if (!m_ready)
             return false;
         m_writer.reset();
         // A write that failed (a full disk) leaves the file empty too: tell it apart from a document on
@@ -62,7 +74,9 @@ public:
 
 private:
     SafeFileWriter m_file;
+    QString m_title;
     std::unique_ptr<QPdfWriter> m_writer;
+    bool m_ready = false;
     bool m_openWhenDone;
 };
 

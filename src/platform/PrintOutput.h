@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class PageSurface;
 class QPagedPaintDevice;
 
 // One printed document on a chosen printer: the paint device the page surface draws on, and what
@@ -29,6 +30,10 @@ public:
     static std::unique_ptr<PrintOutput> openPdfFile(const QString &path, const QString &title = {});
 
     virtual ~PrintOutput();
+    // The surface a printout draws on: the PDF written directly for the PDF printer and files, a Qt
+    // painter on the printer for a CUPS queue. End its document (or destroy it) before finish().
+    virtual std::unique_ptr<PageSurface> openSurface() = 0;
+    // The paint device of the output, for drawing with a QPainter of one's own.
     virtual QPagedPaintDevice *device() = 0;
     // Call after the surface has ended the document. Returns false when the output could not be
     // completed (the PDF file then keeps its old contents). A PDF printed on the desktop is opened

@@ -1,6 +1,7 @@
 #include "platform/Printers.h"
 
 #include "core/Prompt.h"
+#include "print/QtPageSurface.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,7 @@ public:
         m_printer.setCreator(QStringLiteral("Pelmo"));
     }
     QPagedPaintDevice *device() override { return &m_printer; }
+    std::unique_ptr<PageSurface> openSurface() override { return std::make_unique<QtPageSurface>(&m_printer); }
     bool finish() override
     {
         if (m_printer.printerState() == QPrinter::Error) {

@@ -52,6 +52,8 @@ public:
     virtual void PaintPicture(const QImage &picture, double x, double y, double width = 0, double height = 0) = 0;
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
+    // False when the output refused the document (a device that cannot be written, a printer gone away).
+    virtual bool ok() const { return true; }
 
     // Natural size of a picture in mm, as a picture box shows it (96 dots per inch).
     static double pictureWidthMm(const QImage &picture);

@@ -9,7 +9,8 @@
 
 class QPagedPaintDevice;
 
-// PageSurface on any paged paint device: a QPrinter for a printer queue, a QPdfWriter for a PDF file.
+// PageSurface on any paged paint device: a QPrinter for a printer queue (PDF files are written by
+// PdfPageSurface).
 // Millimetres are converted to device units here; the painter itself is never scaled, so fractional font
 // sizes stay exact. Text is drawn with its baseline at the line's top + the font's ascent.
 class QtPageSurface : public PageSurface
@@ -30,7 +31,7 @@ public:
     // Sheets begun so far in the current document (0 before the first drawing).
     int pagesStarted() const { return m_pages; }
     // False when the device refused to start the document (an unwritable PDF, a printer that went away).
-    bool ok() const { return !m_failed; }
+    bool ok() const override { return !m_failed; }
 
 private:
     bool beginDrawing();

@@ -9,7 +9,7 @@
 #include "platform/Printers.h"
 #include "print/CatalogueListPrinter.h"
 #include "print/PrintFonts.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "storage/DataPaths.h"
 
 #include <QCoreApplication>
@@ -98,7 +98,8 @@ inline int printPdf(const QString &outPath)
         return 1;
     }
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         // The list prints in the slip kind's typeface.
         PrintCatalogueList(surface, catalogue, true, 0, QStringLiteral("ＭＳ ゴシック"));
         if (!surface.ok()) {

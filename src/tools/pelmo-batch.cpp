@@ -12,7 +12,7 @@
 #include "platform/Printers.h"
 #include "print/PrintFonts.h"
 #include "platform/IssuedSlipPdf.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrintSettings.h"
 #include "print/SlipPrinter.h"
@@ -155,7 +155,8 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
         return 1;
     }
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         for (int i = 0; i < slipPaths.size(); ++i) {
             if (i > 0)
                 surface.NewPage(); // every slip starts on a sheet of its own, as when printed alone

@@ -18,7 +18,7 @@
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 #include "print/CatalogueListPrinter.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -146,7 +146,8 @@ void CatalogueCommands::PrintCatalogueList()
     if (!output)
         return;
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         ::PrintCatalogueList(surface, m_catalogue, answer == PromptAnswer::Yes, frame->topVisibleEntry(),
                              m_form.Picture1->ComboDenpyou->font().family());
     }

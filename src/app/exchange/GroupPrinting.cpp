@@ -17,7 +17,7 @@
 #include "parties/QualifiedCheck.h"
 #include "platform/IssuedSlipPdf.h"
 #include "platform/Printers.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/SlipPrinter.h"
 #include "storage/DataPaths.h"
 #include "storage/GroupList.h"
@@ -108,7 +108,8 @@ void PrintGroup(Form1 &form, int mode)
     QString stoppedAt;
     QString stopReason;
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         for (int i = 0; i < members && i < list->count(); ++i) {
             const QString entry = list->item(i)->text();
             if (!entry.startsWith(QStringLiteral("■"))) continue;

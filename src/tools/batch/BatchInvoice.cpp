@@ -17,7 +17,7 @@
 #include "platform/Printers.h"
 #include "print/InvoicePrinter.h"
 #include "print/PrintFonts.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/SlipPrintSettings.h"
 #include "storage/DataPaths.h"
 #include "storage/LabelFile.h"
@@ -178,7 +178,8 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
         return 1;
     }
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         PrintInvoice(surface, invoice, options);
         if (!surface.ok()) {
             err() << "pelmo-batch: " << a.pdf << ": the PDF could not be drawn" << Qt::endl;

@@ -9,7 +9,7 @@
 #include "core/Prompt.h"
 #include "receipt/RevenueStamp.h"
 #include "platform/Printers.h"
-#include "print/QtPageSurface.h"
+#include "print/PageSurface.h"
 #include "print/ReceiptPrinter.h"
 #include "receipt/ReceiptDocument.h"
 #include "receipt/ReceiptSettings.h"
@@ -83,7 +83,8 @@ int printReceipt(const batch::OneSlipArgs &args)
         return 1;
     }
     {
-        QtPageSurface surface(output->device());
+        const std::unique_ptr<PageSurface> page = output->openSurface();
+        PageSurface &surface = *page;
         PrintReceipt(surface, receipt, options);
         surface.EndDoc();
         if (!surface.ok()) {

@@ -62,7 +62,19 @@ PdfFontSet::Face *PdfFontSet::face(const QRawFont &font, PdfFileWriter &file)
     const QString key = font.familyName() + QLatin1Char('\x1f') + font.styleName();
     auto it = m_faces.constFind(key);
     if (it != m_faces.constEnd()) return it->get();
-    auto face = std::make_shared<Face>(font);
+    return add(key, std::make_shared<Face>(font), file);
+}
+
+PdfFontSet::Face *PdfFontSet::face(const std::shared_ptr<const PrintFace> &font, PdfFileWriter &file)
+{
+    const QString key = font->familyName() + QLatin1Char('\x1f') + font->styleName();
+    auto it = m_faces.constFind(key);
+    if (it != m_faces.constEnd()) return it->get();
+    return add(key, std::make_shared<Face>(font), file);
+}
+
+PdfFontSet::Face *PdfFontSet::add(const QString &key, std::shared_ptr<Face> face, PdfFileWriter &file)
+{
     if (!face->tables.hasOutlines()) {
         m_faces.insert(key, nullptr);
         return nullptr;

@@ -4,7 +4,10 @@
 #include <QRawFont>
 #include <QString>
 
+#include "print/PrintFace.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One TrueType face (outlines in glyf/loca) as a PDF embeds it: its metrics in font units and a subset
@@ -17,6 +20,8 @@ class TrueTypeFace
 public:
     // Reads the face's small tables; glyf and loca are read only when a subset is made.
     explicit TrueTypeFace(const QRawFont &font);
+    // The same from a face read straight from its file: the tables are views into the mapped file.
+    explicit TrueTypeFace(std::shared_ptr<const PrintFace> face);
 
     // False for a face without TrueType outlines (CFF or Type 1): it cannot be embedded as a subset.
     bool hasOutlines() const { return m_valid; }
@@ -41,7 +46,14 @@ public:
     QByteArray subset(std::vector<quint32> &glyphs) const;
 
 private:
+    void readTables(const QString &familyName);
+    QByteArray fontTable(const char *tag) const
+    {
+        return m_face ? m_face->table(tag) : m_font.fontTable(tag);
+    }
+
     QRawFont m_font;
+    std::shared_ptr<const PrintFace> m_face;
     bool m_valid = false;
     int m_unitsPerEm = 1000;
     int m_glyphCount = 0;

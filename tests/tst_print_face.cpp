@@ -3,6 +3,7 @@
 // the remembered face files.
 #include "TestHome.h"
 
+#include "print/FontFiles.h"
 #include "print/PdfFileWriter.h"
 #include "print/PdfShapedText.h"
 #include "print/PrintFace.h"
@@ -243,8 +244,9 @@ private slots:
         }
     }
 
-    // The file found through Qt is remembered; a remembered file is used while its size and time stay,
-    // and looked up again when it changed or went away.
+    // The file found through Qt is remembered; a remembered file is used while its size and time and the
+    // time the installed fonts last changed stay, and looked up again when any of them changed or the
+    // file went away.
     void remembersTheFaceFile()
     {
         const QString family = QStringLiteral("IPAGothic");
@@ -252,38 +254,92 @@ private slots:
         QVERIFY(found);
         QFile cache(PrintFaceCacheFile());
         QVERIFY2(cache.open(QIODevice::ReadOnly), qPrintable(cache.fileName()));
-        QVERIFY(cache.readAll().contains((family + u'\t' + found->path()).toUtf8()));
+        QByteArray line;
+        for (const QByteArray &l : cache.readAll().split('\n'))
+            if (l.startsWith((family + u'\t').toUtf8())) line = l;
         cache.close();
+        const QList<QByteArray> fields = line.split('\t');
+        QCOMPARE(fields.size(), 6);
+        QCOMPARE(QString::fromUtf8(fields[1]), found->path());
+        const qint64 fontsChanged = fields[5].toLongLong();
 
         // A copy of the face stands in for the remembered file.
         QTemporaryDir dir;
         const QString copy = dir.path() + QStringLiteral("/copy.ttf");
         QVERIFY(QFile::copy(found->path(), copy));
         const QFileInfo info(copy);
-        auto writeCache = [&](const QString &path, qint64 size, qint64 time) {
+        const qint64 time = info.lastModified().toMSecsSinceEpoch();
+
+        struct Case
+        {
+            const char *what;
+            QString path;
+            qint64 time;
+            qint64 fontsChanged;
+            QString expected;
+        };
+        const QList<Case> cases{
+            {"unchanged: the remembered file", copy, time, fontsChanged, copy},
+            {"the file changed since", copy, time - 1000, fontsChanged, found->path()},
+            {"fonts were installed since", copy, time, fontsChanged - 1000, found->path()},
+            {"the file went away", dir.path() + QStringLiteral("/gone.ttf"), time, fontsChanged,
+             found->path()},
+        };
+        for (const Case &c : cases) {
             QVERIFY(cache.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            cache.write((family + u'\t' + path + u'\t' + QString::number(found->index()) + u'\t' +
-                         QString::number(size) + u'\t' + QString::number(time) + u'\n')
+            cache.write((family + u'\t' + c.path + u'\t' + QString::number(found->index()) + u'\t' +
+                         QString::number(info.size()) + u'\t' + QString::number(c.time) + u'\t' +
+                         QString::number(c.fontsChanged) + u'\n')
                             .toUtf8());
             cache.close();
-        };
-        const qint64 time = info.lastModified().toMSecsSinceEpoch();
-        writeCache(copy, info.size(), time);
-        auto remembered = FindPrintFace(family);
-        QVERIFY(remembered);
-        QCOMPARE(remembered->path(), copy);
+            const auto face = FindPrintFace(family);
+            QVERIFY2(face, c.what);
+            QVERIFY2(face->path() == c.expected, c.what);
+            QVERIFY(cache.open(QIODevice::ReadOnly));
+            QVERIFY2(cache.readAll().contains((family + u'\t' + c.expected).toUtf8()), c.what);
+            cache.close();
+        }
+    }
 
-        writeCache(copy, info.size(), time - 1000); // the file changed since
-        remembered = FindPrintFace(family);
-        QVERIFY(remembered);
-        QCOMPARE(remembered->path(), found->path());
+    // One document embeds a face once whether its texts were laid out from the file or by Qt; a
+    // different face under the same name (another revision) is kept apart.
+    void sharesAFaceOnlyWithItself()
+    {
+        const QFont font = PrintFont(QStringLiteral("ＭＳ 明朝"), 10.5, false);
+        const auto fromFile = PrintFaceOf(font);
+        QVERIFY(fromFile);
+        const QRawFont qtFont = LayOutWithQt(QStringLiteral("納品書"), font).first().rawFont();
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        PdfFileWriter file(&sink);
+        PdfFontSet fonts;
+        PdfFontSet::Face *face = fonts.face(fromFile, file);
+        QVERIFY(face);
+        QCOMPARE(fonts.face(qtFont, file), face);
 
-        writeCache(dir.path() + QStringLiteral("/gone.ttf"), info.size(), time);
-        remembered = FindPrintFace(family);
-        QVERIFY(remembered);
-        QCOMPARE(remembered->path(), found->path());
-        QVERIFY(cache.open(QIODevice::ReadOnly));
-        QVERIFY(cache.readAll().contains((family + u'\t' + found->path()).toUtf8()));
+        QTemporaryDir dir;
+        const QString copy = dir.path() + QStringLiteral("/other.ttf");
+        QFile source(fromFile->path());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        const FontTableSpan head = FindFontTable(reinterpret_cast<const uchar *>(bytes.constData()),
+                                                 bytes.size(), fromFile->index(), "head");
+        QVERIFY(head.length >= 54);
+        bytes[head.offset + 7] = char(bytes[head.offset + 7] ^ 1); // another font revision
+        QFile target(copy);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(bytes);
+        target.close();
+        const auto other = PrintFace::open(copy, fromFile->index());
+        QVERIFY(other);
+        QCOMPARE(other->familyName(), fromFile->familyName());
+        PdfFontSet apart;
+        PdfFontSet::Face *otherFace = apart.face(other, file);
+        PdfFontSet::Face *qtFace = apart.face(qtFont, file);
+        QVERIFY(otherFace && qtFace);
+        QVERIFY(otherFace != qtFace);
+        QCOMPARE(apart.face(other, file), otherFace);
+        QCOMPARE(apart.face(qtFont, file), qtFace);
     }
 
     void readsNoOtherFamily()

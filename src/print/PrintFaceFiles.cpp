@@ -13,16 +13,36 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
-// One remembered face: family, path, face index, size and modification time (ms) of the file.
+// One remembered face: family, path, face index, size and modification time (ms) of the file, and the
+// time the installed fonts last changed.
 struct Remembered
 {
     QString path;
     int index = 0;
     qint64 size = -1;
     qint64 modified = -1;
+    qint64 fontsChanged = -1;
 };
+
+// When fonts are installed or removed, fontconfig's caches are written again: the latest modification
+// time (ms) of the system's and the user's cache folders. A font installed since that claims a print
+// family may be the one Qt now finds, so the remembered file is looked up again.
+qint64 fontsChangedTime()
+{
+    qint64 latest = 0;
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QStringList dirs{QStringLiteral("/var/cache/fontconfig"),
+                           QString(user + QStringLiteral("/fontconfig"))};
+    for (const QString &dir : dirs) {
+        const QFileInfo info(dir);
+        if (info.exists()) latest = std::max(latest, info.lastModified().toMSecsSinceEpoch());
+    }
+    return latest;
+}
 
 QHash<QString, Remembered> readRemembered()
 {
@@ -32,8 +52,9 @@ QHash<QString, Remembered> readRemembered()
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.split('\t');
-        if (f.size() != 5) continue;
-        Remembered r{QString::fromUtf8(f[1]), f[2].toInt(), f[3].toLongLong(), f[4].toLongLong()};
+        if (f.size() != 6) continue;
+        Remembered r{QString::fromUtf8(f[1]), f[2].toInt(), f[3].toLongLong(), f[4].toLongLong(),
+                     f[5].toLongLong()};
         out.insert(QString::fromUtf8(f[0]), r);
     }
     return out;
@@ -51,7 +72,8 @@ void remember(const QString &family, const Remembered &r)
             it.key().contains(QLatin1Char('\n')) || it->path.contains(QLatin1Char('\n')))
             continue;
         file.write(it.key().toUtf8() + '\t' + it->path.toUtf8() + '\t' + QByteArray::number(it->index) +
-                   '\t' + QByteArray::number(it->size) + '\t' + QByteArray::number(it->modified) + '\n');
+                   '\t' + QByteArray::number(it->size) + '\t' + QByteArray::number(it->modified) + '\t' +
+                   QByteArray::number(it->fontsChanged) + '\n');
     }
     file.commit();
 }
@@ -60,7 +82,7 @@ Remembered stamp(const QString &path, int index)
 {
     const QFileInfo info(path);
     if (!info.exists()) return {};
-    return {path, index, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    return {path, index, info.size(), info.lastModified().toMSecsSinceEpoch(), fontsChangedTime()};
 }
 
 std::shared_ptr<const PrintFace> openMatching(const QString &family, const QString &path, int index)
@@ -77,7 +99,8 @@ std::shared_ptr<const PrintFace> FindPrintFace(const QString &family)
     const Remembered known = readRemembered().value(family);
     if (!known.path.isEmpty()) {
         const Remembered now = stamp(known.path, known.index);
-        if (now.size == known.size && now.modified == known.modified) {
+        if (now.size == known.size && now.modified == known.modified &&
+            now.fontsChanged == known.fontsChanged) {
             if (auto face = openMatching(family, known.path, known.index)) return face;
         }
     }

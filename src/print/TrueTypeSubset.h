@@ -39,6 +39,10 @@ public:
     // Whether Qt draws this face emboldened when a bold font is asked for: a face that is not bold itself
     // and not fixed-pitch.
     bool emboldensWhenBold() const { return m_emboldens; }
+    // Whether the tables were read from the face's file rather than through Qt's font.
+    bool readFromFile() const { return bool(m_face); }
+    // The face's header table (its dates, checksum and bounds tell faces apart).
+    QByteArray headTable() const { return fontTable("head"); }
 
     // The face reduced to the given glyphs, renumbered: glyph glyphs[i] becomes glyph i (glyphs[0] must be
     // .notdef, 0). Components of composite glyphs that are not in the list are appended to it and

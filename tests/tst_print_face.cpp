@@ -172,7 +172,7 @@ private slots:
                                              .arg(qt.positions[i].x())
                                              .arg(qt.positions[i].y())));
                 }
-                if (bold) QCOMPARE(double(face->lineThickness64(pixelSize)) / 64.0, qt.lineThickness);
+                if (bold) QVERIFY(double(face->lineThickness64(pixelSize)) / 64.0 == qt.lineThickness);
             }
         }
         // Every character of these texts is laid out from the file.
@@ -194,9 +194,9 @@ private slots:
             big.setPixelSize(4096);
             const QFontMetricsF qt(big);
             const double em = size * 25.4 / 72.0;
-            QCOMPARE(AscentMm(font), qt.ascent() * em / 4096);
+            QVERIFY(AscentMm(font) == qt.ascent() * em / 4096);
             for (const QString &text : corpus())
-                QCOMPARE(TextWidthMm(font, text), qt.horizontalAdvance(text) * em / 4096);
+                QVERIFY2(TextWidthMm(font, text) == qt.horizontalAdvance(text) * em / 4096, qPrintable(text));
         }
     }
 

@@ -9,15 +9,18 @@
 #include "print/InvoiceForm.h"
 #include "print/InvoicePrinter.h"
 #include "print/PdfPageSurface.h"
+#include "print/PrintFaceFiles.h"
 #include "print/PrintFonts.h"
 #include "print/QtPageSurface.h"
 #include "print/ReceiptPrinter.h"
+#include "print/RecordingSurface.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrinter.h"
 #include "print/TrueTypeSubset.h"
 #include "receipt/ReceiptDocument.h"
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -285,6 +288,62 @@ QByteArray drawToBuffer(const Drawing &draw)
     return buffer.data();
 }
 
+// The printouts both writers draw: a row name, a file name and the drawing.
+struct Printout
+{
+    const char *row;
+    QString name;
+    Drawing draw;
+};
+QList<Printout> comparisonPrintouts()
+{
+    QList<Printout> all;
+    auto add = [&all](const char *row, const QString &name, const Drawing &draw) {
+        all.append({row, name, draw});
+    };
+    add("half sheet, three copies, seal", QStringLiteral("half"),
+        Drawing([](PageSurface &s) { PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), slipOptions(true)); }));
+    add("full sheet, three copies, seal", QStringLiteral("full"),
+        Drawing([](PageSurface &s) { PrintSlip(s, SampleSlip(RowLayout::FullSheet28), slipOptions(true)); }));
+    add("third sheet, copy, seal", QStringLiteral("third"), Drawing([](PageSurface &s) {
+            PrintSlip(s, SampleSlip(RowLayout::ThirdSheet7), slipOptions(false));
+        }));
+    add("two rates with marks and registration", QStringLiteral("rates"), Drawing([](PageSurface &s) {
+            SlipPrintOptions options = slipOptions(false);
+            options.registrationNumber = QStringLiteral("T1234567890123");
+            options.printLineNumbers = true;
+            PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), options);
+        }));
+    add("combined invoice, first sheet", QStringLiteral("invoice"), Drawing([](PageSurface &s) {
+            InvoicePrintOptions options;
+            SetInvoiceSeal(options, sealPicture());
+            PrintInvoice(s, sampleInvoice(), options);
+        }));
+    add("receipt", QStringLiteral("receipt"), Drawing([](PageSurface &s) {
+            ReceiptPrintOptions options;
+            SetReceiptSeal(options, sealPicture());
+            options.sealShown = true;
+            options.revenueStampBox = true;
+            PrintReceipt(s, sampleReceipt(false), options);
+        }));
+    add("receipt, reduced", QStringLiteral("reduced"),
+        Drawing([](PageSurface &s) { PrintReceipt(s, sampleReceipt(true), ReceiptPrintOptions{}); }));
+    add("catalogue list", QStringLiteral("catalogue"), Drawing([](PageSurface &s) {
+            QTemporaryDir dir;
+            ProductCatalogue catalogue;
+            PrepareCatalogue(dir.path() + u'/', catalogue);
+            catalogue.registerProduct(RegisteredProduct{1, QStringLiteral("高級玉露ギフトセット"),
+                                                        QStringLiteral("12000"), QStringLiteral("箱入り"),
+                                                        false});
+            catalogue.registerProduct(
+                RegisteredProduct{2, QStringLiteral("煎茶"), QStringLiteral("120"), QString(), true});
+            PrintCatalogueListPage(s, catalogue, 0, QStringLiteral("ＭＳ ゴシック"));
+            s.EndDoc();
+        }));
+    add("bold, colours, line styles, landscape", QStringLiteral("sampler"), Drawing(drawSampler));
+    return all;
+}
+
 } // namespace
 
 class TestPdfSurface : public QObject
@@ -298,54 +357,57 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Drawing>("draw");
-        QTest::newRow("half sheet, three copies, seal")
-            << QStringLiteral("half") << Drawing([](PageSurface &s) {
-                   PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), slipOptions(true));
-               });
-        QTest::newRow("full sheet, three copies, seal")
-            << QStringLiteral("full") << Drawing([](PageSurface &s) {
-                   PrintSlip(s, SampleSlip(RowLayout::FullSheet28), slipOptions(true));
-               });
-        QTest::newRow("third sheet, copy, seal") << QStringLiteral("third") << Drawing([](PageSurface &s) {
-            PrintSlip(s, SampleSlip(RowLayout::ThirdSheet7), slipOptions(false));
-        });
-        QTest::newRow("two rates with marks and registration")
-            << QStringLiteral("rates") << Drawing([](PageSurface &s) {
-                   SlipPrintOptions options = slipOptions(false);
-                   options.registrationNumber = QStringLiteral("T1234567890123");
-                   options.printLineNumbers = true;
-                   PrintSlip(s, SampleSlip(RowLayout::HalfSheet7), options);
-               });
-        QTest::newRow("combined invoice, first sheet")
-            << QStringLiteral("invoice") << Drawing([](PageSurface &s) {
-                   InvoicePrintOptions options;
-                   SetInvoiceSeal(options, sealPicture());
-                   PrintInvoice(s, sampleInvoice(), options);
-               });
-        QTest::newRow("receipt") << QStringLiteral("receipt") << Drawing([](PageSurface &s) {
-            ReceiptPrintOptions options;
-            SetReceiptSeal(options, sealPicture());
-            options.sealShown = true;
-            options.revenueStampBox = true;
-            PrintReceipt(s, sampleReceipt(false), options);
-        });
-        QTest::newRow("receipt, reduced")
-            << QStringLiteral("reduced")
-            << Drawing([](PageSurface &s) { PrintReceipt(s, sampleReceipt(true), ReceiptPrintOptions{}); });
-        QTest::newRow("catalogue list") << QStringLiteral("catalogue") << Drawing([](PageSurface &s) {
-            QTemporaryDir dir;
-            ProductCatalogue catalogue;
-            PrepareCatalogue(dir.path() + u'/', catalogue);
-            catalogue.registerProduct(RegisteredProduct{1, QStringLiteral("高級玉露ギフトセット"),
-                                                        QStringLiteral("12000"), QStringLiteral("箱入り"),
-                                                        false});
-            catalogue.registerProduct(
-                RegisteredProduct{2, QStringLiteral("煎茶"), QStringLiteral("120"), QString(), true});
-            PrintCatalogueListPage(s, catalogue, 0, QStringLiteral("ＭＳ ゴシック"));
-            s.EndDoc();
-        });
-        QTest::newRow("bold, colours, line styles, landscape")
-            << QStringLiteral("sampler") << Drawing(drawSampler);
+        for (const Printout &p : comparisonPrintouts())
+            QTest::newRow(p.row) << p.name << p.draw;
+    }
+
+    // Every text the printouts draw is laid out from the print font's file, with the same glyphs at the
+    // same positions (exactly, in 1/64 dots at 1200 dpi) as Qt's text layout gives.
+    void printoutTextsAreLaidOutAsQtDoes()
+    {
+        int texts = 0;
+        for (const Printout &printout : comparisonPrintouts()) {
+            RecordingSurface recording;
+            printout.draw(recording);
+            for (const RecordingSurface::Item &item : recording.texts()) {
+                const QFont font = PrintFont(item.fontName, item.fontSize, item.bold);
+                const auto face = PrintFaceOf(font);
+                QVERIFY2(face, qPrintable(item.fontName));
+                QList<quint32> ownGlyphs;
+                std::vector<qint64> x64;
+                QVERIFY2(face->layout(item.text,
+                                      PrintFace::pixelSizeFor(font.pointSizeF(), PdfLayoutResolution),
+                                      ownGlyphs, x64),
+                         qPrintable(item.text));
+
+                QBuffer sink;
+                sink.open(QIODevice::WriteOnly);
+                PdfFileWriter file(&sink);
+                PdfFontSet fonts;
+                const std::vector<PdfGlyphRun> own = ShapeForPdf(item.text, font, fonts, file);
+                QList<quint32> glyphs;
+                QList<QPointF> positions;
+                for (const PdfGlyphRun &run : own) {
+                    QVERIFY(run.face);
+                    for (quint32 g : run.glyphs)
+                        glyphs.append(run.face->glyphs[g]);
+                    positions += run.positions;
+                }
+                QList<quint32> qtGlyphs;
+                QList<QPointF> qtPositions;
+                for (const QGlyphRun &run : LayOutWithQt(item.text, font)) {
+                    QCOMPARE(run.rawFont().familyName(), face->familyName());
+                    QCOMPARE(own.front().size, run.rawFont().pixelSize());
+                    if (item.bold) QCOMPARE(own.front().boldShift, 0.5 * run.rawFont().lineThickness());
+                    qtGlyphs += run.glyphIndexes();
+                    qtPositions += run.positions();
+                }
+                QCOMPARE(glyphs, qtGlyphs);
+                QCOMPARE(positions, qtPositions);
+                ++texts;
+            }
+        }
+        QVERIFY(texts > 200);
     }
 
     void showsTheSameAsTheQtWriter()

@@ -59,10 +59,33 @@ quint16 PdfFontSet::Face::use(quint32 glyph)
 
 PdfFontSet::Face *PdfFontSet::face(const QRawFont &font, PdfFileWriter &file)
 {
-    const QString key = font.familyName() + QLatin1Char('\x1f') + font.styleName();
+    QString key = font.familyName() + QLatin1Char('\x1f') + font.styleName();
     auto it = m_faces.constFind(key);
+    // A face of that name read from a file is shared only when Qt's font is that very face.
+    if (it != m_faces.constEnd() && *it && (*it)->tables.readFromFile() &&
+        (*it)->tables.headTable() != font.fontTable("head")) {
+        key += QStringLiteral("\x1fqt");
+        it = m_faces.constFind(key);
+    }
     if (it != m_faces.constEnd()) return it->get();
-    auto face = std::make_shared<Face>(font);
+    return add(key, std::make_shared<Face>(font), file);
+}
+
+PdfFontSet::Face *PdfFontSet::face(const std::shared_ptr<const PrintFace> &font, PdfFileWriter &file)
+{
+    QString key = font->familyName() + QLatin1Char('\x1f') + font->styleName();
+    auto it = m_faces.constFind(key);
+    if (it != m_faces.constEnd() && (!*it || !(*it)->tables.readFromFile()) &&
+        (!*it || (*it)->tables.headTable() != font->table("head"))) {
+        key += QStringLiteral("\x1ffile");
+        it = m_faces.constFind(key);
+    }
+    if (it != m_faces.constEnd()) return it->get();
+    return add(key, std::make_shared<Face>(font), file);
+}
+
+PdfFontSet::Face *PdfFontSet::add(const QString &key, std::shared_ptr<Face> face, PdfFileWriter &file)
+{
     if (!face->tables.hasOutlines()) {
         m_faces.insert(key, nullptr);
         return nullptr;

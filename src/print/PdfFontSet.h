@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PdfFileWriter;
@@ -24,6 +25,7 @@ public:
     struct Face
     {
         explicit Face(const QRawFont &font) : tables(font) {}
+        explicit Face(std::shared_ptr<const PrintFace> face) : tables(std::move(face)) {}
         TrueTypeFace tables;
         int object = 0;                            // the Type0 font's object number
         QByteArray resource;                       // its name in page resources, e.g. "/F5"
@@ -40,10 +42,13 @@ public:
     // The face a glyph run's font draws with; nullptr when it has no TrueType outlines and cannot be
     // embedded as a subset. The Type0 object number is reserved in the file on first use.
     Face *face(const QRawFont &font, PdfFileWriter &file);
+    // The same for a face read from its file; the same face as Qt's font of that family and style.
+    Face *face(const std::shared_ptr<const PrintFace> &font, PdfFileWriter &file);
     // Writes every face's font objects.
     void writeAll(PdfFileWriter &file);
 
 private:
+    Face *add(const QString &key, std::shared_ptr<Face> face, PdfFileWriter &file);
     void writeFace(PdfFileWriter &file, const Face &face, int index);
 
     QHash<QString, std::shared_ptr<Face>> m_faces; // by family and style

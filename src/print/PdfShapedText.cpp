@@ -1,6 +1,7 @@
 #include "print/PdfShapedText.h"
 
 #include "print/PdfFileWriter.h"
+#include "print/PrintFaceFiles.h"
 
 #include <QGlyphRun>
 #include <QPaintDevice>
@@ -50,10 +51,40 @@ const QPaintDevice &layoutDevice()
     return device;
 }
 
+// The text laid out from the print font's own file, when its face has every character and nothing in it
+// needs shaping: one run, as Qt lays it out.
+bool shapeFromFile(const QString &text, const QFont &font, PdfFontSet &fonts, PdfFileWriter &file,
+                   std::vector<PdfGlyphRun> &runs)
+{
+    if (font.pointSizeF() <= 0) return false;
+    const auto own = PrintFaceOf(font);
+    if (!own) return false;
+    const int pixelSize = PrintFace::pixelSizeFor(font.pointSizeF(), PdfLayoutResolution);
+    PdfGlyphRun run;
+    std::vector<qint64> x64;
+    if (!own->layout(text, pixelSize, run.glyphs, x64)) return false;
+    run.face = fonts.face(own, file);
+    if (!run.face) return false;
+    run.size = pixelSize;
+    if (font.bold() && run.face->tables.emboldensWhenBold())
+        run.boldShift = 0.5 * double(own->lineThickness64(pixelSize)) / 64.0;
+    run.positions.reserve(run.glyphs.size());
+    qsizetype i = 0;
+    for (quint32 &g : run.glyphs) {
+        run.positions.append(QPointF(double(x64[size_t(run.positions.size())]) / 64.0, 0.0));
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const quint32 faceGlyph = g;
+        g = run.face->use(faceGlyph);
+        if (g != 0 && !run.face->text.contains(quint16(g))) run.face->text.insert(quint16(g), text.mid(i, n));
+        i += n;
+    }
+    if (!run.glyphs.isEmpty()) runs.push_back(std::move(run));
+    return true;
+}
+
 } // namespace
 
-std::vector<PdfGlyphRun> ShapeForPdf(const QString &text, const QFont &font, PdfFontSet &fonts,
-                                     PdfFileWriter &file)
+QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font)
 {
     // Laid out as one line without wrapping at the device's resolution, as a painter on the page would.
     QTextLayout layout(text, font, &layoutDevice());
@@ -64,17 +95,29 @@ std::vector<PdfGlyphRun> ShapeForPdf(const QString &text, const QFont &font, Pdf
     QTextLine line = layout.createLine();
     layout.endLayout();
     const double ascent = line.ascent();
+    QList<QGlyphRun> runs = line.glyphRuns();
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &p : positions)
+            p.ry() -= ascent;
+        run.setPositions(positions);
+    }
+    return runs;
+}
 
+std::vector<PdfGlyphRun> ShapeForPdf(const QString &text, const QFont &font, PdfFontSet &fonts,
+                                     PdfFileWriter &file)
+{
     std::vector<PdfGlyphRun> runs;
-    for (const QGlyphRun &glyphRun : line.glyphRuns()) {
+    if (shapeFromFile(text, font, fonts, file, runs)) return runs;
+
+    for (const QGlyphRun &glyphRun : LayOutWithQt(text, font)) {
         PdfGlyphRun run;
         const QRawFont raw = glyphRun.rawFont();
         run.face = fonts.face(raw, file);
         run.size = raw.pixelSize();
         run.glyphs = glyphRun.glyphIndexes();
         run.positions = glyphRun.positions();
-        for (QPointF &p : run.positions)
-            p.ry() -= ascent;
         if (!run.face) {
             run.font = raw;
         } else {

@@ -3,6 +3,7 @@
 #include "print/PdfFontSet.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
@@ -27,8 +28,13 @@ struct PdfGlyphRun
     QList<QPointF> positions;
 };
 
+// A text laid out by Qt as one line without wrapping at the device's resolution, as a painter on the
+// page lays it out: its glyph runs, positions from the start of the text on its baseline.
+QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font);
+
 // A text laid out as one line without wrapping in a font, as a painter on the page lays it out, split into
 // runs by the face that draws each glyph (fallback faces for characters the font lacks). The glyphs of
-// embeddable faces are registered in the document's fonts, with the characters they stand for.
+// embeddable faces are registered in the document's fonts, with the characters they stand for. A print
+// font's text that needs no shaping is laid out from the face's file (PrintFace), the same as Qt would.
 std::vector<PdfGlyphRun> ShapeForPdf(const QString &text, const QFont &font, PdfFontSet &fonts,
                                      PdfFileWriter &file);

@@ -1,10 +1,12 @@
 #include "print/PrintFonts.h"
 
 #include "print/Millimetres.h"
+#include "print/PrintFaceFiles.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -63,7 +65,14 @@ double advance(const QFont &font, const QString &line)
         return *it;
     if (widths.size() > 4096) // a long batch measures new names on every slip: keep memory flat
         widths.clear();
-    const double w = metricsFor(face, font).horizontalAdvance(line);
+    double w = 0;
+    QList<quint32> glyphs;
+    std::vector<qint64> x64;
+    const auto own = PrintFaceOf(font);
+    if (own && own->layout(line, MeasureEm, glyphs, x64))
+        w = double(x64.back()) / 64.0;
+    else
+        w = metricsFor(face, font).horizontalAdvance(line);
     widths.insert(key, w);
     return w;
 }
@@ -76,6 +85,12 @@ void installFontSubstitutions()
 {
     for (const FaceName &f : Faces)
         QFont::insertSubstitution(QString::fromUtf16(f.form), QString::fromUtf16(f.family));
+}
+
+bool IsPrintFontFamily(const QString &family)
+{
+    return std::any_of(Faces.begin(), Faces.end(),
+                       [&family](const FaceName &f) { return family == QString::fromUtf16(f.family); });
 }
 
 QString PrintFontFamily(const QString &formName)
@@ -116,5 +131,7 @@ double TextWidthMm(const QFont &font, const QString &line)
 
 double AscentMm(const QFont &font)
 {
+    if (const auto own = PrintFaceOf(font))
+        return double(own->ascent64(MeasureEm)) / 64.0 * emMm(font) / MeasureEm;
     return metricsFor(faceKey(font), font).ascent() * emMm(font) / MeasureEm;
 }

@@ -13,10 +13,14 @@ void installFontSubstitutions();
 // The installed family that draws a form typeface name; other names are returned unchanged.
 QString PrintFontFamily(const QString &formName);
 
+// Whether a family is one of the installed families that draw the form typefaces.
+bool IsPrintFontFamily(const QString &family);
+
 // The font for a typeface name, size in points (fractional) and weight, without hinting so that widths
 // scale linearly with the size.
 QFont PrintFont(const QString &formName, double pointSize, bool bold);
 
-// Metrics in millimetres, the same for every surface; the font's point size is its em.
+// Metrics in millimetres, the same for every surface; the font's point size is its em. Print font faces
+// are measured from their files where the text needs no shaping, otherwise by Qt; both give the same.
 double TextWidthMm(const QFont &font, const QString &line);
 double AscentMm(const QFont &font);

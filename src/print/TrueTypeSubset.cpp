@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -98,11 +99,21 @@ QString pdfNameSafe(const QString &text)
 
 TrueTypeFace::TrueTypeFace(const QRawFont &font) : m_font(font)
 {
-    const QByteArray head = font.fontTable("head");
-    const QByteArray hhea = font.fontTable("hhea");
-    const QByteArray maxp = font.fontTable("maxp");
-    m_hmtx = font.fontTable("hmtx");
-    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || font.fontTable("loca").isEmpty()) return;
+    readTables(font.familyName());
+}
+
+TrueTypeFace::TrueTypeFace(std::shared_ptr<const PrintFace> face) : m_face(std::move(face))
+{
+    readTables(m_face->familyName());
+}
+
+void TrueTypeFace::readTables(const QString &familyName)
+{
+    const QByteArray head = fontTable("head");
+    const QByteArray hhea = fontTable("hhea");
+    const QByteArray maxp = fontTable("maxp");
+    m_hmtx = fontTable("hmtx");
+    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || fontTable("loca").isEmpty()) return;
     m_unitsPerEm = std::max<int>(16, u16(head, 18));
     for (int i = 0; i < 4; ++i)
         m_bbox[i] = s16(head, 36 + 2 * i);
@@ -113,13 +124,13 @@ TrueTypeFace::TrueTypeFace(const QRawFont &font) : m_font(font)
     m_glyphCount = u16(maxp, 4);
     m_valid = m_horMetrics > 0 && m_glyphCount > 0;
 
-    const QByteArray os2 = font.fontTable("OS/2");
+    const QByteArray os2 = fontTable("OS/2");
     const bool boldFace = os2.size() >= 64 ? (u16(os2, 62) & 0x20) != 0 : (u16(head, 44) & 1) != 0;
-    const bool fixedPitch = u32(font.fontTable("post"), 12) != 0;
+    const bool fixedPitch = u32(fontTable("post"), 12) != 0;
     m_emboldens = !boldFace && !fixedPitch;
 
-    m_postScriptName = pdfNameSafe(postScriptNameOf(font.fontTable("name")));
-    if (m_postScriptName == QStringLiteral("Font")) m_postScriptName = pdfNameSafe(font.familyName());
+    m_postScriptName = pdfNameSafe(postScriptNameOf(fontTable("name")));
+    if (m_postScriptName == QStringLiteral("Font")) m_postScriptName = pdfNameSafe(familyName);
 }
 
 int TrueTypeFace::advance(quint32 glyph) const
@@ -134,13 +145,18 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
     if (!m_valid || glyphs.empty() || glyphs.front() != 0) return {};
     // The outlines are read from the font file where it can be found: only the pages of the glyphs used
     // are touched. Otherwise the face's tables are copied whole.
-    const FontFile file = FontFileOf(m_font);
+    const FontFile file = m_face ? FontFile{} : FontFileOf(m_font);
     QFile mapped(file.path);
     QByteArray loca;
     QByteArray glyfCopy;
     const char *glyf = nullptr;
     qsizetype glyfSize = 0;
-    if (!file.path.isEmpty() && mapped.open(QIODevice::ReadOnly)) {
+    if (m_face) {
+        loca = m_face->table("loca");
+        glyfCopy = m_face->table("glyf");
+        glyf = glyfCopy.constData();
+        glyfSize = glyfCopy.size();
+    } else if (!file.path.isEmpty() && mapped.open(QIODevice::ReadOnly)) {
         if (const uchar *data = mapped.map(0, mapped.size())) {
             const FontTableSpan locaSpan = FindFontTable(data, mapped.size(), file.index, "loca");
             const FontTableSpan glyfSpan = FindFontTable(data, mapped.size(), file.index, "glyf");
@@ -152,8 +168,8 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
         }
     }
     if (!glyf) {
-        loca = m_font.fontTable("loca");
-        glyfCopy = m_font.fontTable("glyf");
+        loca = fontTable("loca");
+        glyfCopy = fontTable("glyf");
         glyf = glyfCopy.constData();
         glyfSize = glyfCopy.size();
     }
@@ -217,21 +233,21 @@ QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
     const int horMetrics = int(count);
 
     std::map<QByteArray, QByteArray> tables;
-    QByteArray head = m_font.fontTable("head");
+    QByteArray head = fontTable("head");
     put32(head, 8, 0);  // checkSumAdjustment, set below
     put16(head, 50, 1); // long loca offsets
     tables["head"] = head;
-    QByteArray hhea = m_font.fontTable("hhea");
+    QByteArray hhea = fontTable("hhea");
     put16(hhea, 34, quint16(horMetrics));
     tables["hhea"] = hhea;
-    QByteArray maxp = m_font.fontTable("maxp");
+    QByteArray maxp = fontTable("maxp");
     put16(maxp, 4, quint16(count));
     tables["maxp"] = maxp;
     tables["hmtx"] = newHmtx;
     tables["loca"] = newLoca;
     tables["glyf"] = newGlyf;
     for (const char *tag : {"cvt ", "fpgm", "prep"}) {
-        const QByteArray table = m_font.fontTable(tag);
+        const QByteArray table = fontTable(tag);
         if (!table.isEmpty()) tables[QByteArray(tag)] = table;
     }
 

@@ -4,7 +4,10 @@
 #include <QRawFont>
 #include <QString>
 
+#include "print/PrintFace.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One TrueType face (outlines in glyf/loca) as a PDF embeds it: its metrics in font units and a subset
@@ -17,6 +20,8 @@ class TrueTypeFace
 public:
     // Reads the face's small tables; glyf and loca are read only when a subset is made.
     explicit TrueTypeFace(const QRawFont &font);
+    // The same from a face read straight from its file: the tables are views into the mapped file.
+    explicit TrueTypeFace(std::shared_ptr<const PrintFace> face);
 
     // False for a face without TrueType outlines (CFF or Type 1): it cannot be embedded as a subset.
     bool hasOutlines() const { return m_valid; }
@@ -34,6 +39,10 @@ public:
     // Whether Qt draws this face emboldened when a bold font is asked for: a face that is not bold itself
     // and not fixed-pitch.
     bool emboldensWhenBold() const { return m_emboldens; }
+    // Whether the tables were read from the face's file rather than through Qt's font.
+    bool readFromFile() const { return bool(m_face); }
+    // The face's header table (its dates, checksum and bounds tell faces apart).
+    QByteArray headTable() const { return fontTable("head"); }
 
     // The face reduced to the given glyphs, renumbered: glyph glyphs[i] becomes glyph i (glyphs[0] must be
     // .notdef, 0). Components of composite glyphs that are not in the list are appended to it and
@@ -41,7 +50,14 @@ public:
     QByteArray subset(std::vector<quint32> &glyphs) const;
 
 private:
+    void readTables(const QString &familyName);
+    QByteArray fontTable(const char *tag) const
+    {
+        return m_face ? m_face->table(tag) : m_font.fontTable(tag);
+    }
+
     QRawFont m_font;
+    std::shared_ptr<const PrintFace> m_face;
     bool m_valid = false;
     int m_unitsPerEm = 1000;
     int m_glyphCount = 0;

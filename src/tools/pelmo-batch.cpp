@@ -23,6 +23,7 @@
 #include "storage/SlipFileReader.h"
 #include "tools/batch/BatchSlip.h"
 #include "tools/batch/BatchBilling.h"
+#include "tools/batch/BatchProcessEnd.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -297,7 +298,9 @@ int main(int argc, char *argv[])
         if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        return printPdf(slips, outPath);
+        const int code = printPdf(slips, outPath);
+        err().flush();
+        EndBatchProcess(code);
     }
 
     if (command == QStringLiteral("catalogue"))

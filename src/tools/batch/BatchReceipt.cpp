@@ -2,6 +2,7 @@
 // fill, printed into a PDF file with the user's print settings and seal.
 
 #include "tools/batch/BatchSlip.h"
+#include "tools/batch/BatchProcessEnd.h"
 
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
@@ -115,5 +116,7 @@ int BatchReceiptCommand(const QStringList &args, int argc, char *argv[])
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return printReceipt(parsed);
+    const int code = printReceipt(parsed);
+    batch::err().flush();
+    EndBatchProcess(code);
 }

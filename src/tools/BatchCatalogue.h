@@ -11,6 +11,7 @@
 #include "print/PrintFonts.h"
 #include "print/PageSurface.h"
 #include "storage/DataPaths.h"
+#include "tools/batch/BatchProcessEnd.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -146,7 +147,9 @@ int run(QStringList args, int argc, char *argv[], UsageError usageError)
             && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        return printPdf(outPath);
+        const int code = printPdf(outPath);
+        errors().flush();
+        EndBatchProcess(code);
     }
     return usageError(QStringLiteral("unknown catalogue command ") + sub);
 }

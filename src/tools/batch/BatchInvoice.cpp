@@ -1,6 +1,7 @@
 // pelmo-batch invoice: the combined invoice of the given slips as a PDF with its detail list, and
 // optionally its CSV file, filled as the invoice window is after "次へ".
 #include "tools/batch/BatchBilling.h"
+#include "tools/batch/BatchProcessEnd.h"
 #include "tools/batch/BatchSlip.h"
 
 #include "core/Clock.h"
@@ -116,16 +117,8 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-} // namespace
-
-int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
+int printInvoice(InvoiceArgs &a)
 {
-    InvoiceArgs a;
-    if (const QString error = parse(args, a); !error.isEmpty()) return usage(error);
-    if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
     bool allRead = true;
     for (const QString &path : a.slips)
         allRead = checkSlip(path) && allRead;
@@ -199,4 +192,18 @@ int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
         }
     }
     return 0;
+}
+
+} // namespace
+
+int RunInvoiceCommand(int argc, char *argv[], const QStringList &args)
+{
+    InvoiceArgs a;
+    if (const QString error = parse(args, a); !error.isEmpty()) return usage(error);
+    if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int code = printInvoice(a);
+    err().flush();
+    EndBatchProcess(code);
 }

@@ -2,6 +2,7 @@
 
 #include "print/FontFiles.h"
 #include "print/PrintFonts.h"
+#include "storage/TextFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -65,17 +65,17 @@ void remember(const QString &family, const Remembered &r)
     QHash<QString, Remembered> all = readRemembered();
     all.insert(family, r);
     QDir().mkpath(QFileInfo(PrintFaceCacheFile()).absolutePath());
-    QSaveFile file(PrintFaceCacheFile());
-    if (!file.open(QIODevice::WriteOnly)) return; // not remembered: found through fontconfig next time too
+    QByteArray bytes;
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         if (it.key().contains(QLatin1Char('\t')) || it->path.contains(QLatin1Char('\t')) ||
             it.key().contains(QLatin1Char('\n')) || it->path.contains(QLatin1Char('\n')))
             continue;
-        file.write(it.key().toUtf8() + '\t' + it->path.toUtf8() + '\t' + QByteArray::number(it->index) +
-                   '\t' + QByteArray::number(it->size) + '\t' + QByteArray::number(it->modified) + '\t' +
-                   QByteArray::number(it->fontsChanged) + '\n');
+        bytes += it.key().toUtf8() + '\t' + it->path.toUtf8() + '\t' + QByteArray::number(it->index) + '\t' +
+                 QByteArray::number(it->size) + '\t' + QByteArray::number(it->modified) + '\t' +
+                 QByteArray::number(it->fontsChanged) + '\n';
     }
-    file.commit();
+    // A write that fails leaves the faces unremembered: they are found through fontconfig next time too.
+    WriteFileSafely(PrintFaceCacheFile(), bytes);
 }
 
 Remembered stamp(const QString &path, int index)

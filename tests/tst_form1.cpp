@@ -17,6 +17,7 @@
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"
+#include "storage/IssuedArchive.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFileName.h"
 #include "storage/SlipRecovery.h"
@@ -79,6 +80,7 @@ private slots:
 
     void startsInFreshHome();
     void secondCopyEndsSilently();
+    void staleTemporaryFilesRemovedAtStart();
     void settingsSurviveRestart();
     void copyBoxesStayConsistent_data();
     void copyBoxesStayConsistent();
@@ -132,6 +134,31 @@ std::unique_ptr<Form1> TestForm1::startForm()
     form->show();
     form->LayOutWindow();
     return form;
+}
+
+// Temporary files of saves cut off long ago go at start-up (in the slip folder and in the archive's year
+// folders); one that may belong to a save under way on another PC stays.
+void TestForm1::staleTemporaryFilesRemovedAtStart()
+{
+    const QString slips = SlipFolder(DataRoot());
+    const QString year = ArchiveFolder(DataRoot()) + QStringLiteral("2026");
+    QDir().mkpath(slips);
+    QDir().mkpath(year);
+    const QString oldSlip = slips + QStringLiteral("/.pelmo-240501_000001_客.1a.tmp");
+    const QString oldPdf = year + QStringLiteral("/.pelmo-20261213_客_1_納品書.pdf.2b.tmp");
+    const QString fresh = slips + QStringLiteral("/.pelmo-240501_000002_客.3c.tmp");
+    for (const QString &path : {oldSlip, oldPdf, fresh})
+        QVERIFY(WriteFileSafely(path, "x"));
+    for (const QString &path : {oldSlip, oldPdf}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    auto form = startForm();
+    QVERIFY(form);
+    QTRY_VERIFY(!QFile::exists(oldSlip) && !QFile::exists(oldPdf));
+    QVERIFY(QFile::exists(fresh));
+    QFile::remove(fresh);
 }
 
 void TestForm1::startsInFreshHome()

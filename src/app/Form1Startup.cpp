@@ -50,6 +50,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QThreadPool>
 
 namespace {
 
@@ -138,8 +139,12 @@ bool Form1::Load()
                                IssuerRecordFolder(DataRoot()), AppDataDir(),
                                QFileInfo(SettingsPath()).absolutePath()};
     writtenFolders += ArchiveFolders(DataRoot());
-    for (const QString &folder : std::as_const(writtenFolders))
-        RemoveStaleTemporaryFiles(folder);
+    // Off the window's thread: a slip folder of 100,000 files takes a while to read through, and only
+    // files older than a save can take are removed, so nothing waits for it.
+    QThreadPool::globalInstance()->start([writtenFolders] {
+        for (const QString &folder : writtenFolders)
+            RemoveStaleTemporaryFiles(folder);
+    });
     // 17 (a), (c), (d). The product catalogue.
     catalogue->startUp(DataRoot());
     // 17 (b). The history list over the slip folder, its last entry selected.

@@ -1,8 +1,6 @@
 #include "storage/SafeWrite.h"
 
 #include <QByteArray>
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,15 +232,28 @@ SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &byte
 
 QStringList RemoveStaleTemporaryFiles(const QString &folder, int minimumAgeSeconds)
 {
+    // Read straight from the directory: a slip folder may hold 100,000 files, and only names that start
+    // with our prefix are looked at further (QDir would build an entry for each of them).
     QStringList removed;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList({TempPrefix + QStringLiteral("*") + TempSuffix},
-                                                    QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        if (!IsSafeWriteTemporaryName(entry.fileName())) continue;
-        if (entry.lastModified().toUTC().secsTo(now) < minimumAgeSeconds) continue;
-        if (QFile::remove(entry.absoluteFilePath())) removed.append(entry.fileName());
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir) return removed;
+    const QByteArray prefix = TempPrefix.toLatin1();
+    const QByteArray suffix = TempSuffix.toLatin1();
+    const time_t now = ::time(nullptr);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        const size_t length = std::strlen(name);
+        if (length <= size_t(prefix.size() + suffix.size()) ||
+            std::strncmp(name, prefix.constData(), size_t(prefix.size())) != 0 ||
+            std::strcmp(name + length - size_t(suffix.size()), suffix.constData()) != 0)
+            continue;
+        struct stat info;
+        if (::fstatat(::dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (now - info.st_mtime < minimumAgeSeconds) continue;
+        if (::unlinkat(::dirfd(dir), name, 0) == 0) removed.append(QFile::decodeName(name));
     }
+    ::closedir(dir);
     return removed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SlipDocument.h"
+#include "receipt/ReceiptDocument.h"
 
 #include <QString>
 
@@ -38,4 +39,24 @@ inline SlipDocument SampleSlip(RowLayout layout, const QString &date = QStringLi
     d.totals(2) = {QStringLiteral("35000"), QStringLiteral("3000"), QStringLiteral("38000")};
     d.Message = QStringLiteral("毎度ありがとうございます。");
     return d;
+}
+
+// A receipt for 12,345 yen with its totals, as printouts of the receipt are tested with.
+inline ReceiptDocument SampleReceipt(bool reduced = false)
+{
+    ReceiptDocument r;
+    r.Party[0] = QStringLiteral("100-0001");
+    r.Party[3] = QStringLiteral("山田商店");
+    r.Party[4] = QStringLiteral("TEL 03-1234-5678");
+    r.Party[8] = QStringLiteral("Qavo商会");
+    r.Honorific = QStringLiteral("御中");
+    r.Prefix = QStringLiteral("金");
+    r.Amount = QStringLiteral("12,345");
+    r.Suffix = QStringLiteral("也");
+    r.Proviso = QStringLiteral("お品代として");
+    r.Date = QStringLiteral("2024/05/01");
+    r.Totals[0] = {QStringLiteral("11223"), QStringLiteral("1122"), QStringLiteral("12345")};
+    r.Totals[2] = {QStringLiteral("11223"), QStringLiteral("1122"), QStringLiteral("12345")};
+    r.Reduced = reduced;
+    return r;
 }

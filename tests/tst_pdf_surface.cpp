@@ -77,25 +77,6 @@ CombinedInvoice sampleInvoice()
     return inv;
 }
 
-ReceiptDocument sampleReceipt(bool reduced)
-{
-    ReceiptDocument r;
-    r.Party[0] = QStringLiteral("100-0001");
-    r.Party[3] = QStringLiteral("山田商店");
-    r.Party[4] = QStringLiteral("TEL 03-1234-5678");
-    r.Party[8] = QStringLiteral("Qavo商会");
-    r.Honorific = QStringLiteral("御中");
-    r.Prefix = QStringLiteral("金");
-    r.Amount = QStringLiteral("12,345");
-    r.Suffix = QStringLiteral("也");
-    r.Proviso = QStringLiteral("お品代として");
-    r.Date = QStringLiteral("2024/05/01");
-    r.Totals[0] = {QStringLiteral("11223"), QStringLiteral("1122"), QStringLiteral("12345")};
-    r.Totals[2] = {QStringLiteral("11223"), QStringLiteral("1122"), QStringLiteral("12345")};
-    r.Reduced = reduced;
-    return r;
-}
-
 // Bold, colours, every line style, a landscape sheet after a portrait one, a picture drawn twice.
 void drawSampler(PageSurface &s)
 {
@@ -324,10 +305,10 @@ QList<Printout> comparisonPrintouts()
             SetReceiptSeal(options, sealPicture());
             options.sealShown = true;
             options.revenueStampBox = true;
-            PrintReceipt(s, sampleReceipt(false), options);
+            PrintReceipt(s, SampleReceipt(false), options);
         }));
     add("receipt, reduced", QStringLiteral("reduced"),
-        Drawing([](PageSurface &s) { PrintReceipt(s, sampleReceipt(true), ReceiptPrintOptions{}); }));
+        Drawing([](PageSurface &s) { PrintReceipt(s, SampleReceipt(true), ReceiptPrintOptions{}); }));
     add("catalogue list", QStringLiteral("catalogue"), Drawing([](PageSurface &s) {
             QTemporaryDir dir;
             ProductCatalogue catalogue;

@@ -1,3 +1,4 @@
+#include "PrintFixture.h"
 #include "TestHome.h"
 
 #include "core/Clock.h"
@@ -23,24 +24,6 @@ public:
     Orientation drawnIn = Orientation::Portrait;
 };
 
-ReceiptDocument sampleReceipt()
-{
-    ReceiptDocument r;
-    r.Party[0] = QStringLiteral("100-0001");
-    r.Party[3] = QStringLiteral("山田商店");
-    r.Party[4] = QStringLiteral("TEL 03-1234-5678");
-    r.Party[8] = QStringLiteral("Qavo商会");
-    r.Honorific = QStringLiteral("御中");
-    r.Prefix = QStringLiteral("金");
-    r.Amount = QStringLiteral("12,345");
-    r.Suffix = QStringLiteral("也");
-    r.Proviso = QStringLiteral("お品代として");
-    r.Date = QStringLiteral("2024/05/01");
-    r.Totals[0] = {QStringLiteral("11223"), QStringLiteral("1122"), QStringLiteral("12345")};
-    r.Totals[2] = {QStringLiteral("11223"), QStringLiteral("1122"), QStringLiteral("12345")};
-    return r;
-}
-
 constexpr double Tolerance = 0.001;
 
 } // namespace
@@ -65,7 +48,7 @@ private slots:
         QFETCH(bool, reduced);
         QFETCH(bool, copy);
         QFETCH(QString, vertical);
-        ReceiptDocument receipt = sampleReceipt();
+        ReceiptDocument receipt = SampleReceipt();
         receipt.Reduced = reduced;
         ReceiptPrintOptions options;
         options.copy = copy;
@@ -106,7 +89,7 @@ private slots:
         options.suppressTelephone = true;
         options.copy = false;
         RecordingSurface surface;
-        PrintReceipt(surface, sampleReceipt(), options);
+        PrintReceipt(surface, SampleReceipt(), options);
         const RecordingSurface::Item *name = surface.findText(QStringLiteral("山田商店 御中"));
         QVERIFY(name);
         QCOMPARE(name->colour, QColor(Qt::black));
@@ -131,7 +114,7 @@ private slots:
     void amountLineCentred()
     {
         for (bool reduced : {false, true}) {
-            ReceiptDocument receipt = sampleReceipt();
+            ReceiptDocument receipt = SampleReceipt();
             receipt.Reduced = reduced;
             RecordingSurface surface;
             PrintReceipt(surface, receipt, ReceiptPrintOptions{});
@@ -149,7 +132,7 @@ private slots:
     // All three rows print; short gross texts enlarge them; an empty gross prints the yen mark and "-".
     void totalsRows()
     {
-        ReceiptDocument receipt = sampleReceipt();
+        ReceiptDocument receipt = SampleReceipt();
         ReceiptPrintOptions options;
         options.copy = false;
         RecordingSurface surface;
@@ -175,7 +158,7 @@ private slots:
     {
         QImage seal(76, 76, QImage::Format_RGB32); // 20.1 mm at 96 dpi
         seal.fill(Qt::red);
-        ReceiptDocument receipt = sampleReceipt();
+        ReceiptDocument receipt = SampleReceipt();
         receipt.Reduced = true;
         ReceiptPrintOptions options;
         options.copy = false;

@@ -86,8 +86,13 @@ bool shapeFromFile(const QString &text, const QFont &font, PdfFontSet &fonts, Pd
 
 QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font)
 {
+    return LayOutWithQt(text, font, &layoutDevice());
+}
+
+QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font, const QPaintDevice *device)
+{
     // Laid out as one line without wrapping at the device's resolution, as a painter on the page would.
-    QTextLayout layout(text, font, &layoutDevice());
+    QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class PdfFileWriter;
+class QPaintDevice;
 
 // Texts are shaped by Qt as on a page of 1200 dots per inch, the resolution of the PDF printer's pages.
 constexpr int PdfLayoutResolution = 1200;
@@ -31,6 +32,8 @@ struct PdfGlyphRun
 // A text laid out by Qt as one line without wrapping at the device's resolution, as a painter on the
 // page lays it out: its glyph runs, positions from the start of the text on its baseline.
 QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font);
+// The same on a given device (a printer), at its resolution.
+QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font, const QPaintDevice *device);
 
 // A text laid out as one line without wrapping in a font, as a painter on the page lays it out, split into
 // runs by the face that draws each glyph (fallback faces for characters the font lacks). The glyphs of

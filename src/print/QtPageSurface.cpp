@@ -1,10 +1,10 @@
 #include "print/QtPageSurface.h"
 
 #include "print/Millimetres.h"
+#include "print/PdfShapedText.h"
 #include "print/PrintFonts.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -128,24 +128,8 @@ const QList<QGlyphRun> &QtPageSurface::shaped(const QString &text)
         return *it;
     if (texts.size() > 2048) // names and numbers differ from slip to slip: keep memory flat
         texts.clear();
-    const QFont &font = m_painter.font();
-    // Laid out as one line without wrapping, in the device's resolution, as drawing the text lays it out.
-    QTextLayout layout(text, font, m_device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    QList<QGlyphRun> runs = line.glyphRuns();
-    // Positions from the baseline at the start of the text.
-    const QPointF toBaseline(0, -line.ascent());
-    for (QGlyphRun &run : runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF &p : positions)
-            p += toBaseline;
-        run.setPositions(positions);
-    }
+    // Positions from the baseline at the start of the text, in the device's resolution.
+    const QList<QGlyphRun> runs = LayOutWithQt(text, m_painter.font(), m_device);
     return *texts.insert(text, runs);
 }
 

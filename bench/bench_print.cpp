@@ -29,6 +29,23 @@ SlipPrintOptions threeCopies()
     return o;
 }
 
+// The same slip printed a number of times, each on sheets of its own, then the document ended.
+void printSlips(PageSurface &surface, const SlipDocument &slip, const SlipPrintOptions &options, qint64 slips)
+{
+    for (qint64 i = 0; i < slips; ++i) {
+        PrintSlip(surface, slip, options);
+        surface.NewPage();
+    }
+    surface.EndDoc();
+}
+
+void reportPdf(benchmark::State &state, qint64 bytes, qint64 slips)
+{
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+    state.counters["per_slip"] = benchmark::Counter(static_cast<double>(state.iterations() * slips),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 // state.range(0) slips into one document; the time is per document, the counter per slip.
@@ -45,16 +62,10 @@ static void BM_SlipWithThreeCopiesToPdf(benchmark::State &state)
         writer.setResolution(1200);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QtPageSurface surface(&writer);
-        for (int i = 0; i < slips; ++i) {
-            PrintSlip(surface, slip, options);
-            surface.NewPage();
-        }
-        surface.EndDoc();
+        printSlips(surface, slip, options, slips);
         bytes = buffer.size();
     }
-    state.counters["pdf_bytes"] = static_cast<double>(bytes);
-    state.counters["per_slip"] = benchmark::Counter(static_cast<double>(state.iterations() * slips),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPdf(state, bytes, slips);
 }
 BENCHMARK(BM_SlipWithThreeCopiesToPdf)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
@@ -68,16 +79,10 @@ static void BM_SlipWithThreeCopiesToOwnPdf(benchmark::State &state)
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         PdfPageSurface surface(&buffer, QStringLiteral("bench"), QStringLiteral("Pelmo"));
-        for (int i = 0; i < slips; ++i) {
-            PrintSlip(surface, slip, options);
-            surface.NewPage();
-        }
-        surface.EndDoc();
+        printSlips(surface, slip, options, slips);
         bytes = buffer.size();
     }
-    state.counters["pdf_bytes"] = static_cast<double>(bytes);
-    state.counters["per_slip"] = benchmark::Counter(static_cast<double>(state.iterations() * slips),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPdf(state, bytes, slips);
 }
 BENCHMARK(BM_SlipWithThreeCopiesToOwnPdf)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 

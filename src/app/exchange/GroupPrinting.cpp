@@ -1,10 +1,10 @@
 #include "app/exchange/GroupPrinting.h"
 
 #include "app/ContinuousBand.h"
-#include "app/QualifiedPrinting.h"
 #include "app/Form1.h"
 #include "app/FormPrt.h"
 #include "app/GroupLists.h"
+#include "app/QualifiedPrinting.h"
 #include "app/ScreenUnits.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipPrintCommands.h"
@@ -14,6 +14,7 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
 #include "platform/IssuedSlipPdf.h"
 #include "platform/Printers.h"
@@ -142,7 +143,7 @@ void PrintGroup(Form1 &form, int mode)
             const ArchiveResult result = ArchiveSlipAsOwnPdf(DataRoot(), slip, options);
             if (!result.ok) {
                 failures << slip.Party[PartyBlock::CustomerName].trimmed() + QStringLiteral("（") +
-                                slip.SlipNumber + QStringLiteral("）");
+                                ArchiveEntryOfSlip(slip).number + QStringLiteral("）");
                 failed = result;
             }
         }

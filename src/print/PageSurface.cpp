@@ -62,6 +62,23 @@ QList<PageSurface::Segment> PageSurface::tabbedSegments(const QString &line, dou
     return out;
 }
 
+PageSurface::PlacedText PageSurface::placeText(const QString &text)
+{
+    PlacedText placed;
+    const double startX = CurrentX;
+    const double line = lineHeight();
+    double y = CurrentY;
+    for (const QString &l : splitLines(text)) {
+        placed.hasText = placed.hasText || !l.isEmpty();
+        for (const Segment &seg : tabbedSegments(l, startX))
+            placed.pieces.append({seg.x, y, seg.text});
+        y += line;
+    }
+    CurrentX = 0;
+    CurrentY = y;
+    return placed;
+}
+
 double PageSurface::textWidth(const QString &text) const
 {
     const QFont font = currentFont();

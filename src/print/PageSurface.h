@@ -79,6 +79,21 @@ protected:
         QString text;
     };
     QList<Segment> tabbedSegments(const QString &line, double startX) const;
+    // Where printText puts a text: every piece between tabs with the top y of its line, in reading order,
+    // and whether any line holds text. Moves the position past the text (CurrentX = 0, CurrentY one line
+    // below its last line), as every surface does after a text.
+    struct PlacedText
+    {
+        struct Piece
+        {
+            double x;
+            double y;
+            QString text;
+        };
+        QList<Piece> pieces;
+        bool hasText = false;
+    };
+    PlacedText placeText(const QString &text);
     QFont currentFont() const;
 
 private:

@@ -184,31 +184,17 @@ void PdfPageSurface::endPage()
 void PdfPageSurface::printText(const QString &text)
 {
     const QFont font = currentFont();
-    const QStringList lines = splitLines(text);
-    const double startX = CurrentX;
-    double y = CurrentY;
-    const double line = lineHeight();
-    const bool drawable =
-        std::any_of(lines.begin(), lines.end(), [](const QString &l) { return !l.isEmpty(); });
-    if (drawable && beginDrawing()) {
-        setFill(ForeColor);
-        if (!(font == m_ascentFont)) {
-            m_ascentFont = font;
-            m_ascent = dev(AscentMm(font));
-        }
-        const double ascent = m_ascent;
-        for (const QString &l : lines) {
-            for (const Segment &seg : tabbedSegments(l, startX)) {
-                for (const Run &run : shaped(seg.text, font))
-                    drawRun(run, dev(seg.x), dev(y) + ascent);
-            }
-            y += line;
-        }
-    } else {
-        y += line * static_cast<double>(lines.size());
+    const PlacedText placed = placeText(text);
+    if (!placed.hasText || !beginDrawing()) return;
+    setFill(ForeColor);
+    if (!(font == m_ascentFont)) {
+        m_ascentFont = font;
+        m_ascent = dev(AscentMm(font));
     }
-    CurrentX = 0;
-    CurrentY = y;
+    for (const PlacedText::Piece &piece : placed.pieces) {
+        for (const Run &run : shaped(piece.text, font))
+            drawRun(run, dev(piece.x), dev(piece.y) + m_ascent);
+    }
 }
 
 const PdfPageSurface::ShapedText &PdfPageSurface::shaped(const QString &text, const QFont &font)

@@ -87,37 +87,21 @@ bool QtPageSurface::beginDrawing()
 void QtPageSurface::printText(const QString &text)
 {
     const QFont font = currentFont();
-    const QStringList lines = splitLines(text);
-    const double startX = CurrentX;
-    double y = CurrentY;
-    const double line = lineHeight();
-    bool drawable = false;
-    for (const QString &l : lines) {
-        if (!l.isEmpty())
-            drawable = true;
+    const PlacedText placed = placeText(text);
+    if (!placed.hasText || !beginDrawing()) return;
+    if (!m_painterFontSet || !(font == m_painterFont)) {
+        m_painter.setFont(font);
+        m_painterFont = font;
+        m_painterFontSet = true;
+        m_shapedInFont = &m_shaped[m_painter.font().key()];
     }
-    if (drawable && beginDrawing()) {
-        if (!m_painterFontSet || !(font == m_painterFont)) {
-            m_painter.setFont(font);
-            m_painterFont = font;
-            m_painterFontSet = true;
-            m_shapedInFont = &m_shaped[m_painter.font().key()];
-        }
-        m_painter.setPen(ForeColor);
-        const double ascent = dev(AscentMm(font));
-        for (const QString &l : lines) {
-            for (const Segment &seg : tabbedSegments(l, startX)) {
-                const QPointF baseline(dev(seg.x), dev(y) + ascent);
-                for (const QGlyphRun &run : shaped(seg.text))
-                    m_painter.drawGlyphRun(baseline, run);
-            }
-            y += line;
-        }
-    } else {
-        y += line * static_cast<double>(lines.size());
+    m_painter.setPen(ForeColor);
+    const double ascent = dev(AscentMm(font));
+    for (const PlacedText::Piece &piece : placed.pieces) {
+        const QPointF baseline(dev(piece.x), dev(piece.y) + ascent);
+        for (const QGlyphRun &run : shaped(piece.text))
+            m_painter.drawGlyphRun(baseline, run);
     }
-    CurrentX = 0;
-    CurrentY = y;
 }
 
 const QList<QGlyphRun> &QtPageSurface::shaped(const QString &text)

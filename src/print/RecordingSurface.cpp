@@ -18,31 +18,23 @@ void RecordingSurface::mark()
 
 void RecordingSurface::printText(const QString &text)
 {
-    const QStringList lines = splitLines(text);
-    const double startX = CurrentX;
-    double y = CurrentY;
     const QFont font = currentFont();
-    for (const QString &l : lines) {
-        for (const Segment &seg : tabbedSegments(l, startX)) {
-            mark();
-            Item item;
-            item.kind = Item::Kind::Text;
-            item.page = m_page;
-            item.x = seg.x;
-            item.y = y;
-            item.x2 = seg.x + TextWidthMm(font, seg.text);
-            item.y2 = y + lineHeight();
-            item.text = seg.text;
-            item.fontName = FontName;
-            item.fontSize = FontSize;
-            item.bold = FontBold;
-            item.colour = ForeColor;
-            m_items.append(item);
-        }
-        y += lineHeight();
+    for (const PlacedText::Piece &piece : placeText(text).pieces) {
+        mark();
+        Item item;
+        item.kind = Item::Kind::Text;
+        item.page = m_page;
+        item.x = piece.x;
+        item.y = piece.y;
+        item.x2 = piece.x + TextWidthMm(font, piece.text);
+        item.y2 = piece.y + lineHeight();
+        item.text = piece.text;
+        item.fontName = FontName;
+        item.fontSize = FontSize;
+        item.bold = FontBold;
+        item.colour = ForeColor;
+        m_items.append(item);
     }
-    CurrentX = 0;
-    CurrentY = y;
 }
 
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, const QColor &colour, LineKind kind)

@@ -57,6 +57,23 @@ inline QString runProgram(const QString &program, const QStringList &args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A PDF's text as pdftotext gives it: in reading order, or laid out as on the page.
+inline QString pdfText(const QString &path, bool layout = false)
+{
+    QStringList args{path, QStringLiteral("-")};
+    if (layout) args.prepend(QStringLiteral("-layout"));
+    return runProgram(QStringLiteral("pdftotext"), args);
+}
+
+// A PDF's number of pages as pdfinfo gives it; -1 when it cannot be read.
+inline int pdfPages(const QString &path)
+{
+    for (const QString &line : runProgram(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
 // A file's bytes, empty when it cannot be read.
 inline QByteArray bytes(const QString &path)
 {

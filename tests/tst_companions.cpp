@@ -2,6 +2,7 @@
 // address book's round trip in its three modes, the parcel import, the postal-code search, the accounting
 // and money-transfer hand-overs, key messages, a companion that never answers, a missing companion, and
 // continuous printing of a group.
+#include "BatchRun.h"
 #include "TestHome.h"
 
 #include "app/ContinuousBand.h"
@@ -81,26 +82,6 @@ void writeMember(int group, const QString &entry, const QString &name)
     QVERIFY(WriteTextLines(groupFolder(group) + QLatin1Char('/') + entry,
                            {QStringLiteral("100-000") + entry.right(1), QStringLiteral("東京都"), QString(),
                             QString(), name, QString(), QStringLiteral("03-0000-0000")}));
-}
-
-int pdfPages(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(30000);
-    const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    for (const QString &line : info.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace

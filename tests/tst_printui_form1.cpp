@@ -1,5 +1,6 @@
 // Printing from the main window: the print command with the built-in PDF printer, the colour button, the
 // seal box with its menu, and the default seal written back at close.
+#include "BatchRun.h"
 #include "TestHome.h"
 
 #include "app/Form1.h"
@@ -30,18 +31,6 @@
 #include <QTimer>
 
 #include <memory>
-
-namespace {
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-} // namespace
 
 class TestPrintUiForm1 : public QObject
 {
@@ -98,7 +87,7 @@ private slots:
         QVERIFY(QFileInfo::exists(pdf));
         QCOMPARE(shell.calls.size(), 1);
         QCOMPARE(shell.calls[0].target, pdf);
-        const QString text = pdfText(pdf);
+        const QString text = pdfText(pdf, true);
         QVERIFY2(text.contains(QStringLiteral("山田商店")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("りんご")));
         QVERIFY2(text.contains(editor.document().SlipKind + QStringLiteral("（控）")), qPrintable(text)); // 控1

@@ -398,8 +398,7 @@ private slots:
         QCOMPARE(kept.size(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(kept[i].party, QFileInfo(slips[i]).fileName());
-            const QString text = runProgram(QStringLiteral("pdftotext"),
-                                            {ArchivedFilePath(DataRoot(), kept[i].fileName), QStringLiteral("-")});
+            const QString text = pdfText(ArchivedFilePath(DataRoot(), kept[i].fileName));
             QVERIFY2(text.contains(kept[i].party) && !text.contains(QFileInfo(slips[1 - i]).fileName()),
                      qPrintable(text));
         }

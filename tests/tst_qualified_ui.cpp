@@ -1,6 +1,7 @@
 // Qualified invoices from the main window: the registration number typed in the settings panel, the
 // completeness question before printing ("印刷する / 戻る"), the number on the PDF, keeping the PDF in the
 // archive, and the number kept in the settings file.
+#include "BatchRun.h"
 #include "TestHome.h"
 
 #include "app/Form1.h"
@@ -36,14 +37,6 @@ void clickStartWhenModal()
         QVERIFY(dialog);
         dialog->CommandPrt[0]->click();
     });
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace

@@ -17,7 +17,7 @@ QStringList MissingQualifiedItems(const QualifiedFacts &f)
 {
     QStringList missing;
     if (f.issuerName.trimmed().isEmpty())
-        missing << QStringLiteral("発行者の氏名または名称（納品元の1行目）");
+        missing << QStringLiteral("発行者の氏名または名称（納品元の4行目）");
     if (!IsValidRegistrationNumber(f.registrationNumber))
         missing << QStringLiteral("正しい登録番号（検査数字が合いません: %1）").arg(f.registrationNumber);
     const std::optional<std::int32_t> key = DateKey(f.date);

@@ -2,6 +2,7 @@
 
 #include "print/InvoicePrinter.h"
 #include "print/RecordingSurface.h"
+#include "print/SlipNumberFormat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +62,63 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->fontSize, size);
         QCOMPARE_mm(item->x, 124.883 - 4.234);
-        QCOMPARE_mm(item->y, 93.133 - 2.117 + 1.5 + (size > 9 ? 0.8 : 0.0));
+        QCOMPARE_mm(item->y, 93.133 - 2.117 + 1.5 - (size > 9 ? 0.8 : 0.0));
+        // Every figure of the breakdown stands inside its row: under the row's rule and above the next
+        // rule, the box's bottom for the 合計 row.
+        const std::array<double, 4> rules{82.550, 87.842, 93.133, 98.425};
+        QList<const RecordingSurface::Item *> figures;
+        for (const RecordingSurface::Item &t : s.items()) {
+            const bool column = qAbs(t.x - (78.317 - 4.234)) < 0.002 || qAbs(t.x - (103.717 - 4.234)) < 0.002 ||
+                                qAbs(t.x - (124.883 - 4.234)) < 0.002;
+            if (t.kind == RecordingSurface::Item::Kind::Text && column && t.y > rules[0] - 2.117 - 0.002 &&
+                t.y < rules[3] - 2.117)
+                figures << &t;
+        }
+        QCOMPARE(figures.size(), 9); // base, tax and gross of three rows, in row order
+        for (qsizetype k = 0; k < figures.size(); ++k) {
+            const std::size_t row = static_cast<std::size_t>(k / 3);
+            QVERIFY2(figures[k]->y >= rules[row] - 2.117 && figures[k]->y2 <= rules[row + 1] - 2.117,
+                     qPrintable(figures[k]->text));
+        }
+    }
+
+    // A figure wider than its column of the detail list is printed whole in a smaller type, ending where
+    // the column's figures end and centred on its line.
+    void wideListFigures_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("quantity 1,234,567") << 4 << u"1234567"_s << u"1,234,567"_s;
+        QTest::newRow("quantity 1,000,000,000") << 4 << u"1000000000"_s << u"1,000,000,000"_s;
+        QTest::newRow("unit price") << 5 << u"123456789012"_s << u"123,456,789,012"_s;
+        QTest::newRow("amount") << 6 << u"12345678901234.5"_s << u"12,345,678,901,234.5"_s;
+        QTest::newRow("slip total") << 7 << u"1234567890123"_s << u"1,234,567,890,123"_s;
+    }
+    void wideListFigures()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, value);
+        QFETCH(QString, printed);
+        static constexpr std::array<int, 8> widths{0, 0, 0, 0, 8, 11, 11, 12};
+        static constexpr std::array<double, 8> ruleLeft{0, 0, 0, 0, 111.517, 126.517, 146.517, 166.517};
+        const std::size_t c = static_cast<std::size_t>(column);
+        CombinedInvoice inv = invoiceWithRows(0);
+        InvoiceDetailRow narrow{u"2024/05/01"_s, u"000001"_s, u"品"_s};
+        InvoiceDetailRow wide = narrow;
+        narrow[c] = u"1"_s;
+        wide[c] = value;
+        inv.Details = {narrow, wide};
+        RecordingSurface s;
+        PrintInvoice(s, inv, InvoicePrintOptions{});
+        const RecordingSurface::Item *reference = s.findText(RightAligned(u"1"_s, widths[c]));
+        const RecordingSurface::Item *item = s.findText(printed);
+        QVERIFY(reference && item);
+        QCOMPARE(reference->fontSize, 9.0);
+        QVERIFY(item->fontSize < 9.0);
+        QCOMPARE_mm(item->x2, reference->x2);
+        QVERIFY(item->x > ruleLeft[c] - 4.234);
+        QCOMPARE_mm((item->y + item->y2) / 2, (reference->y + reference->y2) / 2 + 4.0);
     }
 
     // 39 rows fill one sheet; 40 continue on a second; 79 on a third. "　次　　頁　へ" stands at the foot of

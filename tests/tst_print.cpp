@@ -2,8 +2,10 @@
 #include "TestHome.h"
 
 #include "PrintFixture.h"
+#include "print/InvoicePrinter.h"
 #include "print/Millimetres.h"
 #include "print/PrintFonts.h"
+#include "print/ReceiptPrinter.h"
 #include "print/RecordingSurface.h"
 #include "print/SlipFormGeometry.h"
 #include "print/SlipNumberFormat.h"
@@ -13,6 +15,8 @@
 #include "print/SlipPrintSettings.h"
 #include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"
+
+#include <optional>
 
 using Item = RecordingSurface::Item;
 using Kind = RecordingSurface::Item::Kind;
@@ -410,6 +414,150 @@ private slots:
         QVERIFY(near(pictures[0].y2, 14 + 35.718));
         QVERIFY(near(pictures[0].y2 - pictures[0].y, h));
         QVERIFY(near(pictures[1].y - pictures[0].y, 148.5));
+    }
+
+    // A seal prints at its real size: a 300 dpi scan 283 pixels wide is 24 mm wide (scaled with the reduced
+    // receipt) and stands beside the issuer lines as any seal. One too large for its copy is made smaller,
+    // keeping its proportions, so that it stays on the sheet and inside its copy's part of it.
+    void sealSizeAndRoom_data()
+    {
+        QTest::addColumn<QString>("printout");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("dotsPerMeter");
+        QTest::addColumn<double>("width"); // mm on paper; 0: made smaller to fit
+        const double z = ReceiptZoom(true);
+        const double scan = 283 / 300.0 * 25.4;
+        const QList<std::pair<QString, double>> printouts{{QStringLiteral("half"), 1.0},
+                                                          {QStringLiteral("third"), 1.0},
+                                                          {QStringLiteral("full"), 1.0},
+                                                          {QStringLiteral("receipt"), 1.0},
+                                                          {QStringLiteral("reduced receipt"), z},
+                                                          {QStringLiteral("invoice"), 1.0}};
+        for (const auto &[printout, zoom] : printouts) {
+            QTest::addRow("%s, 300 dpi scan", qPrintable(printout)) << printout << 283 << 11811 << scan * zoom;
+            QTest::addRow("%s, 96 dpi, 185 mm", qPrintable(printout)) << printout << 700 << 3780 << 0.0;
+            QTest::addRow("%s, 600 dpi, 93 mm", qPrintable(printout)) << printout << 2200 << 23622 << 0.0;
+        }
+    }
+    void sealSizeAndRoom()
+    {
+        QFETCH(QString, printout);
+        QFETCH(int, pixels);
+        QFETCH(int, dotsPerMeter);
+        QFETCH(double, width);
+        QImage seal(pixels, pixels, QImage::Format_RGB32);
+        seal.fill(Qt::red);
+        seal.setDotsPerMeterX(dotsPerMeter);
+        seal.setDotsPerMeterY(dotsPerMeter);
+        RecordingSurface rec;
+        double pageWidth = 210, pageHeight = 297;
+        double part = 297;  // the height of one copy's part of the sheet
+        int partsPerSheet = 1;
+        int copies = 2;
+        double issuerRight = 0; // page x of the issuer lines' right edge
+        if (printout == QStringLiteral("half") || printout == QStringLiteral("third") ||
+            printout == QStringLiteral("full")) {
+            const RowLayout layout = printout == QStringLiteral("half")    ? RowLayout::HalfSheet7
+                                     : printout == QStringLiteral("third") ? RowLayout::ThirdSheet7
+                                                                           : RowLayout::FullSheet28;
+            SlipPrintOptions o = withCopies(3);
+            SetSlipSeal(o, seal);
+            PrintSlip(rec, SampleSlip(layout), o);
+            copies = 4;
+            partsPerSheet = layout == RowLayout::HalfSheet7 ? 2 : layout == RowLayout::ThirdSheet7 ? 3 : 1;
+            part = 297.0 / partsPerSheet;
+            issuerRight = 11 + 99.483 + 51.065;
+        } else if (printout.endsWith(QStringLiteral("receipt"))) {
+            const bool reduced = printout.startsWith(QStringLiteral("reduced"));
+            ReceiptPrintOptions o;
+            o.copy = true;
+            SetReceiptSeal(o, seal);
+            PrintReceipt(rec, SampleReceipt(reduced), o);
+            const double z = ReceiptZoom(reduced);
+            if (reduced) std::swap(pageWidth, pageHeight);
+            part = 148.5 * z;
+            partsPerSheet = 2;
+            issuerRight = -4.234 + (122.767 + 51.065) * z;
+        } else {
+            InvoicePrintOptions o;
+            o.secondCopy = true;
+            SetInvoiceSeal(o, seal);
+            CombinedInvoice inv;
+            inv.Party = SampleSlip(RowLayout::HalfSheet7).Party;
+            PrintInvoice(rec, inv, o);
+            issuerRight = -4.234 + 114.300 + 51.065;
+        }
+        const QList<Item> pictures = ofKind(rec, Kind::Picture);
+        QCOMPARE(pictures.size(), copies);
+        for (int copy = 0; copy < copies; ++copy) {
+            const Item &p = pictures[copy];
+            const double top = part * (copy % partsPerSheet);
+            QVERIFY2(p.x >= -Tol && p.x2 <= pageWidth + Tol, qPrintable(QString::number(p.x2)));
+            QVERIFY2(p.y >= top - Tol && p.y2 <= top + part + Tol,
+                     qPrintable(QStringLiteral("copy %1: %2..%3").arg(copy).arg(p.y).arg(p.y2)));
+            QVERIFY(near(p.x2 - p.x, p.y2 - p.y)); // still square
+            if (width > 0) {
+                QVERIFY2(near(p.x2 - p.x, width), qPrintable(QString::number(p.x2 - p.x)));
+                QVERIFY(near(p.x2, issuerRight));
+            } else {
+                QVERIFY(p.x2 - p.x < pixels * 25.4 / (dotsPerMeter * 0.0254) - 1.0);
+                QVERIFY(p.x2 - p.x > 20.0); // smaller, not lost
+            }
+        }
+    }
+
+    // A postal code typed with its own 〒 prints after the form's one 〒, never after a second one.
+    void postalMarkOnce_data()
+    {
+        QTest::addColumn<QString>("printout");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        for (const QString &printout : {QStringLiteral("slip"), QStringLiteral("receipt"), QStringLiteral("invoice")}) {
+            QTest::addRow("%s, typed with 〒", qPrintable(printout)) << printout << QStringLiteral("〒123-4567")
+                                                                    << QStringLiteral("123-4567");
+            QTest::addRow("%s, 〒 and blanks", qPrintable(printout)) << printout << QStringLiteral("　〒 123-4567")
+                                                                    << QStringLiteral("123-4567");
+            QTest::addRow("%s, without 〒", qPrintable(printout)) << printout << QStringLiteral("123-4567")
+                                                                  << QStringLiteral("123-4567");
+            QTest::addRow("%s, 〒 alone", qPrintable(printout)) << printout << QStringLiteral("〒") << QString();
+        }
+    }
+    void postalMarkOnce()
+    {
+        QFETCH(QString, printout);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        SlipDocument slip = SampleSlip(RowLayout::HalfSheet7);
+        slip.Party[PartyBlock::CustomerPostalCode] = typed;
+        RecordingSurface rec;
+        if (printout == QStringLiteral("slip")) {
+            PrintSlip(rec, slip, withCopies(0));
+        } else if (printout == QStringLiteral("receipt")) {
+            ReceiptDocument receipt = SampleReceipt();
+            receipt.Party = slip.Party;
+            ReceiptPrintOptions o;
+            o.copy = false;
+            PrintReceipt(rec, receipt, o);
+        } else {
+            CombinedInvoice inv;
+            inv.Party = slip.Party;
+            PrintInvoice(rec, inv, InvoicePrintOptions{});
+        }
+        // The issuer's own lines print as typed; among the customer's, the only 〒 is the caption.
+        const QString issuerLine = slip.Party[PartyBlock::IssuerFirst];
+        QVERIFY(issuerLine.startsWith(QStringLiteral("〒")) && rec.findText(issuerLine));
+        std::optional<Item> mark;
+        for (const Item &item : rec.texts()) {
+            if (!item.text.contains(QStringLiteral("〒")) || item.text == issuerLine) continue;
+            QCOMPARE(item.text, QStringLiteral("〒"));
+            if (mark) QVERIFY(near(item.x, mark->x) && near(item.y, mark->y)); // the invoice's list header repeats it
+            mark = item;
+        }
+        QVERIFY(mark);
+        if (shown.isEmpty()) return;
+        const Item *code = rec.findText(shown);
+        QVERIFY(code);
+        QVERIFY(code->x > mark->x2 - Tol && near(code->y, mark->y));
     }
 
     void numberForms_data()

@@ -165,8 +165,10 @@ private slots:
         QTest::newRow("complete") << QStringLiteral("complete") << QStringList{} << false;
         QTest::newRow("before 2023/10/01") << QStringLiteral("old date") << QStringList{} << false;
         QTest::newRow("no number") << QStringLiteral("no number") << QStringList{} << false;
-        QTest::newRow("no issuer, no customer") << QStringLiteral("no parties")
-                                                << QStringList{QStringLiteral("発行者"), QStringLiteral("宛名")} << true;
+        // Only the issuer's name line (the fourth, in larger type) is empty: the list names that line.
+        QTest::newRow("no issuer, no customer")
+            << QStringLiteral("no parties") << QStringList{QStringLiteral("発行者の氏名または名称（納品元の4行目）"), QStringLiteral("宛名")}
+            << true;
         QTest::newRow("no items") << QStringLiteral("no items") << QStringList{QStringLiteral("品名")} << true;
         QTest::newRow("reduced note and rates removed")
             << QStringLiteral("captions") << QStringList{QStringLiteral("軽減税率"), QStringLiteral("本体金額"), QStringLiteral("適用税率")} << true;
@@ -269,6 +271,85 @@ private slots:
         receipt.Totals[2] = sum;
         QCOMPARE(RevenueStampAmount(receipt), counted);
         QCOMPARE(RevenueStampNeeded(receipt), needed);
+    }
+
+    // A slip titled 領収証 or 納品・領収証 is a receipt: the same rule on its grand total.
+    void slipRevenueStamp_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<TotalsRow>("sum");
+        QTest::addColumn<qint64>("counted");
+        QTest::addColumn<bool>("needed");
+        const TotalsRow withTax{QStringLiteral("100,000"), QStringLiteral("10,000"), QStringLiteral("110,000")};
+        const TotalsRow justUnder{QStringLiteral("49999"), QStringLiteral("5000"), QStringLiteral("54999")};
+        const TotalsRow noTax{QString(), QString(), QStringLiteral("50000")};
+        QTest::newRow("領収証 ¥110,000") << QStringLiteral("領収証") << withTax << qint64(100000) << true;
+        QTest::newRow("納品・領収証 ¥110,000") << QStringLiteral("納品・領収証") << withTax << qint64(100000) << true;
+        QTest::newRow("領収証 with blanks") << QStringLiteral(" 領収証　") << withTax << qint64(100000) << true;
+        QTest::newRow("納品・領収証 ¥54,999 with tax") << QStringLiteral("納品・領収証") << justUnder << qint64(49999)
+                                                     << false;
+        QTest::newRow("領収証 ¥50,000 no tax shown") << QStringLiteral("領収証") << noTax << qint64(50000) << true;
+        QTest::newRow("納品書") << QStringLiteral("納品書") << withTax << qint64(100000) << false;
+        QTest::newRow("納品・請求書") << QStringLiteral("納品・請求書") << withTax << qint64(100000) << false;
+    }
+    void slipRevenueStamp()
+    {
+        QFETCH(QString, kind);
+        QFETCH(TotalsRow, sum);
+        QFETCH(qint64, counted);
+        QFETCH(bool, needed);
+        SlipDocument slip = SampleSlip(RowLayout::HalfSheet7, QStringLiteral("2026/12/13"));
+        slip.SlipKind = kind;
+        slip.totals(2) = sum;
+        QCOMPARE(RevenueStampAmount(slip), counted);
+        QCOMPARE(RevenueStampNeeded(slip), needed);
+        const QString reminder = RevenueStampReminder(slip);
+        QCOMPARE(!reminder.isEmpty(), needed);
+        if (needed) {
+            QVERIFY(reminder.contains(kind.trimmed()));
+            QVERIFY(reminder.contains(QStringLiteral("収入印紙を貼り、消印してください")));
+            QVERIFY(reminder.contains(QStringLiteral("点線の枠に収入印紙を貼ってください")));
+            QVERIFY(!reminder.contains(QStringLiteral("割印")));
+        }
+    }
+
+    // The headless PDF of a receipt-kind slip tells the reminder and prints the box once, on the slip and
+    // not on its （控）; a delivery slip of the same amount does neither.
+    void batchSlipRevenueStamp_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("stamp");
+        QTest::newRow("納品・領収証") << QStringLiteral("納品・領収証") << true;
+        QTest::newRow("納品書") << QStringLiteral("納品書") << false;
+    }
+    void batchSlipRevenueStamp()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, stamp);
+        SettingsFile settings;
+        settings.CheckHikae[0] = 1;
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsPath()).path()));
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        SlipDocument slip = ExportSlipFixture(true);
+        slip.SlipKind = kind;
+        slip.SlipDate = QStringLiteral("2026/12/13");
+        for (SlipRow &r : slip.Rows) r = SlipRow{};
+        slip.row(0) = {QStringLiteral("工事一式"), QStringLiteral("1"), QStringLiteral("100000"),
+                       QStringLiteral("100000"), QString(), 0};
+        slip.totals(0) = {QStringLiteral("100000"), QStringLiteral("10000"), QStringLiteral("110000")};
+        slip.totals(1) = {};
+        slip.totals(2) = slip.totals(0);
+        const QString path = QDir::home().filePath(QStringLiteral("stamp-slip"));
+        QVERIFY(WriteTextLines(path, SlipFileLines(slip)));
+        const QString out = QDir::home().filePath(QStringLiteral("stamp.pdf"));
+        const Run run = runTool({QStringLiteral("pdf"), path, QStringLiteral("-o"), out});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err.contains(QStringLiteral("収入印紙を貼り、消印してください")), stamp);
+        QVERIFY(!run.err.contains(QStringLiteral("割印")));
+        const QString text = pdfText(out);
+        QVERIFY2(text.contains(kind + QStringLiteral("（控）")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("収入印紙")), stamp ? 1 : 0);
+        QFile::remove(SettingsPath());
     }
 
     void archiveEntries()

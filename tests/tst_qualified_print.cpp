@@ -114,6 +114,55 @@ private slots:
         QVERIFY(qAbs(number->y - issuer->y) < 8.0);
     }
 
+    // A slip titled 領収証 or 納品・領収証 for ¥110,000 (¥100,000 without tax) is a receipt: the dotted box
+    // stands on the slip handed over, clear of everything on its page, and on none of its copies.
+    void slipRevenueStamp_data()
+    {
+        QTest::addColumn<RowLayout>("layout");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("half sheet, 領収証") << RowLayout::HalfSheet7 << QStringLiteral("領収証");
+        QTest::newRow("third sheet, 納品・領収証") << RowLayout::ThirdSheet7 << QStringLiteral("納品・領収証");
+        QTest::newRow("full sheet, 納品・領収証") << RowLayout::FullSheet28 << QStringLiteral("納品・領収証");
+    }
+    void slipRevenueStamp()
+    {
+        QFETCH(RowLayout, layout);
+        QFETCH(QString, kind);
+        SlipDocument doc = SampleSlip(layout, QStringLiteral("2026/12/13"));
+        doc.SlipKind = kind;
+        doc.totals(2) = {QStringLiteral("100000"), QStringLiteral("10000"), QStringLiteral("110000")};
+        SlipPrintOptions options;
+        options.copies = {true, true, true};
+        options.registrationNumber = QString::fromUtf16(Number);
+        SetSlipSeal(options, seal());
+        RecordingSurface with;
+        PrintSlip(with, doc, options);
+        verifyClear(with, 210, 297, 2 * 4 + 2); // the number on all four copies, the box once
+        const RecordingSurface::Item *caption = with.findText(QStringLiteral("収入印紙"));
+        QVERIFY(caption);
+        QCOMPARE(caption->page, 0);
+        QVERIFY(caption->y2 < (layout == RowLayout::ThirdSheet7 ? 99.0 : 148.5));
+        // Between the issuer lines and the table's right edge, above the registration number beside them.
+        const RecordingSurface::Item *box = nullptr;
+        for (const RecordingSurface::Item &item : with.items())
+            if (item.kind == RecordingSurface::Item::Kind::Box && item.style == PageSurface::LineStyle::Dot)
+                box = &item;
+        const RecordingSurface::Item *number = with.findText(QStringLiteral("登録番号"));
+        QVERIFY(box && number);
+        QVERIFY(box->x > 11 + 99.483 + 51.065 && box->x2 <= 11 + 173.517);
+        QVERIFY(box->y2 < number->y);
+        QVERIFY(box->y2 - box->y > 12.0); // room for a stamp, also on the compressed third sheet
+        // A slip of another kind, or under the threshold, prints none.
+        for (const auto &[otherKind, gross] : {std::pair{QStringLiteral("納品書"), QStringLiteral("110000")},
+                                               std::pair{kind, QStringLiteral("54999")}}) {
+            doc.SlipKind = otherKind;
+            doc.totals(2) = {QStringLiteral("49999"), QStringLiteral("5000"), gross};
+            RecordingSurface plain;
+            PrintSlip(plain, doc, options);
+            QVERIFY(!plain.findText(QStringLiteral("収入印紙")));
+        }
+    }
+
     void invoiceFirstSheet()
     {
         CombinedInvoice inv;
@@ -167,9 +216,13 @@ private slots:
         options.revenueStampBox = true;
         RecordingSurface with;
         PrintReceipt(with, doc, options);
-        // Per copy: the number line, the dotted box and its caption.
-        verifyClear(with, reduced ? 297 : 210, reduced ? 210 : 297, 3 * 2);
+        // The number line on both copies; the dotted box and its caption on the receipt only, never on its
+        // （控）, which needs no stamp.
+        verifyClear(with, reduced ? 297 : 210, reduced ? 210 : 297, 2 + 2);
         verifyRestUnchanged(with, without);
+        const RecordingSurface::Item *caption = with.findText(QStringLiteral("収入印紙"));
+        QVERIFY(caption);
+        QVERIFY(caption->y2 < 148.5 * ReceiptZoom(reduced));
         const RecordingSurface::Item *line = with.findText(QStringLiteral("登録番号 ") + QString::fromUtf16(Number));
         QVERIFY(line);
         const RecordingSurface::Item *issuer = with.findText(doc.Party[PartyBlock::IssuerLastLine]);

@@ -1,8 +1,12 @@
-// Seals: which bitmap belongs to the issuer, and where the seal box goes beside the issuer lines.
+// Seals: which bitmap belongs to the issuer, its printed size, and where the seal box goes beside the
+// issuer lines.
 #include "TestHome.h"
 
 #include "parties/SealPlacement.h"
 #include "parties/SealSelection.h"
+#include "print/SealGeometry.h"
+
+#include <QImage>
 
 namespace {
 
@@ -58,6 +62,42 @@ private slots:
         QVERIFY(qAbs(p.top + height - 35.718) < 1e-9);
         for (int i = 0; i < IssuerLineCount; ++i)
             QVERIFY2(qAbs(p.lineWidth[std::size_t(i)] - widths[i]) < 1e-9, qPrintable(QString::number(i)));
+    }
+
+    // The size a seal bitmap prints at, read back from a BMP file as the user keeps it: a scan at its
+    // recorded resolution, anything at 96 dpi or coarser, or without a resolution, at 96 dpi as before.
+    void printedSize_data()
+    {
+        QTest::addColumn<int>("dotsPerMeter"); // 0: the file records none
+        QTest::addColumn<double>("width");
+        const double screen = 283 * 25.4 / 96;
+        QTest::newRow("300 dpi scan") << 11811 << 283 / 300.0 * 25.4;
+        QTest::newRow("120 dpi") << 4724 << 283 / 120.0 * 25.4;
+        QTest::newRow("96 dpi") << 3780 << screen;
+        QTest::newRow("72 dpi") << 2835 << screen;
+        QTest::newRow("none recorded") << 0 << screen;
+    }
+    void printedSize()
+    {
+        QFETCH(int, dotsPerMeter);
+        QFETCH(double, width);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seal.bmp"));
+        QImage image(283, 200, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.setDotsPerMeterX(dotsPerMeter > 0 ? dotsPerMeter : 3780);
+        image.setDotsPerMeterY(dotsPerMeter > 0 ? dotsPerMeter : 3780);
+        QVERIFY(image.save(path, "BMP"));
+        if (dotsPerMeter == 0) { // as some paint programs write it: both resolution fields zero
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(38));
+            QCOMPARE(file.write(QByteArray(8, '\0')), qint64(8));
+        }
+        const QSizeF size = SealSizeMm(QImage(path));
+        QVERIFY2(qAbs(size.width() - width) < 0.01, qPrintable(QString::number(size.width())));
+        QVERIFY(qAbs(size.height() - width * 200 / 283) < 0.01);
+        QVERIFY(SealSizeMm(QImage()).isEmpty());
     }
 
     void noSealKeepsFullLines()

@@ -72,7 +72,7 @@ private:
         put(o.X + Title.x, o.Y + Title.y, inv.Title + (copy == 1 ? QStringLiteral("（控）") : QString()));
         for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i) {
             if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone) continue;
-            QString line = inv.Party[i];
+            QString line = i == PartyBlock::CustomerPostalCode ? PostalCodeAfterMark(inv.Party[i]) : inv.Party[i];
             if (i == PartyBlock::CustomerName) {
                 if (line.isEmpty()) continue;
                 line += QLatin1Char(' ') + inv.Honorific;
@@ -131,12 +131,25 @@ private:
             }
         }
         static constexpr int Widths[] = {8, 11, 11};
-        for (std::size_t c = 4; c <= 6; ++c) {
-            const QString t = RowFormat(r[c]);
-            if (!t.isEmpty()) put(x(c), y, RightAligned(t, Widths[c - 4]));
+        for (std::size_t c = 4; c <= 6; ++c)
+            figure(x(c), y, RowFormat(r[c]), Widths[c - 4]);
+        figure(x(7), y, TotalsFormat(r[7]), 12);
+    }
+
+    // A figure right-aligned by blanks in a column `width` characters wide. A figure longer than that is
+    // printed whole in a smaller type: its right edge where the column's figures end, centred on the line.
+    void figure(double x, double y, const QString &t, int width)
+    {
+        if (t.isEmpty()) return;
+        if (t.size() <= width) {
+            put(x, y, RightAligned(t, width));
+            return;
         }
-        const QString total = TotalsFormat(r[7]);
-        if (!total.isEmpty()) put(x(7), y, RightAligned(total, 12));
+        const double room = s.textWidth(QString(width, QLatin1Char('0')));
+        const double height = s.lineHeight();
+        s.FontSize = opt.monthSize * room / s.textWidth(t);
+        put(x + room - s.textWidth(t), y + (height - s.lineHeight()) / 2, t);
+        rowFont();
     }
 
     PageSurface &s;

@@ -1,22 +1,26 @@
 #include "print/InvoiceForm.h"
 
 #include "parties/SealPlacement.h"
-#include "print/PageSurface.h"
+#include "print/SealGeometry.h"
 #include "print/SlipPrintOptions.h"
+
+IssuerLines InvoiceIssuerLines(const SlipFormFonts &fonts)
+{
+    IssuerLines lines;
+    lines.left = InvoiceForm::Party[PartyBlock::IssuerFirst].x;
+    for (std::size_t k = 0; k < IssuerLineCount; ++k) {
+        lines.top[k] = InvoiceForm::Party[PartyBlock::IssuerFirst + k].y;
+        lines.height[k] = fonts.party[PartyBlock::IssuerFirst + k].size * 25.4 / 72.0 + 0.5;
+    }
+    return lines;
+}
 
 void SetInvoiceSeal(InvoicePrintOptions &options, const QImage &seal)
 {
     options.seal = seal;
     if (seal.isNull()) return;
-    // The issuer lines Text1(5..9) of the invoice window: one line of their font each.
-    IssuerLines lines;
-    lines.left = InvoiceForm::Party[PartyBlock::IssuerFirst].x;
-    for (std::size_t k = 0; k < IssuerLineCount; ++k) {
-        lines.top[k] = InvoiceForm::Party[PartyBlock::IssuerFirst + k].y;
-        lines.height[k] = options.fonts.party[PartyBlock::IssuerFirst + k].size * 25.4 / 72.0 + 0.5;
-    }
-    const SealPlacement place =
-        PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
+    const QSizeF size = SealSizeMm(seal);
+    const SealPlacement place = PlaceSeal(InvoiceIssuerLines(options.fonts), size.width(), size.height());
     options.sealLeft = place.left;
     options.sealTop = place.top;
 }

@@ -100,11 +100,16 @@ struct InvoicePrintOptions
     // The issuer's registration number (登録番号), printed beside the issuer lines; empty prints nothing.
     QString registrationNumber;
 
-    // The seal picture at its place in the invoice window (mm); null = no seal.
+    // The seal picture at its place in the invoice window (mm); null = no seal. It prints at its real
+    // size (SealSizeMm), smaller only where it would leave the sheet.
     QImage seal;
     double sealLeft = InvoiceForm::DesignedSeal.x;
     double sealTop = InvoiceForm::DesignedSeal.y;
 };
+
+// The issuer lines Text1(5..9) of the invoice window, one line of their font high each, as the seal is
+// placed beside them.
+IssuerLines InvoiceIssuerLines(const SlipFormFonts &fonts);
 
 // Puts a seal into the options, placed beside the issuer lines of the invoice window as the seal box is.
 void SetInvoiceSeal(InvoicePrintOptions &options, const QImage &seal);

@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "print/PageSurface.h"
 #include "print/QualifiedMarks.h"
+#include "print/SealGeometry.h"
 #include "print/SlipNumberFormat.h"
 #include "print/SlipPageLayout.h"
 
@@ -49,7 +50,7 @@ public:
     {
         if (copy > 0) s.NewPage();
         DrawInvoiceFrame(s, o, opt);
-        if (!opt.seal.isNull()) s.PaintPicture(opt.seal, o.X + opt.sealLeft, o.Y + opt.sealTop);
+        if (!opt.seal.isNull()) seal();
         captions();
         party();
         registration();
@@ -60,6 +61,19 @@ public:
     }
 
 private:
+    // The seal at its place beside the issuer lines and its printed size; made smaller when it would
+    // leave the sheet.
+    void seal()
+    {
+        const QSizeF size = SealSizeMm(opt.seal);
+        const QRectF box = SealOnPage(
+            QRectF(opt.sealLeft, opt.sealTop, size.width(), size.height()), InvoiceIssuerLines(opt.fonts),
+            [this](const QRectF &r) { return QRectF(o.X + r.left(), o.Y + r.top(), r.width(), r.height()); },
+            QRectF(0, 0, PageSurface::A4WidthMm, PageSurface::A4HeightMm));
+        if (!box.isEmpty())
+            s.PaintPicture(opt.seal, box.left(), box.top(), box.width(), box.height());
+    }
+
     void captions()
     {
         const FieldFont &label = opt.fonts.label;
@@ -80,7 +94,7 @@ private:
     {
         for (int i = 0; i < PartyLineCount; ++i) {
             if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone) continue;
-            QString line = inv.Party[i];
+            QString line = i == PartyBlock::CustomerPostalCode ? PostalCodeAfterMark(inv.Party[i]) : inv.Party[i];
             if (i == PartyBlock::CustomerName) {
                 if (line.isEmpty()) continue;
                 line += QLatin1Char(' ') + inv.Honorific;
@@ -127,7 +141,9 @@ private:
         for (std::size_t r = 0; r < TotalsRowCount; ++r) {
             const TotalsRow &row = inv.Totals[r];
             font(s, opt.breakdown.name, opt.breakdown.size * k, false, Qt::black);
-            const double y = o.Y + BreakdownTop[r] + 1.5 + (narrow ? 0.8 : 0.0);
+            // The enlarged figures stand 0.8 mm higher, as on the slip and the receipt, so that they stay
+            // inside their row.
+            const double y = o.Y + BreakdownTop[r] + 1.5 - (narrow ? 0.8 : 0.0);
             if (!inv.Captions[8].isEmpty())
                 text(s, o.X + BreakdownLeft[0], y, RightAligned(TotalsFormat(row.Base), baseWidth));
             if (!inv.Captions[7].isEmpty())

@@ -5,7 +5,9 @@
 #include "print/PageSurface.h"
 #include "print/QualifiedMarks.h"
 #include "print/ReceiptFormGeometry.h"
+#include "print/SealGeometry.h"
 #include "print/SlipNumberFormat.h"
+#include "print/SlipPageLayout.h"
 #include "receipt/ReceiptDocument.h"
 #include "storage/SlipFileName.h"
 
@@ -14,6 +16,8 @@
 namespace {
 
 namespace R = ReceiptForm;
+
+constexpr double CopyPitch = 148.5; // the copy stands half a sheet (times the zoom) below the receipt
 
 class ReceiptCopyPrinter
 {
@@ -28,11 +32,9 @@ public:
 
     void print(int copy)
     {
-        oy += 148.5 * z * copy;
+        oy += CopyPitch * z * copy;
         if (opt.sealShown && !opt.seal.isNull())
-            s.PaintPicture(opt.seal, ox - 10.0 * z + opt.sealLeft * z, oy + opt.sealTop * z,
-                           PageSurface::pictureWidthMm(opt.seal) * z,
-                           PageSurface::pictureHeightMm(opt.seal) * z);
+            seal(copy);
         frame();
         labels(copy);
         party();
@@ -42,10 +44,30 @@ public:
         text(R::Date().left, R::Date().top, doc.Date);
         totals();
         amountLine();
-        qualifiedMarks();
+        qualifiedMarks(copy);
     }
 
 private:
+    // The seal at its place beside the issuer lines and its printed size, scaled with the receipt; made
+    // smaller when it would leave the sheet or reach into the other copy's half.
+    void seal(int copy)
+    {
+        const QSizeF size = SealSizeMm(opt.seal);
+        const bool landscape = s.orientation() == PageSurface::Orientation::Landscape;
+        const QRectF sheet(0, 0, landscape ? PageSurface::A4HeightMm : PageSurface::A4WidthMm,
+                           landscape ? PageSurface::A4WidthMm : PageSurface::A4HeightMm);
+        const double half = CopyPitch * z;
+        const QRectF room = sheet.intersected(QRectF(0, half * copy, sheet.width(), half));
+        const QRectF box = SealOnPage(
+            QRectF(opt.sealLeft, opt.sealTop, size.width(), size.height()), IssuerLinesOf(R::Party),
+            [this](const QRectF &r) {
+                return QRectF(ox - 10.0 * z + r.left() * z, oy + r.top() * z, r.width() * z, r.height() * z);
+            },
+            room);
+        if (!box.isEmpty())
+            s.PaintPicture(opt.seal, box.left(), box.top(), box.width(), box.height());
+    }
+
     double px(double x) const { return ox + x * z; }
     double py(double y) const { return oy + y * z; }
 
@@ -101,7 +123,7 @@ private:
     void party()
     {
         for (int i = 0; i < PartyLineCount; ++i) {
-            QString t = doc.Party[i];
+            QString t = i == PartyBlock::CustomerPostalCode ? PostalCodeAfterMark(doc.Party[i]) : doc.Party[i];
             if (i == PartyBlock::CustomerName && !t.isEmpty()) t += QLatin1Char(' ') + doc.Honorific;
             if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone) continue;
             font(R::PartyFont(i), i <= PartyBlock::CustomerLastLine ? QColor(Qt::black) : opt.colour);
@@ -134,14 +156,14 @@ private:
     }
 
     // The registration number under the last issuer line; the revenue stamp box in the free space right of
-    // the customer block, under the date.
-    void qualifiedMarks()
+    // the customer block, under the date, on the receipt handed over only (its （控） needs no stamp).
+    void qualifiedMarks(int copy)
     {
         const FieldBox last = R::Party(PartyLineCount - 1);
         QualifiedMarks::PrintRegistrationLine(s, px(last.left), py(last.top + last.height + 0.3),
                                               opt.registrationNumber, R::PartyFont(PartyBlock::IssuerFirst + 1).name,
                                               9.0 * z, opt.colour);
-        if (opt.revenueStampBox)
+        if (opt.revenueStampBox && copy == 0)
             QualifiedMarks::DrawRevenueStampBox(s, px(R::StampBoxLeft), py(R::StampBoxTop), R::StampBoxWidth * z,
                                                 R::StampBoxHeight * z, 8.0 * z, opt.colour);
     }
@@ -180,8 +202,8 @@ void SetReceiptSeal(ReceiptPrintOptions &options, const QImage &seal)
         return;
     }
     const IssuerLines lines = IssuerLinesOf(R::Party);
-    const SealPlacement place =
-        PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
+    const QSizeF size = SealSizeMm(seal);
+    const SealPlacement place = PlaceSeal(lines, size.width(), size.height());
     options.sealShown = place.shown;
     options.sealLeft = place.left;
     options.sealTop = place.top;

@@ -21,14 +21,16 @@ struct ReceiptPrintOptions
     QColor colour = QColor(0, 0, 192);              // the receipt colour: labels, rules, issuer lines
     TaxRates rates;                                 // for the rate captions of the totals rows
     // The seal box: its picture (null = none), shown or not, its top-left in the window in mm. It prints
-    // at its natural size, scaled with the receipt.
+    // at its real size (SealSizeMm), scaled with the receipt, and smaller only where it would leave the
+    // sheet or reach into the other copy.
     QImage seal;
     bool sealShown = false;
     double sealLeft = 0;
     double sealTop = 0;
     // The issuer's registration number (登録番号), printed under the issuer lines; empty prints nothing.
     QString registrationNumber;
-    // The dotted "収入印紙" box right of the customer block, for a receipt of ¥50,000 or more.
+    // The dotted "収入印紙" box right of the customer block, for a receipt of ¥50,000 or more; printed on
+    // the receipt itself, never on its （控） copy.
     bool revenueStampBox = false;
 };
 

@@ -108,6 +108,13 @@ FieldBox RowField(RowColumn column, int row);
 FieldBox TotalsField(TotalsColumn column, int j, RowLayout layout); // j = 0, 1, 2
 FieldBox Message(RowLayout layout);       // TextMss
 
+// The dotted revenue stamp box (収入印紙) of a slip that is a receipt of ¥50,000 or more, on paper: right of
+// the issuer lines, under the date, inside the table's right edge; its bottom stays clear of the
+// registration number beside the issuer lines.
+constexpr double StampBoxLeft = 151.8;
+constexpr double StampBoxTop = 7.6;
+constexpr double StampBoxWidth = 21.5;
+
 // Whether the printout draws an element 20 mm right of its sheet position.
 bool ShiftedOnPaper(RowColumn column);
 constexpr bool LabelShiftedOnPaper(int i) { return i >= 1 && i <= 4; }

@@ -14,12 +14,35 @@ QColor RuleInk(const QColor &ruleColour, const QColor &whiteRuleTextColor)
 
 QColor RuleInk(const SlipPrintOptions &options) { return RuleInk(options.ruleColour, options.whiteRuleTextColor); }
 
+QString PostalCodeAfterMark(const QString &code)
+{
+    qsizetype i = 0;
+    while (i < code.size() && code.at(i).isSpace()) ++i;
+    if (i == code.size() || code.at(i) != QChar(0x3012)) return code; // 〒
+    ++i;
+    while (i < code.size() && code.at(i).isSpace()) ++i;
+    return code.mid(i);
+}
+
 int CopyCount(const std::array<bool, 3> &copies)
 {
     const int c1 = copies[0] ? 1 : 0;
     const int c2 = copies[1] ? 1 : 0;
     const int c3 = copies[2] ? 1 : 0;
     return c1 + c1 * c2 + c1 * c2 * c3;
+}
+
+SheetPart SlipCopyPart(RowLayout layout, int copy)
+{
+    switch (layout) {
+    case RowLayout::HalfSheet7:
+        return {148.5 * (copy % 2), 148.5 * (copy % 2 + 1)};
+    case RowLayout::ThirdSheet7:
+        return {99.0 * (copy % 3), 99.0 * (copy % 3 + 1)};
+    case RowLayout::FullSheet28:
+        break;
+    }
+    return {0.0, 297.0};
 }
 
 double VerticalScale(RowLayout layout) { return layout == RowLayout::ThirdSheet7 ? 2.0 / 3.0 : 1.0; }

@@ -16,8 +16,22 @@ QColor RuleInk(const QColor &ruleColour, const QColor &whiteRuleTextColor);
 QColor RuleInk(const SlipPrintOptions &options);
 bool IsEcoColour(const QColor &ruleColour);
 
+// The postal code as printed after the form's own "〒" caption: a code typed with its own mark loses that
+// mark and the blanks around it, so the printout shows one mark. Any other code is printed as typed.
+QString PostalCodeAfterMark(const QString &code);
+
 // Copies printed after a slip: 控1, 控2 only with 控1, 控3 only with both (0..3).
 int CopyCount(const std::array<bool, 3> &copies);
+
+// The part of its sheet that copy k (0 = the slip, 1..3 = 控1..控3) of a layout takes, as page
+// millimetres from the top: a half or a third of the sheet for the 7-row layouts, the whole sheet for the
+// 28-row one. Nothing of one copy may reach into another's part.
+struct SheetPart
+{
+    double top = 0;
+    double bottom = 0;
+};
+SheetPart SlipCopyPart(RowLayout layout, int copy);
 
 // The vertical compression of a layout: 2/3 for three slips per sheet, 1 otherwise.
 double VerticalScale(RowLayout layout);

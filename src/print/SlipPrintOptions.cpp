@@ -2,7 +2,7 @@
 
 #include "core/SlipCalculation.h"
 #include "parties/SealPlacement.h"
-#include "print/PageSurface.h"
+#include "print/SealGeometry.h"
 
 std::array<QString, SlipLabelCount> DefaultSlipLabelCaptions(const TaxRates &rates)
 {
@@ -32,7 +32,8 @@ void SetSlipSeal(SlipPrintOptions &options, const QImage &seal)
         return;
     }
     const IssuerLines lines = IssuerLinesOf(SlipFormGeometry::Party);
-    const SealPlacement place = PlaceSeal(lines, PageSurface::pictureWidthMm(seal), PageSurface::pictureHeightMm(seal));
+    const QSizeF size = SealSizeMm(seal);
+    const SealPlacement place = PlaceSeal(lines, size.width(), size.height());
     options.sealShown = place.shown;
     options.sealLeft = place.left;
     options.sealTop = place.top;

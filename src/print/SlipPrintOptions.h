@@ -39,7 +39,8 @@ struct SlipPrintOptions
     QString registrationNumber;
 
     // The seal box PictureSTMP: its picture (null = no seal), whether it is shown, and its place on the
-    // slip sheet in mm (see SetSlipSeal). It prints at its natural size.
+    // slip sheet in mm (see SetSlipSeal). It prints at its real size (SealSizeMm), smaller only where it
+    // would leave the sheet or its copy's part of it.
     QImage seal;
     bool sealShown = false;
     double sealLeft = 0;

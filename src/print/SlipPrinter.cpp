@@ -5,10 +5,12 @@
 #include "print/Millimetres.h"
 #include "print/PageSurface.h"
 #include "print/QualifiedMarks.h"
+#include "print/SealGeometry.h"
 #include "print/SlipFormGeometry.h"
 #include "print/SlipNumberFormat.h"
 #include "print/SlipPageLayout.h"
 #include "print/SlipPrintOptions.h"
+#include "receipt/RevenueStamp.h"
 
 #include <QRegularExpression>
 
@@ -35,12 +37,14 @@ public:
         SlipOrigin o = PlaceSlipCopy(s, layout, copy, opt);
         DrawSlipFrame(s, o, layout, doc.SlipDate, opt);
         if (opt.sealShown && !opt.seal.isNull())
-            s.PaintPicture(opt.seal, o.pageX(opt.sealLeft), o.pageY(opt.sealTop));
+            seal(o, copy);
         if (layout == RowLayout::ThirdSheet7)
             o.y -= 1.5;
         labels(o);
         party(o);
         registration(o);
+        if (copy == 0 && RevenueStampNeeded(doc))
+            revenueStamp(o);
         rows(o);
         header(o, copy);
         totals(o);
@@ -73,6 +77,24 @@ private:
         return true;
     }
 
+    // The seal at its place beside the issuer lines and its printed size (the rows' vertical compression
+    // moves it but does not shrink it); made smaller when it would leave the sheet or the copy's part.
+    void seal(const SlipOrigin &o, int copy)
+    {
+        const QSizeF size = SealSizeMm(opt.seal);
+        const SheetPart part = SlipCopyPart(layout, copy);
+        const bool landscape = s.orientation() == PageSurface::Orientation::Landscape;
+        const QRectF sheet(0, 0, landscape ? PageSurface::A4HeightMm : PageSurface::A4WidthMm,
+                           landscape ? PageSurface::A4WidthMm : PageSurface::A4HeightMm);
+        const QRectF room = sheet.intersected(QRectF(0, part.top, sheet.width(), part.bottom - part.top));
+        const QRectF box = SealOnPage(
+            QRectF(opt.sealLeft, opt.sealTop, size.width(), size.height()), IssuerLinesOf(Party),
+            [&o](const QRectF &r) { return QRectF(o.pageX(r.left()), o.pageY(r.top()), r.width(), r.height()); },
+            room);
+        if (!box.isEmpty())
+            s.PaintPicture(opt.seal, box.left(), box.top(), box.width(), box.height());
+    }
+
     void labels(const SlipOrigin &o)
     {
         std::array<QString, SlipLabelCount> caption = opt.labelCaptions;
@@ -97,7 +119,7 @@ private:
     void party(const SlipOrigin &o)
     {
         for (int i = 0; i < PartyLineCount; ++i) {
-            QString t = doc.Party[i];
+            QString t = i == PartyBlock::CustomerPostalCode ? PostalCodeAfterMark(doc.Party[i]) : doc.Party[i];
             if (i == PartyBlock::CustomerName && !t.isEmpty())
                 t += QLatin1Char(' ') + doc.Honorific;
             if (i == PartyBlock::CustomerLastLine && opt.suppressTelephone)
@@ -120,6 +142,18 @@ private:
         QualifiedMarks::PrintRegistrationBeside(s, o.pageX(left), o.pageY(last.top + last.height),
                                                 SlipFrameGeometry::TableRight - left, opt.registrationNumber,
                                                 opt.fonts.party[PartyBlock::IssuerFirst + 1].name, ink);
+    }
+
+    // The dotted box where the revenue stamp goes, on the slip handed over (a （控） needs no stamp): right
+    // of the issuer lines from under the date down to just above the registration number's two lines.
+    void revenueStamp(const SlipOrigin &o)
+    {
+        const FieldBox last = Party(PartyLineCount - 1);
+        const double top = o.pageY(StampBoxTop);
+        const double bottom =
+            o.pageY(last.top + last.height) - 2.0 * PointsToMm(QualifiedMarks::BesideSize) - 0.6;
+        QualifiedMarks::DrawRevenueStampBox(s, o.pageX(StampBoxLeft), top, StampBoxWidth, bottom - top,
+                                            QualifiedMarks::BesideSize, ink);
     }
 
     // A text squeezed to at most `room` mm: printed smaller and lowered to stay centred on its row.

@@ -21,18 +21,22 @@ qint64 AmountDigits(const QString &shown)
     return negative && shown.trimmed().startsWith(QLatin1Char('-')) ? -value : value;
 }
 
-qint64 RevenueStampAmount(const ReceiptDocument &receipt)
+qint64 RevenueStampAmount(const QString &amountReceived, const TotalsRow &sum)
 {
-    const qint64 amount = AmountDigits(receipt.Amount);
-    const TotalsRow &sum = receipt.Totals[TotalsRowCount - 1];
+    const qint64 amount = AmountDigits(amountReceived);
     const qint64 tax = AmountDigits(sum.Tax);
     if (tax <= 0) return amount;
     // The tax is shown: the stamp counts the amount without it. The base of the totals is that amount
-    // when the receipt is for the whole total; otherwise the tax is taken off the amount received.
+    // when the document is for the whole total; otherwise the tax is taken off the amount received.
     const qint64 base = AmountDigits(sum.Base);
     const qint64 gross = AmountDigits(sum.Gross);
     if (gross == amount && base > 0) return base;
     return amount - tax;
+}
+
+qint64 RevenueStampAmount(const ReceiptDocument &receipt)
+{
+    return RevenueStampAmount(receipt.Amount, receipt.Totals[TotalsRowCount - 1]);
 }
 
 bool RevenueStampNeeded(const ReceiptDocument &receipt)
@@ -40,10 +44,32 @@ bool RevenueStampNeeded(const ReceiptDocument &receipt)
     return RevenueStampAmount(receipt) >= RevenueStampThreshold;
 }
 
-QString RevenueStampReminder(qint64 amount)
+bool IsReceiptSlipKind(const QString &slipKind)
 {
-    return QStringLiteral("この領収証の金額（%1円）は5万円以上です。\n"
-                          "収入印紙を貼り、割印（消印）をしてからお渡しください。\n"
-                          "印刷される点線の枠「収入印紙」が貼る場所です。")
-        .arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(amount));
+    const QString kind = slipKind.trimmed();
+    return kind == QStringLiteral("領収証") || kind == QStringLiteral("納品・領収証");
+}
+
+qint64 RevenueStampAmount(const SlipDocument &slip)
+{
+    const TotalsRow &sum = slip.Totals[TotalsRowCount - 1];
+    return RevenueStampAmount(sum.Gross, sum);
+}
+
+bool RevenueStampNeeded(const SlipDocument &slip)
+{
+    return IsReceiptSlipKind(slip.SlipKind) && RevenueStampAmount(slip) >= RevenueStampThreshold;
+}
+
+QString RevenueStampReminder(const SlipDocument &slip)
+{
+    return RevenueStampNeeded(slip) ? RevenueStampReminder(RevenueStampAmount(slip), slip.SlipKind) : QString();
+}
+
+QString RevenueStampReminder(qint64 amount, const QString &documentKind)
+{
+    return QStringLiteral("この%1の金額（%2円）は5万円以上です。\n"
+                          "収入印紙を貼り、消印してください。\n"
+                          "点線の枠に収入印紙を貼ってください。")
+        .arg(documentKind.trimmed(), QLocale(QLocale::Japanese, QLocale::Japan).toString(amount));
 }

@@ -16,6 +16,7 @@
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrintSettings.h"
 #include "print/SlipPrinter.h"
+#include "receipt/RevenueStamp.h"
 #include "storage/DataPaths.h"
 #include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"
@@ -167,6 +168,8 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
                 return 1;
             }
             const SlipDocument slip = openedSlip(filed, settings);
+            if (const QString stamp = RevenueStampReminder(slip); !stamp.isEmpty())
+                prompts().notify(slipPaths[i] + QStringLiteral(": ") + stamp, PromptIcon::Information);
             PrintSlip(surface, slip, printOptions(settings, labels, typefaceMarker, slip));
         }
         surface.EndDoc();

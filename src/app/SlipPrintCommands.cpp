@@ -17,6 +17,7 @@
 #include "platform/Printers.h"
 #include "print/PageSurface.h"
 #include "print/SlipPrinter.h"
+#include "receipt/RevenueStamp.h"
 #include "storage/DataPaths.h"
 #include "storage/LabelFile.h"
 
@@ -53,6 +54,8 @@ void SlipPrintCommands::PrintCommand()
                                          QualifiedFactsOfSlip(m_form.editor().document(), options.labelCaptions,
                                                               options.registrationNumber)))
         return; // 戻る: back to the slip to complete it
+    if (const QString stamp = RevenueStampReminder(m_form.editor().document()); !stamp.isEmpty())
+        prompts().notify(stamp, PromptIcon::Information);
     // Every step runs even when the one before failed: a slip that could not be saved is still printed.
     const SlipSaveResult saved = m_form.slipFiles->saveSlip(false);
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), saved.fileName);

@@ -20,6 +20,7 @@
 #include "platform/Printers.h"
 #include "print/PageSurface.h"
 #include "print/SlipPrinter.h"
+#include "receipt/RevenueStamp.h"
 #include "storage/DataPaths.h"
 #include "storage/GroupList.h"
 
@@ -96,6 +97,9 @@ void PrintGroup(Form1 &form, int mode)
     }
     if (!QualifiedPrinting::ConfirmPrint(*form.PictureOption, documents))
         return; // 戻る: back to the slip to complete it
+    // Every member's slip carries the same amounts: one reminder for the run.
+    if (const QString stamp = RevenueStampReminder(editor.document()); !stamp.isEmpty())
+        prompts().notify(stamp, PromptIcon::Information);
     const QString documentName = QFileInfo(groups.groupFolder()).fileName();
     const std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), documentName);
     if (!output)

@@ -10,6 +10,7 @@
 #include "app/SealMenu.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipPrintCommands.h"
+#include "app/ScreenUnits.h"
 #include "app/SlipSheet.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -179,6 +180,44 @@ private slots:
         m_prompt.answers = {PromptAnswer::No};
         QVERIFY(form->close());
         QCOMPARE(QImage(WriteBackSealPath(DataRoot())).size(), QSize(76, 57));
+    }
+
+    // A scanned seal (283 pixels at 300 dpi) shows on the slip sheet at the 24 mm it prints at, beside the
+    // issuer lines; the slip of kind 納品・領収証 for ¥110,000 reminds of the revenue stamp before printing.
+    void scannedSealAndStampReminder()
+    {
+        const QString issuerSeal = DataRoot() + QStringLiteral("Corvid_Data/Pelmo_納品元/はんこ/印影商事.bmp");
+        QVERIFY(QDir().mkpath(QFileInfo(issuerSeal).path()));
+        QImage scan(283, 283, QImage::Format_RGB32);
+        scan.fill(Qt::red);
+        scan.setDotsPerMeterX(11811);
+        scan.setDotsPerMeterY(11811);
+        QVERIFY(scan.save(issuerSeal, "BMP"));
+        auto form = startForm();
+        QVERIFY(form);
+        SlipEditor &editor = form->editor();
+        editor.setPartyLine(PartyBlock::IssuerName, QStringLiteral("印影商事"));
+        SealBox *seal = form->printing->PictureSTMP;
+        QVERIFY(seal->SelectIssuerSeal());
+        QCOMPARE(seal->tag(), issuerSeal);
+        QCOMPARE(seal->width(), Mm(283 / 300.0 * 25.4));
+        // Its right edge on the issuer lines' full right edge; all five lines reach below its top.
+        QVERIFY(qAbs(seal->geometry().right() + 1 - Mm(99.483 + 51.065)) <= 1);
+        QCOMPARE(form->Picture1->Text1[5]->geometry().right() + 1, seal->x());
+
+        editor.setSlipKind(QStringLiteral("納品・領収証"));
+        editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("印紙商店"));
+        editor.setSlipNumber(QStringLiteral("8"));
+        editor.setProductName(0, QStringLiteral("工事一式"));
+        editor.setQuantity(0, QStringLiteral("1"));
+        editor.setUnitPrice(0, QStringLiteral("110000"));
+        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        form->DispatchImage(11);
+        bool reminded = false;
+        for (const auto &message : m_prompt.messages)
+            reminded = reminded || message.text.contains(QStringLiteral("収入印紙を貼り、消印してください"));
+        QVERIFY(reminded);
+        QFile::remove(issuerSeal);
     }
 
     void windowAndSettingsGiveTheSameOptions()

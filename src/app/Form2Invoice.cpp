@@ -6,6 +6,7 @@
 #include "app/ScreenUnits.h"
 #include "core/Clock.h"
 #include "print/InvoiceForm.h"
+#include "print/SealGeometry.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -131,8 +132,11 @@ void Form2::setSeal(const QImage &seal)
     }
     InvoicePrintOptions place;
     SetInvoiceSeal(place, seal);
+    // Shown at the size it prints at (a scan at its recorded resolution).
+    const QSizeF size = SealSizeMm(seal);
+    PictureSTMP->setScaledContents(true);
     PictureSTMP->setPixmap(QPixmap::fromImage(seal));
-    PictureSTMP->setGeometry(Mm(place.sealLeft), Mm(place.sealTop - FormLift), seal.width(), seal.height());
+    PictureSTMP->setGeometry(Mm(place.sealLeft), Mm(place.sealTop - FormLift), Mm(size.width()), Mm(size.height()));
     PictureSTMP->show();
     PictureSTMP->lower();
 }

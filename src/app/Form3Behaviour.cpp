@@ -3,7 +3,7 @@
 #include "app/ScreenUnits.h"
 #include "core/SlipText.h"
 #include "parties/SealPlacement.h"
-#include "print/PageSurface.h"
+#include "print/SealGeometry.h"
 #include "print/ReceiptFormGeometry.h"
 #include "receipt/ReceiptSettings.h"
 #include "storage/DataPaths.h"
@@ -119,9 +119,8 @@ void Form3::setSeal(const QImage &seal)
 {
     m_seal = seal;
     const IssuerLines lines = IssuerLinesOf(R::Party);
-    const double width = seal.isNull() ? 0 : PageSurface::pictureWidthMm(seal);
-    const double height = seal.isNull() ? 0 : PageSurface::pictureHeightMm(seal);
-    const SealPlacement place = PlaceSeal(lines, width, height);
+    const QSizeF size = SealSizeMm(seal);
+    const SealPlacement place = PlaceSeal(lines, size.width(), size.height());
     for (int i = 0; i < IssuerLineCount; ++i) {
         const FieldBox box = R::Party(PartyBlock::IssuerFirst + i);
         PlaceMm(Text1[static_cast<std::size_t>(PartyBlock::IssuerFirst + i)], box.left, box.top,
@@ -132,8 +131,10 @@ void Form3::setSeal(const QImage &seal)
         PictureSTMP->hide();
         return;
     }
+    // Shown at the size it prints at (a scan at its recorded resolution).
+    PictureSTMP->setScaledContents(true);
     PictureSTMP->setPixmap(QPixmap::fromImage(seal));
-    PictureSTMP->setGeometry(Mm(place.left), Mm(place.top), seal.width(), seal.height());
+    PictureSTMP->setGeometry(Mm(place.left), Mm(place.top), Mm(size.width()), Mm(size.height()));
     PictureSTMP->show();
     PictureSTMP->raise();
 }

@@ -5,7 +5,7 @@
 #include "app/SlipSheet.h"
 #include "parties/SealPlacement.h"
 #include "parties/SealSelection.h"
-#include "print/PageSurface.h"
+#include "print/SealGeometry.h"
 #include "print/SlipFormGeometry.h"
 #include "storage/DataPaths.h"
 
@@ -17,7 +17,7 @@ SealBox::SealBox(SlipSheet *sheet) : QLabel(sheet), m_sheet(sheet)
 {
     setObjectName(QStringLiteral("PictureSTMP"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setScaledContents(false);
+    setScaledContents(true); // the picture fills the box, which has the seal's printed size
     hide();
     hankoOption = new SealMenu(this);
     connect(hankoOption, &SealMenu::dropSeal, this, &SealBox::DropSeal);
@@ -49,9 +49,8 @@ bool SealBox::SelectIssuerSeal()
 void SealBox::PlaceSeal()
 {
     const IssuerLines lines = IssuerLinesOf(SlipFormGeometry::Party);
-    const double width = m_picture.isNull() ? 0 : PageSurface::pictureWidthMm(m_picture);
-    const double height = m_picture.isNull() ? 0 : PageSurface::pictureHeightMm(m_picture);
-    const SealPlacement place = ::PlaceSeal(lines, width, height);
+    const QSizeF size = SealSizeMm(m_picture);
+    const SealPlacement place = ::PlaceSeal(lines, size.width(), size.height());
     for (int i = 0; i < IssuerLineCount; ++i) {
         QLineEdit *line = m_sheet->Text1[static_cast<std::size_t>(PartyBlock::IssuerFirst + i)];
         const FieldBox box = SlipFormGeometry::Party(PartyBlock::IssuerFirst + i);
@@ -61,7 +60,7 @@ void SealBox::PlaceSeal()
         hide();
         return;
     }
-    setGeometry(Mm(place.left), Mm(place.top), m_picture.width(), m_picture.height());
+    setGeometry(Mm(place.left), Mm(place.top), Mm(size.width()), Mm(size.height()));
     show();
     raise();
 }

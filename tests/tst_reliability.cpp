@@ -380,7 +380,7 @@ void TestReliability::runtimeFolderIsPrivate()
     if (::geteuid() == 0) {
         // A folder of someone else's under that name is never used.
         QVERIFY(::chown(QFile::encodeName(fallback).constData(), 65534, 65534) == 0);
-        QCOMPARE(PerUserRuntimeFolder(), QDir::homePath());
+        QCOMPARE(PerUserRuntimeFolder(), QString()); // and never the home folder itself
         QVERIFY(::chown(QFile::encodeName(fallback).constData(), 0, 0) == 0);
     }
     QCOMPARE(SingleInstance::defaultLockPath(), fallback + QStringLiteral("/pelmo.lock"));

@@ -1,5 +1,8 @@
 #include "TestHome.h"
 
+#include "app/Form1.h"
+#include "core/Prompt.h"
+
 #include "core/SlipDocument.h"
 #include "platform/KeyMessage.h"
 #include "platform/Shell.h"
@@ -12,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,6 +93,10 @@ private slots:
     void lockHeldByAnotherProcess();
     void lockWithoutRuntimeFolder();
     void lockOfACrashedCopyIsTakenOver();
+    void lockThatNoRunningCopyHolds_data();
+    void lockThatNoRunningCopyHolds();
+    void lockOfAnEarlierVersionStillCounts();
+    void startsWithoutPrivateRuntimeFolder();
 
     void shellRefusesNonWebAddresses();
 
@@ -355,6 +364,94 @@ void TestStartup::lockOfACrashedCopyIsTakenOver()
 
     SingleInstance next(lockPath);
     QVERIFY(next.tryAcquire());
+}
+
+void TestStartup::lockThatNoRunningCopyHolds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QTest::newRow("naming another host") << QStringLiteral("file") << QByteArray("4242\npelmo\nanother-pc\n");
+    QTest::newRow("naming a live process of this host") << QStringLiteral("file") << QByteArray("1\npelmo\n" + host + "\n");
+    QTest::newRow("empty (power cut while written)") << QStringLiteral("file") << QByteArray();
+    QTest::newRow("garbage") << QStringLiteral("file") << QByteArray("\xff\xfe\x00\x01 not a lock", 16);
+    QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray();
+    QTest::newRow("a dangling link") << QStringLiteral("dangling") << QByteArray();
+    QTest::newRow("a link to another file") << QStringLiteral("link") << QByteArray("someone else's file");
+}
+
+void TestStartup::lockThatNoRunningCopyHolds()
+{
+    // Whatever is left under the lock's name, nobody holds it: it is taken over and the start goes on.
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("pelmo.lock"));
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    if (kind == QStringLiteral("file")) {
+        writeBytes(lockPath, content);
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/inside")));
+        writeBytes(lockPath + QStringLiteral("/inside/x"), "x");
+    } else if (kind == QStringLiteral("dangling")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), lockPath));
+    } else {
+        writeBytes(other, content);
+        QVERIFY(QFile::link(other, lockPath));
+    }
+
+    SingleInstance first(lockPath);
+    QVERIFY(first.tryAcquire());
+    QVERIFY(first.isHeld());
+    QVERIFY(QFileInfo(lockPath).isFile() && !QFileInfo(lockPath).isSymLink());
+    SingleInstance second(lockPath);
+    QVERIFY(!second.tryAcquire()); // and now it stops a second copy
+    if (kind == QStringLiteral("link")) {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content); // the link was not followed
+    }
+}
+
+void TestStartup::lockOfAnEarlierVersionStillCounts()
+{
+    // A copy of an earlier version holds its lock file the QLockFile way; it is running, so this copy ends.
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("pelmo.lock"));
+    QLockFile earlier(lockPath);
+    QVERIFY(earlier.tryLock(0));
+    SingleInstance instance(lockPath);
+    QVERIFY(!instance.tryAcquire());
+    earlier.unlock();
+    QVERIFY(instance.tryAcquire());
+}
+
+void TestStartup::startsWithoutPrivateRuntimeFolder()
+{
+    // No runtime folder and none can be made in the home folder (~/.cache is a file): the window still
+    // starts, says that single-instance and key messages are off, and puts nothing into the home folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    QDir(cache).removeRecursively();
+    writeBytes(cache, "not a folder");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(PerUserRuntimeFolder(), QString());
+    QCOMPARE(SingleInstance::defaultLockPath(), QString());
+    QCOMPARE(KeyMessageSocketPath(AppTitle()), QString());
+    {
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        Form1 form(QStringList{});
+        QVERIFY(form.Load());
+        QVERIFY(!prompt.messages.isEmpty());
+        QVERIFY2(prompt.messages[0].text.contains(QStringLiteral("二重起動の防止")),
+                 qPrintable(prompt.messages[0].text));
+        QVERIFY(!form.keyMessages->isListening());
+        QVERIFY(!QFile::exists(QDir::homePath() + QStringLiteral("/pelmo.lock")));
+        form.CloseWithoutAsking();
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QFile::remove(cache);
 }
 
 void TestStartup::shellRefusesNonWebAddresses()

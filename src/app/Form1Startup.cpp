@@ -438,6 +438,14 @@ void Form1::openAddress(const QString &address)
 bool Form1::anotherCopyRunning()
 {
     // One running copy per user, held for the whole run.
+    if (SingleInstance::defaultLockPath().isEmpty()) {
+        // Without a private runtime folder the program still starts, only without those two services.
+        prompts().notify(QStringLiteral("実行時フォルダー（") + QDir::homePath()
+                             + QStringLiteral("/.cache/pelmo-runtime）を作成できませんでした。\n"
+                                              "このため、二重起動の防止と連携アプリからの受け取りは働きません。"),
+                         PromptIcon::Exclamation);
+        return false;
+    }
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->tryAcquire())
         return false;

@@ -373,7 +373,9 @@ void Form1::KeepUnsavedSlip()
     if (!m_loaded || m_shutDown || !m_editor->isModified())
         return;
     QString reason;
-    if (!WriteRecoveryFile(AppDataDir(), m_editor->document(), &reason))
+    if (WriteRecoveryFile(AppDataDir(), m_editor->document(), &reason))
+        m_slipKept = true;
+    else
         QTextStream(stderr) << "pelmo: " << RecoveryFilePath(AppDataDir()) << ": " << reason << Qt::endl;
 }
 
@@ -406,6 +408,10 @@ void Form1::writeSettingsAtShutdown()
     if (m_shutDown || !m_loaded)
         return;
     m_shutDown = true;
+    // A slip kept for the next start (the desktop session was ending) that was saved or given up since is
+    // not offered again.
+    if (m_slipKept && !m_editor->isModified())
+        RemoveRecoveryFile(AppDataDir());
     qApp->removeEventFilter(this);
     delete keyMessages;
     keyMessages = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/Prompt.h"
+#include "platform/FileOpening.h"
 
 #include "core/SlipDocument.h"
 #include "platform/KeyMessage.h"
@@ -99,6 +100,8 @@ private slots:
     void startsWithoutPrivateRuntimeFolder();
 
     void shellRefusesNonWebAddresses();
+    void failedOpenerIsTold_data();
+    void failedOpenerIsTold();
 
     void keyMessageReceived();
     void staleKeyMessageSocketReplaced();
@@ -470,6 +473,75 @@ void TestStartup::shellRefusesNonWebAddresses()
     QVERIFY(!shell().openFile(QStringLiteral("x"))); // nothing installed again: nothing is opened
     QCOMPARE(recording.calls.size(), 1);
     QCOMPARE(recording.calls.at(0).arguments, QStringList{QStringLiteral("qapp5")});
+}
+
+void TestStartup::failedOpenerIsTold_data()
+{
+    QTest::addColumn<QString>("opener"); // the desktop's opener: its script, or empty for none
+    QTest::addColumn<QString>("what");   // "file", "manual" or "address"
+    QTest::addColumn<bool>("told");
+    const QString fails = QStringLiteral("echo 'no method available for opening it' >&2\nexit 3\n");
+    const QString works = QStringLiteral("echo \"$1\" > \"$0.opened\"\n");
+    const QString stays = QStringLiteral("echo \"$1\" > \"$0.opened\"\nexec /bin/sleep 3\n");
+    QTest::newRow("no opener, PDF") << QString() << QStringLiteral("file") << true;
+    QTest::newRow("no opener, manual") << QString() << QStringLiteral("manual") << true;
+    QTest::newRow("no opener, home page") << QString() << QStringLiteral("address") << true;
+    QTest::newRow("no viewer, PDF") << fails << QStringLiteral("file") << true;
+    QTest::newRow("no browser, manual") << fails << QStringLiteral("manual") << true;
+    QTest::newRow("no browser, home page") << fails << QStringLiteral("address") << true;
+    QTest::newRow("viewer opens it") << works << QStringLiteral("file") << false;
+    QTest::newRow("viewer stays open") << stays << QStringLiteral("file") << false;
+}
+
+void TestStartup::failedOpenerIsTold()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, what);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString script = bin + QStringLiteral("/xdg-open");
+    if (!opener.isEmpty()) {
+        writeBytes(script, "#!/bin/sh\n" + opener.toUtf8());
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QVERIFY(QDir().mkpath(program));
+    writeBytes(program + QStringLiteral("/pelmo.htm"), "<html></html>");
+    const QString pdf = dir.filePath(QStringLiteral("伝票 000012.pdf"));
+    writeBytes(pdf, "%PDF-1.4");
+
+    ScriptedPrompt prompt;
+    PromptGuard guard(&prompt);
+    ShellGuard shellGuard(desktopShell());
+    QString target;
+    bool handed = false;
+    if (what == QStringLiteral("file")) {
+        target = pdf;
+        handed = OpenFileOrTellPath(pdf);
+    } else if (what == QStringLiteral("manual")) {
+        target = program + QStringLiteral("/pelmo.htm");
+        handed = OpenManual(program);
+    } else {
+        target = QStringLiteral("https://qavoworks.example/");
+        handed = shell().openUrl(target);
+    }
+    qputenv("PATH", path);
+    QCOMPARE(handed, !opener.isEmpty());
+    if (told) {
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.messages.size(), 1, 5000);
+        QVERIFY2(prompt.messages[0].text.contains(target), qPrintable(prompt.messages[0].text));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(script + QStringLiteral(".opened")), 5000);
+        QFile opened(script + QStringLiteral(".opened"));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(), target); // one argument, the full path
+        QTest::qWait(500);
+        QVERIFY(prompt.messages.isEmpty());
+    }
 }
 
 // Sends key messages through the tool, as a companion in another process would.

@@ -149,7 +149,8 @@ private slots:
     }
 
     // A PDF whose writing fails (here the file size limit, as a full disk does) is an error: exit 1 with the
-    // reason, and the PDF that was there before is left as it was.
+    // reason, and the PDF that was there before is left as it was. The tool is started with the default
+    // action of SIGXFSZ (ending the process without a word), which it must not leave in place.
     void pdfWriteFailureIsAnError()
     {
         const QString slip = writeSlip(QStringLiteral("limit"), sampleSlip(RowLayout::HalfSheet7));
@@ -161,7 +162,7 @@ private slots:
             old.write("old pdf");
         }
         const Run run = runTool({QStringLiteral("pdf"), slip, QStringLiteral("-o"), out}, [] {
-            ::signal(SIGXFSZ, SIG_IGN);
+            ::signal(SIGXFSZ, SIG_DFL);
             const struct rlimit none = {0, 0};
             ::setrlimit(RLIMIT_FSIZE, &none);
         });

@@ -114,7 +114,8 @@ private slots:
         m_shell = std::make_unique<StartingShell>();
         m_shellGuard = std::make_unique<ShellGuard>(m_shell.get());
         for (const char *name : {"PELMO_STANDIN_MODE", "PELMO_STANDIN_GROUP", "PELMO_STANDIN_HONORIFIC",
-                                 "PELMO_STANDIN_SILENT", "PELMO_STANDIN_DATE"})
+                                 "PELMO_STANDIN_SILENT", "PELMO_STANDIN_DATE",
+                                 "PELMO_STANDIN_HANDLING_MS"})
             qunsetenv(name);
     }
 
@@ -352,6 +353,22 @@ private slots:
         QVERIFY2(m_prompt.messages[0].text.startsWith(QStringLiteral("Ledraから応答がありませんでした。")),
                  qPrintable(m_prompt.messages[0].text));
         QVERIFY(QFile::exists(exchange(ExchangeFiles::Ntok()))); // the file stays for a later try
+    }
+
+    void companionThatTakesLongToHandle()
+    {
+        // The window is there at once; handling the message takes 7 seconds, longer than the time a window
+        // has to appear. That is no failure: nothing is told, and the message went over once.
+        Form1 &form = startForm();
+        qputenv("PELMO_STANDIN_HANDLING_MS", "7000");
+        const QString received = exchange(QStringLiteral("standin-ledra-received.txt"));
+        QFile::remove(received);
+        form.DispatchImage(2);
+        qunsetenv("PELMO_STANDIN_HANDLING_MS");
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("Ledraに納品データを送ります"));
+        QCOMPARE(bytesOf(received), QByteArray("123_1\n"));
+        QVERIFY(QFile::exists(exchange(QStringLiteral("standin-ledra.sys"))));
     }
 
     void missingCompanionOffersTheHomePage_data()

@@ -25,8 +25,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTimer>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -82,6 +88,7 @@ private slots:
     void takenNumberIsOfferedAgain();
     void runtimeFolderIsPrivate();
     void keyChannelDropsIdleAndRecovers();
+    void keyChannelServesPastSlowSenders();
     void fullDiskAndReadOnlyFolders();
     void numberBeyondIntInHandOver();
 };
@@ -373,7 +380,7 @@ void TestReliability::runtimeFolderIsPrivate()
     if (::geteuid() == 0) {
         // A folder of someone else's under that name is never used.
         QVERIFY(::chown(QFile::encodeName(fallback).constData(), 65534, 65534) == 0);
-        QCOMPARE(PerUserRuntimeFolder(), QDir::homePath());
+        QCOMPARE(PerUserRuntimeFolder(), QString()); // and never the home folder itself
         QVERIFY(::chown(QFile::encodeName(fallback).constData(), 0, 0) == 0);
     }
     QCOMPARE(SingleInstance::defaultLockPath(), fallback + QStringLiteral("/pelmo.lock"));
@@ -383,7 +390,7 @@ void TestReliability::runtimeFolderIsPrivate()
 void TestReliability::keyChannelDropsIdleAndRecovers()
 {
     KeyMessageServer server;
-    server.setIdleTimeout(200);
+    server.setMessageDeadline(200);
     server.setRecoveryInterval(100);
     QStringList received;
     connect(&server, &KeyMessageServer::keyMessage, this, [&](const QString &text) { received << text; });
@@ -398,20 +405,22 @@ void TestReliability::keyChannelDropsIdleAndRecovers()
                                  (idle.waitForReadyRead(10), idle.state() != QLocalSocket::ConnectedState),
                              3000);
 
-    // A flood of idle connections: at most MaxOpenConnections are kept open, the rest closed at once.
-    server.setIdleTimeout(60000);
+    // A crowd of idle connections: at most MaxOpenConnections are kept open, the oldest making room for each
+    // newcomer, so a sender that comes after them is served at once.
+    server.setMessageDeadline(60000);
     std::vector<std::unique_ptr<QLocalSocket>> flood;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < KeyMessageServer::MaxOpenConnections + 40; ++i) {
         flood.push_back(std::make_unique<QLocalSocket>());
         flood.back()->connectToServer(KeyMessageSocketPath(title));
         QCoreApplication::processEvents();
     }
     QTest::qWait(100);
-    int connected = 0;
-    for (const auto &socket : flood)
-        connected += socket->state() == QLocalSocket::ConnectedState;
     QCOMPARE(server.openConnections(), KeyMessageServer::MaxOpenConnections);
-    QCOMPARE(connected, KeyMessageServer::MaxOpenConnections);
+    KeyMessageDelivery afterCrowd = KeyMessageDelivery::NoWindow;
+    std::thread newcomer([&] { afterCrowd = DeliverKeyMessage(title, QStringLiteral("124_1"), 2000, 2000); });
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(QStringLiteral("124_1")), 3000);
+    newcomer.join();
+    QCOMPARE(afterCrowd, KeyMessageDelivery::Handled);
     flood.clear();
 
     // Out of file handles: accepting fails and the server stops listening; it listens again once handles
@@ -441,6 +450,86 @@ void TestReliability::keyChannelDropsIdleAndRecovers()
     QTRY_VERIFY_WITH_TIMEOUT(received.contains(QStringLiteral("123_1")), 4000);
     sender.join();
     QVERIFY(answered);
+}
+
+void TestReliability::keyChannelServesPastSlowSenders()
+{
+    KeyMessageServer server;
+    server.setMessageDeadline(1000);
+    QStringList received;
+    connect(&server, &KeyMessageServer::keyMessage, this, [&](const QString &text) { received << text; });
+    const QString title = QStringLiteral("遅い送り手");
+    QVERIFY(server.listen(title));
+
+    // 16 senders that trickle a byte every 200 ms and never finish a message.
+    std::vector<std::unique_ptr<QLocalSocket>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<QLocalSocket>());
+        slow.back()->connectToServer(KeyMessageSocketPath(title));
+        QVERIFY(slow.back()->waitForConnected(1000));
+    }
+    // One that spreads a whole message over 600 ms, within the deadline.
+    QLocalSocket spread;
+    spread.connectToServer(KeyMessageSocketPath(title));
+    QVERIFY(spread.waitForConnected(1000));
+    const QByteArray spreadMessage = QByteArray("123_1") + '\0';
+    int spreadSent = 0;
+    QTimer trickle;
+    connect(&trickle, &QTimer::timeout, this, [&] {
+        for (const auto &socket : slow)
+            if (socket->state() == QLocalSocket::ConnectedState)
+                socket->write("1");
+        if (spreadSent < spreadMessage.size())
+            spread.write(spreadMessage.mid(spreadSent++, 1));
+    });
+    trickle.start(100);
+
+    // Meanwhile a sender with a whole message is served at once.
+    KeyMessageDelivery meanwhile = KeyMessageDelivery::NoWindow;
+    std::thread sender([&] { meanwhile = DeliverKeyMessage(title, QStringLiteral("122_1"), 1000, 1000); });
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(QStringLiteral("122_1")), 1000);
+    sender.join();
+    QCOMPARE(meanwhile, KeyMessageDelivery::Handled);
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(QStringLiteral("123_1")), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(spread.bytesAvailable() == 1, 1000); // and answered
+
+    // The trickling ones are dropped when their time for a message is up, bytes or no bytes.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(slow.begin(), slow.end(),
+                                         [](const auto &socket) {
+                                             return socket->state() == QLocalSocket::UnconnectedState;
+                                         }),
+                             3000);
+    trickle.stop();
+
+    // A sender that pours out NULs (empty messages) and never reads the answers is dropped long before
+    // 50 MB: what is kept for it stays small.
+    const QByteArray path = QFile::encodeName(KeyMessageSocketPath(title));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    const timeval patience{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
+    qint64 poured = 0;
+    int stoppedBy = 0;
+    std::thread pourer([&] {
+        const QByteArray nuls(64 * 1024, '\0');
+        while (poured < 50LL * 1024 * 1024) {
+            const ssize_t n = ::send(fd, nuls.constData(), size_t(nuls.size()), MSG_NOSIGNAL);
+            if (n < 0) {
+                stoppedBy = errno;
+                return;
+            }
+            poured += n;
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(stoppedBy != 0 || poured >= 50LL * 1024 * 1024, 20000);
+    pourer.join();
+    ::close(fd);
+    QVERIFY2(stoppedBy == EPIPE || stoppedBy == ECONNRESET, qPrintable(QString::number(stoppedBy)));
+    QVERIFY(poured < 8LL * 1024 * 1024);
 }
 
 void TestReliability::fullDiskAndReadOnlyFolders()

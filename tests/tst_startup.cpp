@@ -1,5 +1,9 @@
 #include "TestHome.h"
 
+#include "app/Form1.h"
+#include "core/Prompt.h"
+#include "platform/FileOpening.h"
+
 #include "core/SlipDocument.h"
 #include "platform/KeyMessage.h"
 #include "platform/Shell.h"
@@ -12,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,8 +94,14 @@ private slots:
     void lockHeldByAnotherProcess();
     void lockWithoutRuntimeFolder();
     void lockOfACrashedCopyIsTakenOver();
+    void lockThatNoRunningCopyHolds_data();
+    void lockThatNoRunningCopyHolds();
+    void lockOfAnEarlierVersionStillCounts();
+    void startsWithoutPrivateRuntimeFolder();
 
     void shellRefusesNonWebAddresses();
+    void failedOpenerIsTold_data();
+    void failedOpenerIsTold();
 
     void keyMessageReceived();
     void staleKeyMessageSocketReplaced();
@@ -357,6 +369,94 @@ void TestStartup::lockOfACrashedCopyIsTakenOver()
     QVERIFY(next.tryAcquire());
 }
 
+void TestStartup::lockThatNoRunningCopyHolds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QTest::newRow("naming another host") << QStringLiteral("file") << QByteArray("4242\npelmo\nanother-pc\n");
+    QTest::newRow("naming a live process of this host") << QStringLiteral("file") << QByteArray("1\npelmo\n" + host + "\n");
+    QTest::newRow("empty (power cut while written)") << QStringLiteral("file") << QByteArray();
+    QTest::newRow("garbage") << QStringLiteral("file") << QByteArray("\xff\xfe\x00\x01 not a lock", 16);
+    QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray();
+    QTest::newRow("a dangling link") << QStringLiteral("dangling") << QByteArray();
+    QTest::newRow("a link to another file") << QStringLiteral("link") << QByteArray("someone else's file");
+}
+
+void TestStartup::lockThatNoRunningCopyHolds()
+{
+    // Whatever is left under the lock's name, nobody holds it: it is taken over and the start goes on.
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("pelmo.lock"));
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    if (kind == QStringLiteral("file")) {
+        writeBytes(lockPath, content);
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/inside")));
+        writeBytes(lockPath + QStringLiteral("/inside/x"), "x");
+    } else if (kind == QStringLiteral("dangling")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), lockPath));
+    } else {
+        writeBytes(other, content);
+        QVERIFY(QFile::link(other, lockPath));
+    }
+
+    SingleInstance first(lockPath);
+    QVERIFY(first.tryAcquire());
+    QVERIFY(first.isHeld());
+    QVERIFY(QFileInfo(lockPath).isFile() && !QFileInfo(lockPath).isSymLink());
+    SingleInstance second(lockPath);
+    QVERIFY(!second.tryAcquire()); // and now it stops a second copy
+    if (kind == QStringLiteral("link")) {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content); // the link was not followed
+    }
+}
+
+void TestStartup::lockOfAnEarlierVersionStillCounts()
+{
+    // A copy of an earlier version holds its lock file the QLockFile way; it is running, so this copy ends.
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("pelmo.lock"));
+    QLockFile earlier(lockPath);
+    QVERIFY(earlier.tryLock(0));
+    SingleInstance instance(lockPath);
+    QVERIFY(!instance.tryAcquire());
+    earlier.unlock();
+    QVERIFY(instance.tryAcquire());
+}
+
+void TestStartup::startsWithoutPrivateRuntimeFolder()
+{
+    // No runtime folder and none can be made in the home folder (~/.cache is a file): the window still
+    // starts, says that single-instance and key messages are off, and puts nothing into the home folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    QDir(cache).removeRecursively();
+    writeBytes(cache, "not a folder");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(PerUserRuntimeFolder(), QString());
+    QCOMPARE(SingleInstance::defaultLockPath(), QString());
+    QCOMPARE(KeyMessageSocketPath(AppTitle()), QString());
+    {
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        Form1 form(QStringList{});
+        QVERIFY(form.Load());
+        QVERIFY(!prompt.messages.isEmpty());
+        QVERIFY2(prompt.messages[0].text.contains(QStringLiteral("二重起動の防止")),
+                 qPrintable(prompt.messages[0].text));
+        QVERIFY(!form.keyMessages->isListening());
+        QVERIFY(!QFile::exists(QDir::homePath() + QStringLiteral("/pelmo.lock")));
+        form.CloseWithoutAsking();
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QFile::remove(cache);
+}
+
 void TestStartup::shellRefusesNonWebAddresses()
 {
     Shell *desktop = desktopShell();
@@ -373,6 +473,75 @@ void TestStartup::shellRefusesNonWebAddresses()
     QVERIFY(!shell().openFile(QStringLiteral("x"))); // nothing installed again: nothing is opened
     QCOMPARE(recording.calls.size(), 1);
     QCOMPARE(recording.calls.at(0).arguments, QStringList{QStringLiteral("qapp5")});
+}
+
+void TestStartup::failedOpenerIsTold_data()
+{
+    QTest::addColumn<QString>("opener"); // the desktop's opener: its script, or empty for none
+    QTest::addColumn<QString>("what");   // "file", "manual" or "address"
+    QTest::addColumn<bool>("told");
+    const QString fails = QStringLiteral("echo 'no method available for opening it' >&2\nexit 3\n");
+    const QString works = QStringLiteral("echo \"$1\" > \"$0.opened\"\n");
+    const QString stays = QStringLiteral("echo \"$1\" > \"$0.opened\"\nexec /bin/sleep 3\n");
+    QTest::newRow("no opener, PDF") << QString() << QStringLiteral("file") << true;
+    QTest::newRow("no opener, manual") << QString() << QStringLiteral("manual") << true;
+    QTest::newRow("no opener, home page") << QString() << QStringLiteral("address") << true;
+    QTest::newRow("no viewer, PDF") << fails << QStringLiteral("file") << true;
+    QTest::newRow("no browser, manual") << fails << QStringLiteral("manual") << true;
+    QTest::newRow("no browser, home page") << fails << QStringLiteral("address") << true;
+    QTest::newRow("viewer opens it") << works << QStringLiteral("file") << false;
+    QTest::newRow("viewer stays open") << stays << QStringLiteral("file") << false;
+}
+
+void TestStartup::failedOpenerIsTold()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, what);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString script = bin + QStringLiteral("/xdg-open");
+    if (!opener.isEmpty()) {
+        writeBytes(script, "#!/bin/sh\n" + opener.toUtf8());
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QVERIFY(QDir().mkpath(program));
+    writeBytes(program + QStringLiteral("/pelmo.htm"), "<html></html>");
+    const QString pdf = dir.filePath(QStringLiteral("伝票 000012.pdf"));
+    writeBytes(pdf, "%PDF-1.4");
+
+    ScriptedPrompt prompt;
+    PromptGuard guard(&prompt);
+    ShellGuard shellGuard(desktopShell());
+    QString target;
+    bool handed = false;
+    if (what == QStringLiteral("file")) {
+        target = pdf;
+        handed = OpenFileOrTellPath(pdf);
+    } else if (what == QStringLiteral("manual")) {
+        target = program + QStringLiteral("/pelmo.htm");
+        handed = OpenManual(program);
+    } else {
+        target = QStringLiteral("https://qavoworks.example/");
+        handed = shell().openUrl(target);
+    }
+    qputenv("PATH", path);
+    QCOMPARE(handed, !opener.isEmpty());
+    if (told) {
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.messages.size(), 1, 5000);
+        QVERIFY2(prompt.messages[0].text.contains(target), qPrintable(prompt.messages[0].text));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(script + QStringLiteral(".opened")), 5000);
+        QFile opened(script + QStringLiteral(".opened"));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(), target); // one argument, the full path
+        QTest::qWait(500);
+        QVERIFY(prompt.messages.isEmpty());
+    }
 }
 
 // Sends key messages through the tool, as a companion in another process would.

@@ -167,6 +167,8 @@ private:
     bool m_loaded = false;
     bool m_shutDown = false;
     bool m_closingUnattended = false;
+    // The unsaved slip was written to the recovery file during this run.
+    bool m_slipKept = false;
     const QEvent *m_lastWheel = nullptr;
     quint64 m_lastWheelTime = 0;
 };

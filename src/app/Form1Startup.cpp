@@ -373,7 +373,9 @@ void Form1::KeepUnsavedSlip()
     if (!m_loaded || m_shutDown || !m_editor->isModified())
         return;
     QString reason;
-    if (!WriteRecoveryFile(AppDataDir(), m_editor->document(), &reason))
+    if (WriteRecoveryFile(AppDataDir(), m_editor->document(), &reason))
+        m_slipKept = true;
+    else
         QTextStream(stderr) << "pelmo: " << RecoveryFilePath(AppDataDir()) << ": " << reason << Qt::endl;
 }
 
@@ -406,6 +408,10 @@ void Form1::writeSettingsAtShutdown()
     if (m_shutDown || !m_loaded)
         return;
     m_shutDown = true;
+    // A slip kept for the next start (the desktop session was ending) that was saved or given up since is
+    // not offered again.
+    if (m_slipKept && !m_editor->isModified())
+        RemoveRecoveryFile(AppDataDir());
     qApp->removeEventFilter(this);
     delete keyMessages;
     keyMessages = nullptr;
@@ -438,6 +444,14 @@ void Form1::openAddress(const QString &address)
 bool Form1::anotherCopyRunning()
 {
     // One running copy per user, held for the whole run.
+    if (SingleInstance::defaultLockPath().isEmpty()) {
+        // Without a private runtime folder the program still starts, only without those two services.
+        prompts().notify(QStringLiteral("実行時フォルダー（") + QDir::homePath()
+                             + QStringLiteral("/.cache/pelmo-runtime）を作成できませんでした。\n"
+                                              "このため、二重起動の防止と連携アプリからの受け取りは働きません。"),
+                         PromptIcon::Exclamation);
+        return false;
+    }
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->tryAcquire())
         return false;

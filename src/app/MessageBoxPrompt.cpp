@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 
 void MessageBoxPrompt::setUp(QMessageBox &box, const QString &title, const QString &text, PromptIcon icon,
                              PromptButtons buttons)
@@ -50,12 +51,44 @@ void MessageBoxPrompt::setUp(QMessageBox &box, const QString &title, const QStri
     }
 }
 
+namespace {
+
+bool ClosingDown = false;
+
+QList<QPointer<QMessageBox>> &openBoxes()
+{
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
+} // namespace
+
+void MessageBoxPrompt::closeAllAsCancelled()
+{
+    ClosingDown = true;
+    for (const QPointer<QMessageBox> &box : openBoxes())
+        if (box)
+            box->done(QMessageBox::Cancel);
+}
+
+bool MessageBoxPrompt::closingDown()
+{
+    return ClosingDown;
+}
+
 PromptAnswer MessageBoxPrompt::ask(const QString &title, const QString &text, PromptIcon icon,
                                    PromptButtons buttons)
 {
+    if (ClosingDown)
+        return PromptAnswer::Cancel;
     QMessageBox box(m_parent);
     setUp(box, title, text, icon, buttons);
-    switch (box.exec()) {
+    openBoxes().append(&box);
+    const int answer = box.exec();
+    openBoxes().removeAll(&box);
+    if (ClosingDown)
+        return PromptAnswer::Cancel; // the box was closed for the end of the program, or answered too late
+    switch (answer) {
     case QMessageBox::Cancel: return PromptAnswer::Cancel;
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;

@@ -15,6 +15,12 @@ public:
                      PromptButtons buttons) override;
     void setParent(QWidget *parent) { m_parent = parent; }
 
+    // The program is ending (a signal): every box that is open is closed as if cancelled, and every later
+    // question is answered キャンセル without a box, so that nothing acts on an answer once the window
+    // has gone.
+    static void closeAllAsCancelled();
+    static bool closingDown();
+
     // Gives box the title, text, icon and buttons of one question, with the buttons' Japanese texts.
     static void setUp(QMessageBox &box, const QString &title, const QString &text, PromptIcon icon,
                       PromptButtons buttons);

@@ -1,9 +1,17 @@
 #include "app/SignalCloser.h"
 
+#include "app/MessageBoxPrompt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,7 +32,7 @@ SignalCloser::SignalCloser(QWidget *window, std::function<void()> closeWindow)
     , m_window(window)
     , m_closeWindow(std::move(closeWindow))
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalCloser::readSignal);
@@ -52,12 +60,30 @@ SignalCloser::~SignalCloser()
 
 void SignalCloser::readSignal()
 {
-    m_notifier->setEnabled(false);
     char byte = 0;
     [[maybe_unused]] const ssize_t got = ::read(SignalPipe[1], &byte, 1);
+    if (m_ending)
+        ::_exit(0); // asked twice: everything worth keeping was written at the first
+    m_ending = true;
+
+    // From here on no answer can save, print or replace anything.
+    MessageBoxPrompt::closeAllAsCancelled();
+    // The unsaved slip goes to the recovery file and the settings are written.
     if (m_closeWindow)
         m_closeWindow();
     else
         m_window->close();
-    m_notifier->setEnabled(true);
+    // Every other dialog (print, invoice, receipt, colours) is cancelled; their event loops return.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        QPointer<QDialog> dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    // Ends every event loop, nested ones included, so main() returns.
+    QCoreApplication::exit(0);
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(LastChanceMs));
+        ::_exit(0);
+    }).detach();
 }

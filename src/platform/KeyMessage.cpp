@@ -3,21 +3,23 @@
 #include "platform/SingleInstance.h"
 #include "storage/Cp932.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
-#include <QVariant>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-// A key message is a few characters; anything longer than this without a NUL is not one.
-constexpr qsizetype MaxMessageBytes = 4096;
-
 bool SomeoneListens(const QString &path)
 {
+    if (path.isEmpty())
+        return false;
     QLocalSocket probe;
     probe.connectToServer(path);
     const bool connected = probe.waitForConnected(500);
@@ -29,8 +31,11 @@ bool SomeoneListens(const QString &path)
 
 QString KeyMessageSocketPath(const QString &title)
 {
+    const QString folder = PerUserRuntimeFolder();
+    if (folder.isEmpty())
+        return QString();
     const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return PerUserRuntimeFolder() + QStringLiteral("/pelmo-") + QString::fromLatin1(hash);
+    return folder + QStringLiteral("/pelmo-") + QString::fromLatin1(hash);
 }
 
 KeyMessageServer::KeyMessageServer(QObject *parent)
@@ -57,13 +62,20 @@ void KeyMessageServer::keepListening()
     listen(m_title);
 }
 
-KeyMessageServer::~KeyMessageServer() = default;
+KeyMessageServer::~KeyMessageServer()
+{
+    // The sockets are children and go with the server; their destroyed() handlers must not reach back.
+    for (QLocalSocket *socket : std::as_const(m_connections))
+        socket->disconnect(this);
+}
 
 bool KeyMessageServer::listen(const QString &title)
 {
     m_title = title;
-    m_watch->start();
     const QString path = KeyMessageSocketPath(title);
+    if (path.isEmpty())
+        return false; // no private runtime folder: the channel stays off
+    m_watch->start();
     // Listening would replace an existing socket file, so a window that is listening is asked first.
     if (QFileInfo::exists(path)) {
         if (SomeoneListens(path))
@@ -83,28 +95,39 @@ QString KeyMessageServer::socketPath() const
     return m_server->fullServerName();
 }
 
+bool KeyMessageServer::makeRoom()
+{
+    for (QLocalSocket *socket : std::as_const(m_connections)) {
+        if (m_state.value(socket).waiting == 0) {
+            drop(socket);
+            return true;
+        }
+    }
+    return false;
+}
+
 void KeyMessageServer::takeConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_open >= MaxOpenConnections) { // a flood: the senders that are served first go on
+        if (m_connections.size() >= MaxOpenConnections && !makeRoom()) {
+            // Every open sender has a message waiting: this one tries again later.
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++m_open;
-        auto *idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->start(m_idleTimeoutMs);
-        connect(idle, &QTimer::timeout, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
-            idle->start(m_idleTimeoutMs);
-            readFrom(socket);
-        });
+        socket->setReadBufferSize(MaxMessageBytes);
+        m_connections.append(socket);
+        Connection &state = m_state[socket];
+        state.deadline = new QTimer(socket);
+        state.deadline->setSingleShot(true);
+        state.deadline->start(m_messageDeadlineMs);
+        connect(state.deadline, &QTimer::timeout, this, [this, socket] { drop(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_connections.removeOne(socket);
+            m_state.remove(socket);
+        });
         if (socket->bytesAvailable() > 0)
             readFrom(socket);
     }
@@ -112,27 +135,84 @@ void KeyMessageServer::takeConnection()
 
 void KeyMessageServer::readFrom(QLocalSocket *socket)
 {
-    QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
-    for (const QString &text : TakeKeyMessages(buffer)) {
-        emit keyMessage(text);
-        socket->write(QByteArray(1, '\0'));
-        socket->flush();
-    }
-    if (buffer.size() > MaxMessageBytes) {
-        socket->abort();
+    const auto found = m_state.find(socket);
+    if (found == m_state.end())
+        return;
+    Connection &state = *found;
+    state.unfinished += socket->readAll();
+    const QStringList texts = TakeKeyMessages(state.unfinished);
+    if (state.unfinished.size() > MaxMessageBytes || state.waiting + texts.size() > MaxWaitingMessages) {
+        drop(socket); // not a key message, or far more than a window sends
         return;
     }
-    socket->setProperty("pending", buffer);
+    if (texts.isEmpty())
+        return;
+    state.waiting += int(texts.size());
+    state.deadline->stop(); // a whole message came; its handling is no fault of the sender's
+    for (const QString &text : texts)
+        m_waiting.append({socket, text});
+    // Handled from the event loop, not from inside the socket's signal: a handler that asks a question runs
+    // an event loop of its own, in which the socket may go away.
+    QMetaObject::invokeMethod(this, &KeyMessageServer::handleWaiting, Qt::QueuedConnection);
+}
+
+void KeyMessageServer::handleWaiting()
+{
+    // The handler may open a question and with it an event loop, in which more messages arrive, senders
+    // go away and even this server may be deleted: those messages wait for the loop below, and nothing is
+    // touched after the handler without checking that it still exists.
+    if (m_handling)
+        return;
+    m_handling = true;
+    const QPointer<KeyMessageServer> alive(this);
+    while (!m_waiting.isEmpty()) {
+        const WaitingMessage message = m_waiting.takeFirst();
+        emit keyMessage(message.text);
+        if (!alive)
+            return;
+        if (message.from)
+            answer(message.from);
+    }
+    m_handling = false;
+}
+
+void KeyMessageServer::answer(QLocalSocket *socket)
+{
+    const auto found = m_state.find(socket);
+    if (found == m_state.end())
+        return;
+    socket->write(QByteArray(1, '\0'));
+    socket->flush();
+    if (socket->bytesToWrite() > MaxUnreadAnswerBytes) {
+        drop(socket); // it does not read its answers
+        return;
+    }
+    if (--found->waiting == 0)
+        found->deadline->start(m_messageDeadlineMs); // the time for its next message
+}
+
+void KeyMessageServer::drop(QLocalSocket *socket)
+{
+    if (!m_state.contains(socket))
+        return;
+    m_connections.removeOne(socket);
+    m_state.remove(socket);
+    // Its messages that still wait are not handled: a dropped sender broke the rules.
+    m_waiting.removeIf([socket](const WaitingMessage &message) { return message.from == socket; });
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 QStringList TakeKeyMessages(QByteArray &buffer)
 {
     QStringList texts;
-    qsizetype end;
-    while ((end = buffer.indexOf('\0')) >= 0) {
-        texts << DecodeCp932(buffer.left(end)).text;
-        buffer.remove(0, end + 1);
+    qsizetype start = 0, end;
+    while ((end = buffer.indexOf('\0', start)) >= 0) {
+        texts << DecodeCp932(buffer.mid(start, end - start)).text;
+        start = end + 1;
     }
+    buffer.remove(0, start);
     return texts;
 }
 
@@ -141,20 +221,38 @@ bool KeyMessageWindowExists(const QString &title)
     return SomeoneListens(KeyMessageSocketPath(title));
 }
 
-bool SendKeyMessage(const QString &title, const QString &text, int timeoutMs)
+KeyMessageDelivery DeliverKeyMessage(const QString &title, const QString &text, int findWithinMs,
+                                     int handleWithinMs, bool keepPainting)
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QString path = KeyMessageSocketPath(title);
+    if (path.isEmpty())
+        return KeyMessageDelivery::NoWindow;
+    const QDeadlineTimer finding(findWithinMs);
     QLocalSocket socket;
-    socket.connectToServer(KeyMessageSocketPath(title));
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return false;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(int(finding.remainingTime())))
+        return KeyMessageDelivery::NoWindow;
     socket.write(EncodeCp932(text) + QByteArray(1, '\0'));
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return false;
-    while (socket.bytesAvailable() < 1) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
+    while (socket.bytesToWrite() > 0) {
+        if (finding.hasExpired() || !socket.waitForBytesWritten(int(finding.remainingTime())))
+            return KeyMessageDelivery::NoWindow;
     }
-    socket.disconnectFromServer();
-    return true;
+    // The window has the message: from here on it is never sent again, and a slow handling is no failure.
+    const QDeadlineTimer handling(handleWithinMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                     : QDeadlineTimer(handleWithinMs));
+    while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState
+           && !handling.hasExpired()) {
+        if (keepPainting)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const qint64 step = keepPainting ? 50 : 1000;
+        socket.waitForReadyRead(int(handling.isForever() ? step : std::min(step, handling.remainingTime())));
+    }
+    const bool answered = socket.bytesAvailable() > 0;
+    socket.abort();
+    return answered ? KeyMessageDelivery::Handled : KeyMessageDelivery::Delivered;
+}
+
+bool SendKeyMessage(const QString &title, const QString &text, int findWithinMs)
+{
+    return DeliverKeyMessage(title, text, findWithinMs, -1) != KeyMessageDelivery::NoWindow;
 }

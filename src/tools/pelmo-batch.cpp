@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -236,6 +237,9 @@ int showVersion(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // A write over the file-size limit (ulimit -f) then fails like a full disk, is reported and ends with 1,
+    // instead of the signal ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

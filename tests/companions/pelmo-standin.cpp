@@ -6,7 +6,9 @@
 //           writes add5.sys (mode PELMO_STANDIN_MODE, group PELMO_STANDIN_GROUP, honorific line
 //           PELMO_STANDIN_HONORIFIC) and, in mode 2, qvAddNList.sys with the group's "■" names in reverse
 //           order, then sends "123_1" back to the program and ends
-//   ledra   listens as "Ledra[Qavo Worksアプリ]"; on "123_1" keeps ntok.sys as standin-ledra.sys and ends
+//   ledra   listens as "Ledra[Qavo Worksアプリ]"; on "123_1" keeps ntok.sys as standin-ledra.sys, adds a line
+//           to standin-ledra-received.txt, takes PELMO_STANDIN_HANDLING_MS to handle it (0 by default;
+//           the answer goes back only then) and ends
 //   zipfin  started with "<caption>>>><postal code>": keeps the argument in standin-zipfin.txt, writes
 //           ynoC.sys and sends "120_1" to the caption
 //   transa  started with "qapp5a": keeps add5.sys as standin-transa.sys and ends
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -139,6 +142,11 @@ int main(int argc, char *argv[])
         QObject::connect(&server, &KeyMessageServer::keyMessage, &app, [&app](const QString &text) {
             if (text != QStringLiteral("123_1")) return;
             keep(ExchangeFiles::Ntok(), QStringLiteral("standin-ledra.sys"));
+            QFile received(exchangePath(QStringLiteral("standin-ledra-received.txt")));
+            if (received.open(QIODevice::Append))
+                received.write("123_1\n");
+            received.close();
+            QThread::msleep(env("PELMO_STANDIN_HANDLING_MS", QStringLiteral("0")).toULong());
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         });
         return app.exec();

@@ -78,7 +78,13 @@ bool WaitForCompanionWindow(const CompanionProgram &companion)
 
 bool SendKeyMessageToCompanion(const CompanionProgram &companion, const QString &text)
 {
-    return SendKeyMessage(companion.title, text, waitLimit());
+    // The time limit is for finding the window. Once the companion has the message, the program waits for
+    // it to be handled, as a synchronous send does, so that the exchange file it reads is not replaced
+    // meanwhile; a companion that takes long (or asks its user something) is no failure, and after a
+    // minute the program simply goes on.
+    constexpr int HandlingWaitMs = 60000;
+    return DeliverKeyMessage(companion.title, text, waitLimit(), HandlingWaitMs, true)
+           != KeyMessageDelivery::NoWindow;
 }
 
 int CompanionWaitLimit()

@@ -5,8 +5,8 @@
 
 // Starting the companion programs and waiting for their windows. A companion is installed when its
 // executable is in the program folder; it is started from there with an argument list (never through a
-// shell), and its window exists once it listens for key messages under its title. Every wait has a time
-// limit, after which the user is told that the companion did not answer.
+// shell), and its window exists once it listens for key messages under its title. Every wait for a window has a
+// time limit, after which the user is told that the companion did not answer.
 
 struct CompanionProgram
 {
@@ -36,7 +36,8 @@ bool CompanionWindowExists(const CompanionProgram &companion);
 // Waits until the companion's window exists, at most CompanionWaitLimit() milliseconds, keeping the window
 // painted meanwhile (no user input is taken). False when it did not appear.
 bool WaitForCompanionWindow(const CompanionProgram &companion);
-// Sends a key message to the companion's window within the time limit. False when it did not answer.
+// Sends a key message once to the companion's window: the window must take it within the time limit; its
+// handling may take longer (the window stays painted meanwhile). False only when no window took it.
 bool SendKeyMessageToCompanion(const CompanionProgram &companion, const QString &text);
 
 // The time limit of every wait for a companion (5 seconds; tests shorten it).

@@ -67,7 +67,7 @@ void BillingCommands::ReceiptCommand()
 
 void BillingCommands::OpenTotals()
 {
-    if (!m_form.slipFiles->openSelectedSlip(QStringLiteral("計算"))) return;
+    if (!m_form.openChosenSlip(QStringLiteral("計算"))) return;
     m_form.Picture2->hide();
     TotalsPanel *panel = m_form.PictureGD;
     panel->move((m_form.width() - panel->width()) / 2, (m_form.height() - panel->height()) / 2);

@@ -27,6 +27,7 @@
 #include "storage/IssuedArchive.h"
 #include "storage/SafeWrite.h"
 #include "storage/SlipFileName.h"
+#include "storage/SlipHistory.h"
 #include "catalogue/ProductCatalogue.h"
 #include "parties/IssuerRecords.h"
 #include "platform/Shell.h"
@@ -365,6 +366,24 @@ bool Form1::ConfirmDiscardChanges()
     case PromptAnswer::No: return true;
     default: return false;
     }
+}
+
+bool Form1::openChosenSlip(const QString &title)
+{
+    SlipHistory &history = *slipFiles->history();
+    history.waitForListing(); // the newest slip is selected once the folder is read
+    const QString chosen = history.selectedName();
+    if (!chosen.isEmpty()) {
+        if (!ConfirmDiscardChanges())
+            return false;
+        // Saving the slip on screen selects its own file in the list: the chosen one is opened all the same.
+        if (history.selectedName() != chosen && !history.selectName(chosen)) {
+            prompts().ask(title, chosen + QStringLiteral(" が見つかりません。"), PromptIcon::Exclamation,
+                          PromptButtons::Ok);
+            return false;
+        }
+    }
+    return slipFiles->openSelectedSlip(title);
 }
 
 void Form1::KeepUnsavedSlip()

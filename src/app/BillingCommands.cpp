@@ -94,7 +94,8 @@ void BillingCommands::HandOverToInvoice(bool showModal)
     const QString unreadable = ::HandOverToInvoice(invoice, input);
     m_invoice.showInvoice(invoice);
     RegistrationLabel::show(m_invoice.LabelTouroku, m_form.PictureOption->registrationNumber());
-    const SealBox &seal = *m_form.printing->PictureSTMP;
+    SealBox &seal = *m_form.printing->PictureSTMP;
+    seal.refreshFromFile();
     m_invoice.setSeal(seal.sealShown() ? seal.picture() : QImage());
     if (!unreadable.isEmpty())
         prompts().notify(QStringLiteral("ファイル ") + unreadable +
@@ -108,6 +109,9 @@ void BillingCommands::PrintInvoiceCommand()
     if (!m_form.printing->formPrt().Run()) return;
     const CombinedInvoice invoice = m_invoice.invoice();
     SlipPrintOptions slipOptions = m_form.printing->PrintOptions();
+    // The invoice's seal is the main window's, as its file is now.
+    if (!m_invoice.seal().isNull() && !slipOptions.seal.isNull())
+        m_invoice.setSeal(slipOptions.seal);
     InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
     SetInvoiceSeal(options, m_invoice.seal());
     const QString printed = Today().toString(QStringLiteral("yyyy/MM/dd"));

@@ -176,7 +176,50 @@ private slots:
             if (mode == 2) QCOMPARE(form.groupLists->ListNarabi->item(0)->text(), QStringLiteral("■c"));
         }
         QCOMPARE(bytesOf(exchange(QStringLiteral("standin-corvid.sys"))), cp932Lines(sent));
-        QVERIFY(m_prompt.messages.size() >= (mode == 0 ? 1 : 0));
+        for (const ScriptedPrompt::Message &m : m_prompt.messages)
+            QVERIFY2(!m.text.contains(QStringLiteral("保存しますか")), qPrintable(m.text));
+    }
+
+    // Address and postal-code hand-overs fill the customer of the slip being written and ask nothing about
+    // saving it, twice in a row too; the rows stay. The parcel import replaces the slip and asks first.
+    void onlyAReplacingHandOverAsksToSave()
+    {
+        Form1 &form = startForm();
+        SlipEditor &editor = form.editor();
+        editor.setProductName(0, QStringLiteral("煎茶"));
+        editor.setQuantity(0, QStringLiteral("2"));
+        editor.setUnitPrice(0, QStringLiteral("800"));
+        m_prompt.defaultAnswer = PromptAnswer::Cancel; // a save question would stop the hand-over
+        for (int round = 0; round < 2; ++round) {
+            editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("手入力商店"));
+            QFile::remove(exchange(QStringLiteral("standin-corvid.sys")));
+            form.DispatchImage(3);
+            QTRY_COMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("見本商事"));
+            QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-corvid.sys"))));
+            QTRY_VERIFY(!CompanionWindowExists(Companions::Corvid())); // the stand-in has ended
+        }
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
+                                  {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")}));
+        form.companions->ReceiveKeyMessage(QStringLiteral("120_1"));
+        QCOMPARE(editor.document().Party[0], QStringLiteral("530-0001"));
+        QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("煎茶"));
+        QVERIFY(editor.isModified());
+        QVERIFY2(m_prompt.messages.isEmpty(), qPrintable(m_prompt.messages.value(0).text));
+
+        // The parcel import: キャンセル keeps the slip, はい files it and then imports.
+        QProcess parcel;
+        parcel.start(QStringLiteral(PELMO_STANDIN), {QStringLiteral("--as=parcel")});
+        QTRY_COMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages.at(0).text, QStringLiteral("伝票が変更されています。保存しますか？"));
+        QTRY_COMPARE(parcel.state(), QProcess::NotRunning);
+        QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("煎茶"));
+        editor.setSlipNumber(QStringLiteral("000031"));
+        m_prompt.answers = {PromptAnswer::Yes};
+        form.companions->ReceiveKeyMessage(QStringLiteral("122_1"));
+        QVERIFY(QFileInfo::exists(
+            SlipFilePath(SlipFolder(DataRoot()), SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("000031"),
+                                                              QStringLiteral("見本商事")))));
+        QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("お歳暮セット"));
     }
 
     void parcelImportAtStartUpAndByKey_data()

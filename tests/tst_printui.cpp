@@ -231,8 +231,11 @@ private slots:
         const QImage palette = FormCol::PaletteImage();
         QCOMPARE(palette.size(), QSize(289, 224));
         FormCol form(RuleColours{});
+        // It opens on the colour in use (blue 192), not on white.
         QVERIFY(!form.CheckEco->isChecked());
-        QCOMPARE(form.PreviewColour(), QColor(Qt::white));
+        QCOMPARE(form.PreviewColour(), QColor(0, 0, 0xC0));
+        QCOMPARE(form.Text1[0]->text() + u',' + form.Text1[1]->text() + u',' + form.Text1[2]->text(),
+                 QStringLiteral("0,0,192"));
 
         form.PickAt(QPoint(32 * 5 + 10, 32 * 1 + 10)); // FF0000
         QCOMPARE(form.PreviewColour(), QColor(255, 0, 0));
@@ -290,6 +293,12 @@ private slots:
         QVERIFY(!ChooseRuleColour(current, nullptr));
         whenModal([](QWidget *w) { w->close(); });
         QVERIFY(!ChooseRuleColour(current, nullptr));
+        // OK without a choice keeps the colours as they were.
+        whenModal([](QWidget *w) { static_cast<FormCol *>(w)->Command1[0]->click(); });
+        const std::optional<RuleColours> untouched = ChooseRuleColour(current, nullptr);
+        QVERIFY(untouched);
+        QCOMPARE(untouched->rule, current.rule);
+        QCOMPARE(untouched->whiteRuleText, current.whiteRuleText);
 
         // Eco ticked, red picked: white rules, red stand-in.
         whenModal([](QWidget *w) {
@@ -303,17 +312,19 @@ private slots:
         QCOMPARE(eco->rule, 0xFFFFFFu);
         QCOMPARE(eco->whiteRuleText, 0x0000FFu);
 
-        // Opening with white rules ticks eco; OK untouched keeps the stand-in colour... made from white.
+        // Opening with white rules ticks eco and shows the stand-in colour; OK untouched keeps it.
         whenModal([](QWidget *w) {
             auto *f = static_cast<FormCol *>(w);
             QVERIFY(f->CheckEco->isChecked());
             QCOMPARE(f->Text1[0]->text(), QStringLiteral("255"));
+            QCOMPARE(f->Text1[1]->text(), QStringLiteral("0"));
+            QCOMPARE(f->PreviewColour(), QColor(255, 0, 0));
             f->Command1[0]->click();
         });
         auto again = ChooseRuleColour(*eco, nullptr);
         QVERIFY(again);
         QCOMPARE(again->rule, 0xFFFFFFu);
-        QCOMPARE(again->whiteRuleText, 0x606060u);
+        QCOMPARE(again->whiteRuleText, 0x0000FFu);
     }
 
     void sealMenuDropsOrDeletes()

@@ -7,6 +7,7 @@
 #include "app/FormCol.h"
 #include "app/FormPrt.h"
 #include "app/SealBox.h"
+#include "app/ScreenUnits.h"
 #include "app/SealMenu.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipPrintCommands.h"
@@ -99,8 +100,10 @@ private slots:
     {
         auto form = startForm();
         QVERIFY(form);
-        whenModal([](QWidget *w) {
+        const QColor inUse = BgrColor(form->PictureOption->ruleColour());
+        whenModal([inUse](QWidget *w) {
             auto *f = static_cast<FormCol *>(w);
+            QCOMPARE(f->PreviewColour(), inUse); // the dialog opens on the colour in use
             f->PickAt(QPoint(32 * 5 + 10, 32 * 3 + 10)); // 00FF00
             f->Command1[0]->click();
         });
@@ -235,6 +238,44 @@ private slots:
         QCOMPARE(saved.copies, window.copies);
         QCOMPARE(saved.printLineNumbers, window.printLineNumbers);
         QCOMPARE(saved.suppressTelephone, window.suppressTelephone);
+    }
+
+    // A seal picture replaced while the program runs is printed at once, and the write-back at close does
+    // not put the old picture over the new file.
+    void replacedSealIsUsedAtOnce()
+    {
+        const QString path = WriteBackSealPath(DataRoot());
+        const auto writeSeal = [&path](QSize size, Qt::GlobalColor colour) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(colour);
+            QVERIFY(picture.save(path, "BMP"));
+        };
+        writeSeal(QSize(76, 57), Qt::red);
+        auto form = startForm();
+        QVERIFY(form);
+        SealBox *seal = form->printing->PictureSTMP;
+        QCOMPARE(seal->picture().size(), QSize(76, 57));
+
+        writeSeal(QSize(95, 76), Qt::blue);
+        const SlipPrintOptions options = form->printing->PrintOptions();
+        QCOMPARE(options.seal.size(), QSize(95, 76));
+        QCOMPARE(options.seal.pixelColor(10, 10), QColor(Qt::blue));
+        QCOMPARE(seal->size(), QSize(95, 76)); // the screen shows what prints
+
+        // Dropped for now, it stays dropped though its file changes.
+        seal->hankoOption->hankoOp[0]->trigger();
+        writeSeal(QSize(60, 60), Qt::green);
+        QVERIFY(!form->printing->PrintOptions().sealShown);
+        seal->SelectIssuerSeal(); // as opening a slip or recalling an issuer does
+        QCOMPARE(seal->picture().size(), QSize(60, 60));
+
+        writeSeal(QSize(50, 40), Qt::yellow);
+        m_prompt.answers = {PromptAnswer::No};
+        QVERIFY(form->close());
+        const QImage kept(path);
+        QCOMPARE(kept.size(), QSize(50, 40));
+        QCOMPARE(kept.pixelColor(5, 5), QColor(Qt::yellow));
+        writeSeal(QSize(76, 57), Qt::red);
     }
 
 private:

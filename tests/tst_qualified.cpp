@@ -73,6 +73,7 @@ private slots:
         qualified.RegistrationNumber = QStringLiteral("T7010705000725");
         qualified.CheckQualified = 0;
         qualified.CheckArchive = 1;
+        qualified.SimplifiedInvoice = 1;
         const QList<QByteArray> before = SettingsLines(plain);
         const QList<QByteArray> after = SettingsLines(qualified);
         QCOMPARE(before.size(), SettingsLineCount);
@@ -83,7 +84,9 @@ private slots:
         QCOMPARE(after.at(122), QByteArray(">T7010705000725"));
         QCOMPARE(after.at(123), QByteArray("0"));
         QCOMPARE(after.at(124), QByteArray("1"));
-        for (int i = 125; i < SettingsLineCount; ++i)
+        QCOMPARE(after.at(125), QByteArray()); // 126: the honorific, still the default
+        QCOMPARE(after.at(126), QByteArray("1"));
+        for (int i = 127; i < SettingsLineCount; ++i)
             QVERIFY(after.at(i).isEmpty());
 
         const QString path = AppDataDir() + QStringLiteral("/pelm7.ini");
@@ -162,23 +165,38 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("complete") << QStringLiteral("complete") << QStringList{} << false;
-        QTest::newRow("before 2023/10/01") << QStringLiteral("old date") << QStringList{} << false;
-        QTest::newRow("no number") << QStringLiteral("no number") << QStringList{} << false;
+        QTest::addColumn<bool>("simplified");
+        QTest::newRow("complete") << QStringLiteral("complete") << QStringList{} << false << false;
+        QTest::newRow("before 2023/10/01") << QStringLiteral("old date") << QStringList{} << false << false;
+        QTest::newRow("no number") << QStringLiteral("no number") << QStringList{} << false << false;
         // Only the issuer's name line (the fourth, in larger type) is empty: the list names that line.
         QTest::newRow("no issuer, no customer")
             << QStringLiteral("no parties") << QStringList{QStringLiteral("発行者の氏名または名称（納品元の4行目）"), QStringLiteral("宛名")}
-            << true;
-        QTest::newRow("no items") << QStringLiteral("no items") << QStringList{QStringLiteral("品名")} << true;
+            << true << false;
+        QTest::newRow("no items") << QStringLiteral("no items") << QStringList{QStringLiteral("品名")} << true << false;
         QTest::newRow("reduced note and rates removed")
-            << QStringLiteral("captions") << QStringList{QStringLiteral("軽減税率"), QStringLiteral("本体金額"), QStringLiteral("適用税率")} << true;
-        QTest::newRow("invalid number") << QStringLiteral("bad number") << QStringList{QStringLiteral("検査数字")} << true;
+            << QStringLiteral("captions") << QStringList{QStringLiteral("軽減税率"), QStringLiteral("本体金額"), QStringLiteral("適用税率")} << true
+            << false;
+        QTest::newRow("tax caption removed") << QStringLiteral("no tax caption")
+                                             << QStringList{QStringLiteral("本体金額と消費税額")} << true << false;
+        QTest::newRow("invalid number") << QStringLiteral("bad number") << QStringList{QStringLiteral("検査数字")} << true << false;
+        // A simplified invoice needs no addressee, and either the tax per rate or the rates.
+        QTest::newRow("simplified: no customer") << QStringLiteral("no customer") << QStringList{} << false << true;
+        QTest::newRow("simplified: no issuer, no customer")
+            << QStringLiteral("no parties") << QStringList{QStringLiteral("発行者")} << true << true;
+        QTest::newRow("simplified: rates without tax") << QStringLiteral("no tax caption") << QStringList{} << false
+                                                       << true;
+        QTest::newRow("simplified: tax without rates") << QStringLiteral("no rate caption") << QStringList{} << false
+                                                       << true;
+        QTest::newRow("simplified: neither tax nor rates")
+            << QStringLiteral("no tax, no rate") << QStringList{QStringLiteral("消費税額または適用税率")} << true << true;
     }
     void completeness()
     {
         QFETCH(QString, what);
         QFETCH(QStringList, missing);
         QFETCH(bool, asked);
+        QFETCH(bool, simplified);
         SlipDocument slip = SampleSlip(RowLayout::HalfSheet7, QStringLiteral("2026/12/13"));
         std::array<QString, 17> captions = DefaultSlipLabelCaptions();
         QString number = QStringLiteral("T7010705000725");
@@ -199,8 +217,14 @@ private slots:
             captions[15].clear();
         } else if (what == QStringLiteral("bad number")) {
             number = QStringLiteral("T7010705000726");
+        } else if (what == QStringLiteral("no customer")) {
+            slip.Party[PartyBlock::CustomerName].clear();
         }
-        const QualifiedFacts facts = QualifiedFactsOfSlip(slip, captions, number);
+        if (what == QStringLiteral("no tax caption") || what == QStringLiteral("no tax, no rate"))
+            captions[7].clear();
+        if (what == QStringLiteral("no rate caption") || what == QStringLiteral("no tax, no rate"))
+            captions[14].clear();
+        const QualifiedFacts facts = CheckedAsSimplified(QualifiedFactsOfSlip(slip, captions, number), simplified);
         const QStringList list = MissingQualifiedItems(facts);
         if (QualifiedCheckApplies(facts)) {
             QCOMPARE(list.size(), missing.size());
@@ -215,6 +239,7 @@ private slots:
         QCOMPARE(prompt.messages.size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(prompt.messages.at(0).buttons, PromptButtons::PrintOrBack);
+            QCOMPARE(prompt.messages.at(0).text.startsWith(QStringLiteral("適格簡易請求書")), simplified);
             prompt.answers = {PromptAnswer::Yes};
             QVERIFY(ConfirmQualifiedPrint(facts));
         }

@@ -163,6 +163,57 @@ private slots:
             QVERIFY2(m.buttons != PromptButtons::PrintOrBack, qPrintable(m.text));
         QCOMPARE(ReadArchiveIndex(DataRoot()).size(), 2); // a re-issue is kept beside the first
     }
+
+    // A simplified invoice (walk-in customers): off at first; when on, a slip without a customer prints
+    // without the question, and the choice is kept for the next start.
+    void simplifiedInvoiceNeedsNoAddressee()
+    {
+        ScriptedPrompt prompt;
+        PromptGuard guard(&prompt);
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        {
+            Form1 form;
+            QVERIFY(form.Load());
+            form.show();
+            SettingsPanel &panel = *form.PictureOption;
+            QVERIFY(!panel.simplifiedInvoiceBox->isChecked());
+            QCOMPARE(panel.simplifiedInvoiceBox->text(), QStringLiteral("適格簡易請求書（宛名なし）として確認する"));
+            panel.CheckTekikaku->setChecked(false);
+            QVERIFY(!panel.simplifiedInvoiceBox->isEnabled()); // it only says how to check
+            panel.CheckTekikaku->setChecked(true);
+            QVERIFY(panel.simplifiedInvoiceBox->isEnabled());
+            panel.setRegistrationNumber(QStringLiteral("T7010705000725"));
+            editorSample(form);
+            SlipEditor &editor = form.editor();
+            editor.setSlipDate(QStringLiteral("2026/12/13"));
+            editor.setSlipNumber(QStringLiteral("501"));
+            editor.setPartyLine(PartyBlock::CustomerName, QString());
+
+            prompt.answers = {PromptAnswer::No}; // 戻る
+            clickStartWhenModal();
+            form.DispatchImage(11);
+            QCOMPARE(prompt.messages.size(), 1);
+            QVERIFY(prompt.messages.at(0).text.contains(QStringLiteral("宛名")));
+
+            panel.simplifiedInvoiceBox->click();
+            prompt.messages.clear();
+            prompt.defaultAnswer = PromptAnswer::Yes;
+            clickStartWhenModal();
+            form.DispatchImage(11);
+            for (const ScriptedPrompt::Message &m : prompt.messages)
+                QVERIFY2(m.buttons != PromptButtons::PrintOrBack, qPrintable(m.text));
+            QCOMPARE(form.CollectSettings().SimplifiedInvoice, 1);
+            prompt.defaultAnswer = PromptAnswer::No;
+            QVERIFY(form.close());
+        }
+        Form1 again;
+        QVERIFY(again.Load());
+        again.show();
+        QVERIFY(again.PictureOption->simplifiedInvoiceBox->isChecked());
+        again.PictureOption->simplifiedInvoiceBox->setChecked(false);
+        QVERIFY(again.close());
+    }
 };
 
 PELMO_TEST_MAIN(TestQualifiedUi)

@@ -131,6 +131,8 @@ private slots:
     void stoppedRead_data();
     void stoppedRead();
     void unreadableFile();
+    void honorificLine_data();
+    void honorificLine();
 
 private:
     QString m_home;
@@ -421,6 +423,41 @@ void TestSettings::unreadableFile()
     QCOMPARE(prompt.messages.size(), 1);
     QVERIFY(prompt.messages.at(0).text.endsWith(QStringLiteral(" -0")));
     QCOMPARE(read, SettingsFile{});
+}
+
+// Line 126 keeps the honorific of the last slip: empty while it is "様" (as older versions write the line),
+// ">" for none at all; a file that ends before it reads as "様".
+void TestSettings::honorificLine_data()
+{
+    QTest::addColumn<QString>("honorific");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("様 (default)") << QStringLiteral("様") << QByteArray();
+    QTest::newRow("御中") << QStringLiteral("御中") << QByteArray(">\x8c\xe4\x92\x86");
+    QTest::newRow("none") << QString() << QByteArray(">");
+    QTest::newRow("typed, with a comma") << QStringLiteral("各位,") << QByteArray(">\x8a\x65\x88\xca#$%&");
+}
+
+void TestSettings::honorificLine()
+{
+    QFETCH(QString, honorific);
+    QFETCH(QByteArray, line);
+    SettingsFile written = changedSettings();
+    written.Honorific = honorific;
+    const QList<QByteArray> lines = SettingsLines(written);
+    QCOMPARE(lines.at(125), line);
+    QCOMPARE(lines.mid(0, 125), SettingsLines(changedSettings()).mid(0, 125));
+
+    const QString path = ResolveAppDataDir() + QStringLiteral("/pelm7.ini");
+    QVERIFY(WriteSettings(path, written));
+    SettingsFile read;
+    QVERIFY(ReadSettings(path, read).complete);
+    QCOMPARE(read.Honorific, honorific);
+
+    // An older file, cut after line 125, leaves the default.
+    writeBytes(path, joinLines(lines.mid(0, 125)));
+    SettingsFile older;
+    QVERIFY(ReadSettings(path, older).complete);
+    QCOMPARE(older.Honorific, QStringLiteral("様"));
 }
 
 PELMO_TEST_GUILESS_MAIN(TestSettings)

@@ -272,8 +272,8 @@ void TestStartup::commandLine()
 
 void TestStartup::captions()
 {
-    QCOMPARE(VersionCaption(1, 5), QStringLiteral("Ver. 1.05     "));
-    QCOMPARE(VersionCaption(0, 10), QStringLiteral("Ver. 0.10     "));
+    QCOMPARE(VersionCaption(QStringLiteral("0.1.0")), QStringLiteral("Ver. 0.1.0     "));
+    QCOMPARE(VersionCaption(QStringLiteral("1.10.2")), QStringLiteral("Ver. 1.10.2     "));
     QCOMPARE(RateCaption(10), QStringLiteral("10%対象"));
     QCOMPARE(RateCaption(8), QStringLiteral("8%対象"));
 }

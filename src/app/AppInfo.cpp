@@ -11,10 +11,7 @@ QString AppVersionText()
 
 QString AppVersionCaption()
 {
-    const QStringList parts = QStringLiteral(PELMO_VERSION).split(QLatin1Char('.'));
-    const int major = parts.value(0).toInt();
-    const int minor = parts.value(1).toInt();
-    return VersionCaption(major, minor);
+    return VersionCaption(QStringLiteral(PELMO_VERSION));
 }
 
 int AppMajorVersion()

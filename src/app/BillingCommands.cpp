@@ -67,7 +67,7 @@ void BillingCommands::ReceiptCommand()
 
 void BillingCommands::OpenTotals()
 {
-    if (!m_form.slipFiles->openSelectedSlip(QStringLiteral("計算"))) return;
+    if (!m_form.openChosenSlip(QStringLiteral("計算"))) return;
     m_form.Picture2->hide();
     TotalsPanel *panel = m_form.PictureGD;
     panel->move((m_form.width() - panel->width()) / 2, (m_form.height() - panel->height()) / 2);
@@ -94,7 +94,8 @@ void BillingCommands::HandOverToInvoice(bool showModal)
     const QString unreadable = ::HandOverToInvoice(invoice, input);
     m_invoice.showInvoice(invoice);
     RegistrationLabel::show(m_invoice.LabelTouroku, m_form.PictureOption->registrationNumber());
-    const SealBox &seal = *m_form.printing->PictureSTMP;
+    SealBox &seal = *m_form.printing->PictureSTMP;
+    seal.refreshFromFile();
     m_invoice.setSeal(seal.sealShown() ? seal.picture() : QImage());
     if (!unreadable.isEmpty())
         prompts().notify(QStringLiteral("ファイル ") + unreadable +
@@ -108,6 +109,9 @@ void BillingCommands::PrintInvoiceCommand()
     if (!m_form.printing->formPrt().Run()) return;
     const CombinedInvoice invoice = m_invoice.invoice();
     SlipPrintOptions slipOptions = m_form.printing->PrintOptions();
+    // The invoice's seal is the main window's, as its file is now.
+    if (!m_invoice.seal().isNull() && !slipOptions.seal.isNull())
+        m_invoice.setSeal(slipOptions.seal);
     InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
     SetInvoiceSeal(options, m_invoice.seal());
     const QString printed = Today().toString(QStringLiteral("yyyy/MM/dd"));

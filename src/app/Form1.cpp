@@ -123,10 +123,7 @@ void Form1::buildRegions()
     // The slip file commands: delete (10), open (12), next slip number (13), save (20).
     setImageCommand(10, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
     setImageCommand(12, [this](Qt::KeyboardModifiers) {
-        slipFiles->history()->waitForListing(); // the newest slip is selected once the folder is read
-        if (!slipFiles->history()->selectedName().isEmpty() && !ConfirmDiscardChanges())
-            return;
-        if (slipFiles->openSelectedSlip(QStringLiteral("開く")))
+        if (openChosenSlip(QStringLiteral("開く")))
             Picture2->hide();
     });
     setImageCommand(13, [this](Qt::KeyboardModifiers modifiers) {

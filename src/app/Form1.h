@@ -124,6 +124,10 @@ public:
     // "伝票が変更されています。保存しますか？" (はい saves, いいえ discards, キャンセル returns). True when the
     // caller may go on.
     bool ConfirmDiscardChanges();
+    // Opens the slip chosen in the history list in place of the one on screen (開く, 計算), after
+    // ConfirmDiscardChanges. True once the chosen slip was read; false when the user went back, nothing was
+    // chosen (told) or the chosen file went away while the slip on screen was saved (told).
+    bool openChosenSlip(const QString &title);
     // Closing when nobody can be asked (a signal, the end of the desktop session): an unsaved slip is kept in
     // the recovery file, which the next start offers to restore.
     void CloseWithoutAsking();

@@ -27,6 +27,7 @@
 #include "storage/IssuedArchive.h"
 #include "storage/SafeWrite.h"
 #include "storage/SlipFileName.h"
+#include "storage/SlipHistory.h"
 #include "catalogue/ProductCatalogue.h"
 #include "parties/IssuerRecords.h"
 #include "platform/Shell.h"
@@ -182,8 +183,12 @@ bool Form1::Load()
     PictureV0->LabelVVer->setText(AppVersionCaption());
     // 26., 27. Label file and typeface marker.
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    const QString lastHonorific = m_editor->document().Honorific;
     if (labels.present)
         ApplyLabelFile(labels);
+    // The label file names the honorific a slip starts with; the last slip's own choice outlives it.
+    if (lastHonorific != Honorifics().constFirst())
+        m_editor->setHonorific(lastHonorific);
     if (TypefaceMarkerPresent(ProgramDriveRoot()))
         ApplyTypefaceMarker();
     // 28. The sheet at the scroll bar's position.
@@ -237,6 +242,8 @@ SettingsFile Form1::CollectSettings() const
     s.RegistrationNumber = PictureOption->registrationNumber();
     s.CheckQualified = flag(PictureOption->CheckTekikaku);
     s.CheckArchive = flag(PictureOption->CheckDenshi);
+    s.Honorific = doc.Honorific;
+    s.SimplifiedInvoice = flag(PictureOption->simplifiedInvoiceBox);
     return s;
 }
 
@@ -282,6 +289,8 @@ void Form1::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourR
     PictureOption->setRegistrationNumber(s.RegistrationNumber);
     setFlag(PictureOption->CheckTekikaku, s.CheckQualified);
     setFlag(PictureOption->CheckDenshi, s.CheckArchive);
+    m_editor->setHonorific(s.Honorific);
+    setFlag(PictureOption->simplifiedInvoiceBox, s.SimplifiedInvoice);
     if (complete) {
         ApplyRuleColour();
         // Stage 9: a seal file that cannot be read as a picture is reported like a settings file cut short.
@@ -365,6 +374,24 @@ bool Form1::ConfirmDiscardChanges()
     case PromptAnswer::No: return true;
     default: return false;
     }
+}
+
+bool Form1::openChosenSlip(const QString &title)
+{
+    SlipHistory &history = *slipFiles->history();
+    history.waitForListing(); // the newest slip is selected once the folder is read
+    const QString chosen = history.selectedName();
+    if (!chosen.isEmpty()) {
+        if (!ConfirmDiscardChanges())
+            return false;
+        // Saving the slip on screen selects its own file in the list: the chosen one is opened all the same.
+        if (history.selectedName() != chosen && !history.selectName(chosen)) {
+            prompts().ask(title, chosen + QStringLiteral(" が見つかりません。"), PromptIcon::Exclamation,
+                          PromptButtons::Ok);
+            return false;
+        }
+    }
+    return slipFiles->openSelectedSlip(title);
 }
 
 void Form1::KeepUnsavedSlip()

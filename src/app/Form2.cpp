@@ -8,13 +8,21 @@
 #include "app/ScreenUnits.h"
 #include "print/InvoiceForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,27 +51,40 @@ Form2::Form2(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setModal(true);
-    resize(Mm(WindowWidth), Mm(WindowHeight));
     PaintBackground(this, BgrColor(0x00F0FFF0));
+    // The form keeps its designed size on a page that scrolls when the screen is smaller than the form
+    // (a 768-pixel laptop screen shows about three quarters of it).
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("invoicePageScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("invoicePage"));
+    m_page->setFixedSize(Mm(WindowWidth), Mm(WindowHeight));
+    PaintBackground(m_page, BgrColor(0x00F0FFF0));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    resize(m_page->size());
 
-    auto *frame = new QLabel(this); // Label4: the frame of the form
+    auto *frame = new QLabel(m_page); // Label4: the frame of the form
     frame->setObjectName(QStringLiteral("Label4"));
     frame->setFrameShape(QFrame::Box);
     PlaceMm(frame, 22.0, 2.0, 172.0, WindowHeight - 4.0);
 
-    TextDenpyou = new QLineEdit(QStringLiteral("ご請求書"), this);
+    TextDenpyou = new QLineEdit(QStringLiteral("ご請求書"), m_page);
     TextDenpyou->setObjectName(QStringLiteral("TextDenpyou"));
     TextDenpyou->setFont(FormFont(FormGothic(), 14.25));
     placeAt(TextDenpyou, InvoiceForm::Title, 60.0, 8.0);
 
-    Combo1 = new QComboBox(this);
+    Combo1 = new QComboBox(m_page);
     Combo1->setObjectName(QStringLiteral("Combo1_0"));
     placeAt(Combo1, InvoiceForm::Month, 21.0, 5.5);
 
     buildParties();
     buildAmounts();
 
-    MSFlexGrid1 = new QTableWidget(0, InvoiceGridColumns, this);
+    MSFlexGrid1 = new QTableWidget(0, InvoiceGridColumns, m_page);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setFont(FormFont(FormMincho(), 9));
     MSFlexGrid1->verticalHeader()->hide();
@@ -72,18 +93,18 @@ Form2::Form2(QWidget *parent) : QDialog(parent)
     PlaceMm(MSFlexGrid1, InvoiceForm::FrameLeft, InvoiceForm::FrameTop - 2.5 - Lift, 161.8, 98.0);
     FillInvoiceDetails({});
 
-    auto *messageCaption = new QLabel(QStringLiteral("メッセージ"), this);
+    auto *messageCaption = new QLabel(QStringLiteral("メッセージ"), m_page);
     PlaceMm(messageCaption, InvoiceForm::FrameLeft, 192.0, 30.0, 4.5);
-    TextMss = new QPlainTextEdit(this);
+    TextMss = new QPlainTextEdit(m_page);
     TextMss->setObjectName(QStringLiteral("TextMss"));
     TextMss->setFont(FormFont(FormPMincho(), 9));
     PlaceMm(TextMss, InvoiceForm::FrameLeft, 197.0, 110.0, 28.0);
-    TextDnoL = new QPlainTextEdit(this);
+    TextDnoL = new QPlainTextEdit(m_page);
     TextDnoL->setObjectName(QStringLiteral("TextDnoL"));
     TextDnoL->setFont(FormFont(FormGothic(), 8));
     PlaceMm(TextDnoL, 140.0, 197.0, 48.3, 28.0);
 
-    CheckDnoL = new QCheckBox(QStringLiteral("対象伝票Noのリストも印刷する"), this);
+    CheckDnoL = new QCheckBox(QStringLiteral("対象伝票Noのリストも印刷する"), m_page);
     CheckDnoL->setObjectName(QStringLiteral("CheckDnoL"));
     CheckDnoL->hide();
 
@@ -96,18 +117,72 @@ Form2::Form2(QWidget *parent) : QDialog(parent)
     GuardCp932(ComboKeisyou);
     GuardCp932(TextMss);
     wireBehaviour();
+    // Set last: the scroll area takes the page's size as it is then. A field reached by Enter or Tab
+    // scrolls into view.
+    m_scroll->setWidget(m_page);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !m_page->isAncestorOf(now))
+            return;
+        // The whole field, not only its caret line (the message box is several lines tall).
+        const QRect field(now->mapTo(m_page, QPoint(0, 0)), now->size());
+        m_scroll->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 4,
+                                field.height() / 2 + 4);
+    });
+}
+
+QSize Form2::fullSize() const
+{
+    return m_page->size();
+}
+
+void Form2::fitToScreen()
+{
+    const QScreen *on = screen();
+    if (!on)
+        return;
+    // Room for the page on the screen, less the window's title bar and borders (known once the window
+    // was shown; until then a common title bar is assumed).
+    QSize room = on->availableGeometry().size();
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = QMargins(0, 32, 0, 0);
+    room -= QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QSize size = fullSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    // A page cut short gets a scroll bar, which takes width (or height) from the other direction.
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    setMaximumSize(fullSize() + QSize(bar, bar));
+    resize(size.boundedTo(room));
+    // Centred over the main window, as a dialog opens, but with its frame whole on the screen.
+    const QRect free = on->availableGeometry();
+    const QSize outer = size.boundedTo(room) + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QPoint centre = parentWidget() && parentWidget()->isVisible()
+                              ? parentWidget()->window()->frameGeometry().center()
+                              : free.center();
+    const QPoint at = centre - QPoint(outer.width() / 2, outer.height() / 2);
+    move(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())),
+         std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+}
+
+void Form2::showEvent(QShowEvent *event)
+{
+    fitToScreen();
+    QDialog::showEvent(event);
 }
 
 void Form2::buildParties()
 {
-    LabelQ[5] = caption(this, 5, QStringLiteral("締分"));
+    LabelQ[5] = caption(m_page, 5, QStringLiteral("締分"));
     placeAt(LabelQ[5], InvoiceForm::Caption[5], 12.0, 5.0);
-    LabelQ[6] = caption(this, 6, QStringLiteral("〒"));
+    LabelQ[6] = caption(m_page, 6, QStringLiteral("〒"));
     placeAt(LabelQ[6], InvoiceForm::Caption[6], 4.0, 4.5);
     const QFont pMincho = FormFont(FormPMincho(), 9);
     const QFont pGothic = FormFont(FormPGothic(), 9);
     for (std::size_t i = 0; i < Text1.size(); ++i) {
-        Text1[i] = new QLineEdit(this);
+        Text1[i] = new QLineEdit(m_page);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         const bool customer = i < 5;
         Text1[i]->setFont(customer ? (i == 3 ? FormFont(FormPMincho(), 11.25) : pMincho)
@@ -115,16 +190,17 @@ void Form2::buildParties()
         const double width = i == 0 ? 25.0 : (customer ? (i == 3 ? 62.0 : 80.0) : 51.065);
         placeAt(Text1[i], InvoiceForm::Party[i], width, i == 3 || i == 8 ? 5.5 : 4.5);
     }
-    ComboKeisyou = new QComboBox(this);
+    ComboKeisyou = new QComboBox(m_page);
     ComboKeisyou->setObjectName(QStringLiteral("ComboKeisyou"));
     ComboKeisyou->setEditable(true);
     ComboKeisyou->addItems(Honorifics());
     PlaceMm(ComboKeisyou, 90.0, InvoiceForm::Party[3].y - Lift, 16.0, 5.5);
-    PictureSTMP = new QLabel(this);
+    PictureSTMP = new QLabel(m_page);
     PictureSTMP->setObjectName(QStringLiteral("PictureSTMP"));
+    PictureSTMP->setAttribute(Qt::WA_TransparentForMouseEvents);
     PictureSTMP->hide();
     const InvoiceForm::Point last = InvoiceForm::Party[PartyLineCount - 1];
-    LabelTouroku = RegistrationLabel::create(this, last.x + SlipFormGeometry::IssuerLineWidth + 1.0,
+    LabelTouroku = RegistrationLabel::create(m_page, last.x + SlipFormGeometry::IssuerLineWidth + 1.0,
                                              last.y + 4.233 - 7.0 - Lift, 27.0, true);
 }
 
@@ -135,11 +211,11 @@ void Form2::buildAmounts()
          {QRectF(InvoiceForm::FrameLeft, 62.294, InvoiceForm::FrameRight - InvoiceForm::FrameLeft,
                  InvoiceForm::AmountsRule - 62.294),
           QRectF(64.617, 77.375, 149.431 - 64.617, 98.425 - 77.375)}) {
-        auto *box = new QFrame(this);
+        auto *box = new QFrame(m_page);
         box->setFrameShape(QFrame::Box);
         PlaceMm(box, r.x(), r.y() - Lift, r.width(), r.height());
     }
-    Label5 = new QWidget(this);
+    Label5 = new QWidget(m_page);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAutoFillBackground(true);
     PlaceMm(Label5, InvoiceForm::FrameLeft, 62.294 - Lift, InvoiceForm::FrameRight - InvoiceForm::FrameLeft,
@@ -148,36 +224,36 @@ void Form2::buildAmounts()
                                  QStringLiteral("(うち消費税)"), QStringLiteral("今回ご請求額")};
     const double widths[4] = {32.0, 35.0, 30.0, 55.0};
     for (std::size_t i = 0; i < 4; ++i) {
-        LabelQ[i] = caption(this, i, captions[i]);
+        LabelQ[i] = caption(m_page, i, captions[i]);
         LabelQ[i]->setFont(FormFont(FormGothic(), 11, true));
         placeAt(LabelQ[i], InvoiceForm::Caption[i], widths[i], 5.0);
-        Text2[i] = new QLineEdit(this);
+        Text2[i] = new QLineEdit(m_page);
         Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
         Text2[i]->setFont(FormFont(FormMincho(), 11));
         Text2[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         PlaceMm(Text2[i], InvoiceForm::AmountLeft[i] + (i == 0 ? 2.0 : 0.0), InvoiceForm::AmountTop - Lift,
                 widths[i] - 1.0, 5.8);
     }
-    LabelQ[4] = caption(this, 4, QString());
+    LabelQ[4] = caption(m_page, 4, QString());
     LabelQ[4]->hide();
     const std::pair<std::size_t, const char16_t *> columns[] = {
         {7, u"消費税額"}, {8, u"本　 体"}, {9, u"税　 込"}};
     for (const auto &[i, text] : columns) {
-        LabelQ[i] = caption(this, i, QString::fromUtf16(text));
+        LabelQ[i] = caption(m_page, i, QString::fromUtf16(text));
         placeAt(LabelQ[i], InvoiceForm::Caption[i], 22.0, 4.5);
     }
-    LabelQ[10] = caption(this, 10, QString());
+    LabelQ[10] = caption(m_page, 10, QString());
     LabelQ[10]->setFont(FormFont(FormGothic(), 7));
     PlaceMm(LabelQ[10], InvoiceForm::Caption[10].x,
             InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
     const char16_t *rates[3] = {u"10%対象", u"8%対象", u"合　 計"};
     for (std::size_t r = 0; r < 3; ++r) {
-        LabelQ[14 + r] = caption(this, 14 + r, QString::fromUtf16(rates[r]));
+        LabelQ[14 + r] = caption(m_page, 14 + r, QString::fromUtf16(rates[r]));
         placeAt(LabelQ[14 + r], InvoiceForm::Caption[14 + r], 12.0, 4.5);
         std::array<QLabel *, 3> *targets[3] = {&LabelShoukei, &LabelZeikin, &LabelGoukei};
         const char *names[3] = {"LabelShoukei_%1", "LabelZeikin_%1", "LabelGoukei_%1"};
         for (std::size_t c = 0; c < 3; ++c) {
-            auto *value = new QLabel(QStringLiteral("0"), this);
+            auto *value = new QLabel(QStringLiteral("0"), m_page);
             value->setObjectName(QString::fromLatin1(names[c]).arg(r));
             value->setFont(FormFont(FormMincho(), 9));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -202,7 +278,7 @@ void Form2::buildImages()
                              {26, u"領収証", u"", 3.0, InvoiceForm::AmountTop - Lift - 6.0, 17.0, 12.0}};
     m_hover = new HoverHighlighter(this);
     for (const Entry &e : entries) {
-        auto *image = new ImageButton(e.index, QString::fromUtf16(e.caption), this);
+        auto *image = new ImageButton(e.index, QString::fromUtf16(e.caption), m_page);
         image->setToolTip(QString::fromUtf16(e.tooltip));
         PlaceMm(image, e.left, e.top, e.w, e.h);
         Image1[e.index] = image;
@@ -214,5 +290,6 @@ void Form2::buildImages()
         });
     }
     m_hover->addBackground(this);
-    m_hover->addBackground(findChild<QLabel *>(QStringLiteral("Label4")));
+    m_hover->addBackground(m_page);
+    m_hover->addBackground(m_page->findChild<QLabel *>(QStringLiteral("Label4")));
 }

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QTableWidget;
 
 // The combined invoice window. It is created hidden at start-up, so the settings file and the label file
@@ -68,12 +69,18 @@ public:
     void setBandColour(const QColor &colour);
 
     HoverHighlighter *hover() const { return m_hover; }
+    // The form's designed size; the window shows as much of it as the screen holds and scrolls the rest.
+    QSize fullSize() const;
+    QScrollArea *pageScroll() const { return m_scroll; }
+    // Sizes the window to the whole form, or to the screen's free area when that is smaller.
+    void fitToScreen();
 
 signals:
     void imageClicked(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildParties();
@@ -82,6 +89,8 @@ private:
     void wireBehaviour();
     QWidget *nextInEnterOrder(QWidget *from) const;
 
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_page = nullptr; // the form at its designed size, inside m_scroll
     TaxRates m_rates;
     QImage m_seal;
     HoverHighlighter *m_hover = nullptr;

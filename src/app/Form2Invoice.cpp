@@ -70,8 +70,11 @@ void Form2::showInvoice(const CombinedInvoice &inv)
     TextDenpyou->setText(inv.Title);
     const int month = Combo1->findText(inv.Month);
     if (month >= 0) Combo1->setCurrentIndex(month);
-    for (int i = 0; i < PartyLineCount; ++i)
-        Text1[static_cast<std::size_t>(i)]->setText(inv.Party[i]);
+    for (int i = 0; i < PartyLineCount; ++i) {
+        QLineEdit *line = Text1[static_cast<std::size_t>(i)];
+        line->setText(inv.Party[i]);
+        line->setCursorPosition(0); // a line longer than its field shows its start
+    }
     ComboKeisyou->setEditText(inv.Honorific);
     for (std::size_t r = 0; r < TotalsRowCount; ++r) {
         LabelShoukei[r]->setText(inv.Totals[r].Base);
@@ -137,8 +140,9 @@ void Form2::setSeal(const QImage &seal)
     PictureSTMP->setScaledContents(true);
     PictureSTMP->setPixmap(QPixmap::fromImage(seal));
     PictureSTMP->setGeometry(Mm(place.sealLeft), Mm(place.sealTop - FormLift), Mm(size.width()), Mm(size.height()));
+    // Over the issuer lines, as it is printed; clicks go through to the lines below.
     PictureSTMP->show();
-    PictureSTMP->lower();
+    PictureSTMP->raise();
 }
 
 void Form2::setBandColour(const QColor &colour)

@@ -106,6 +106,9 @@ FormCol::FormCol(const RuleColours &current, QWidget *parent)
     CheckEco->setGeometry(328, 176, 113, 20);
     if (current.rule == White)
         CheckEco->setChecked(true);
+    // The dialog opens on the colour in use, so that OK without a choice changes nothing: the ruled-line
+    // colour, or while printing eco its stand-in colour.
+    setColourBoxes(BgrColor(current.rule == White ? current.whiteRuleText : current.rule));
 
     Command1[0] = new QPushButton(QStringLiteral("OK"), this);
     Command1[0]->setGeometry(328, 200, 113, 41);
@@ -146,6 +149,16 @@ void FormCol::PickAt(const QPoint &point)
     } else {
         setPreview(picked);
     }
+}
+
+void FormCol::setColourBoxes(const QColor &colour)
+{
+    const int values[3] = {colour.red(), colour.green(), colour.blue()};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QSignalBlocker blocker(Text1[i]);
+        Text1[i]->setText(QString::number(values[i]));
+    }
+    setPreview(colour);
 }
 
 void FormCol::colourBoxChanged()

@@ -27,7 +27,8 @@ struct RuleColours
 RuleColours ApplyChosenColour(RuleColours current, quint32 chosen, bool eco);
 
 // The colour dialog "色の変更": a palette of 9 × 7 colours, red/green/blue boxes, a preview and
-// "ECOプリント". Its result is the preview colour in decimal text ("-1" while cancelled).
+// "ECOプリント". It opens on the colour in use. Its result is the preview colour in decimal text ("-1" while
+// cancelled).
 class FormCol : public QDialog
 {
     Q_OBJECT
@@ -62,6 +63,8 @@ protected:
 
 private:
     void colourBoxChanged();
+    // The three boxes and the preview show this colour.
+    void setColourBoxes(const QColor &colour);
     void setPreview(const QColor &colour);
 
     QImage m_palette;

@@ -19,14 +19,16 @@ QString RegistrationNumber(const SettingsPanel &panel)
 
 bool ConfirmPrint(const SettingsPanel &panel, const QualifiedFacts &facts)
 {
-    if (!panel.CheckTekikaku->isChecked()) return true;
-    return ConfirmQualifiedPrint(facts);
+    return ConfirmPrint(panel, QList<QualifiedFacts>{facts});
 }
 
 bool ConfirmPrint(const SettingsPanel &panel, const QList<QualifiedFacts> &documents)
 {
     if (!panel.CheckTekikaku->isChecked()) return true;
-    return ConfirmQualifiedPrint(documents);
+    QList<QualifiedFacts> checked = documents;
+    for (QualifiedFacts &facts : checked)
+        facts.simplified = panel.simplifiedInvoiceBox->isChecked();
+    return ConfirmQualifiedPrint(checked);
 }
 
 bool KeepsPdf(const SettingsPanel &panel, const PrintOutput &output)

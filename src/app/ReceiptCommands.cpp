@@ -53,7 +53,8 @@ void ReceiptCommands::ShowReceipt(const ReceiptHandOver &handOver, bool provisoS
     Form3 &receipt = form3();
     receipt.applyHandOver(handOver, provisoSet);
     RegistrationLabel::show(receipt.LabelTouroku, m_form.PictureOption->registrationNumber());
-    const SealBox *seal = m_form.printing->PictureSTMP;
+    SealBox *seal = m_form.printing->PictureSTMP;
+    seal->refreshFromFile();
     receipt.setSeal(seal->sealShown() ? seal->picture() : QImage());
     receipt.setReceiptColour(ReceiptColour(m_form.PictureOption->ruleColour(), m_form.WhiteRuleTextColor));
     if (QScreen *screen = m_form.screen())
@@ -76,7 +77,12 @@ void ReceiptCommands::PrintReceiptCommand()
     options.currencyMark = CurrencyMark();
     options.colour = BgrColor(receipt.receiptColour());
     options.rates = m_form.editor().taxRates();
-    if (receipt.sealShown()) SetReceiptSeal(options, receipt.seal());
+    if (receipt.sealShown()) {
+        // The receipt's seal is the main window's, as its file is now.
+        SealBox *seal = m_form.printing->PictureSTMP;
+        if (seal->refreshFromFile() && seal->sealShown()) receipt.setSeal(seal->picture());
+        SetReceiptSeal(options, receipt.seal());
+    }
     options.registrationNumber = QualifiedPrinting::RegistrationNumber(panel);
     if (!QualifiedPrinting::ConfirmPrint(panel, QualifiedFactsOfReceipt(doc, options.registrationNumber)))
         return; // 戻る: back to the receipt to complete it

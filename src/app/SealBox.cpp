@@ -46,6 +46,24 @@ bool SealBox::SelectIssuerSeal()
     return loaded;
 }
 
+bool SealBox::refreshFromFile()
+{
+    // A dropped seal stays dropped; a seal file that went away or cannot be read leaves the picture shown.
+    if (!sealShown())
+        return false;
+    const QString path = ::SelectIssuerSeal(DataRoot(), m_sheet->Text1[PartyBlock::IssuerName]->text());
+    if (path.isEmpty())
+        return false;
+    const QImage picture(path);
+    if (picture.isNull() || (path == m_tag && picture == m_picture))
+        return false;
+    m_picture = picture;
+    m_tag = path;
+    setPixmap(QPixmap::fromImage(picture));
+    PlaceSeal();
+    return true;
+}
+
 void SealBox::PlaceSeal()
 {
     const IssuerLines lines = IssuerLinesOf(SlipFormGeometry::Party);

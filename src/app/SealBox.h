@@ -20,6 +20,10 @@ public:
     // in the data folder, else none; then places it. A bitmap that cannot be loaded leaves the picture as
     // it was, and false is returned.
     bool SelectIssuerSeal();
+    // Before the seal is printed or handed on: a seal file replaced (or added for the issuer) while the
+    // program runs is taken at once. Nothing changes while no seal is shown (none, or dropped for now).
+    // True when the picture changed.
+    bool refreshFromFile();
     // Puts the seal box beside the issuer lines and narrows the lines it would cover; without a picture
     // the lines get their full width and the box is hidden.
     void PlaceSeal();

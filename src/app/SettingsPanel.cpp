@@ -72,7 +72,7 @@ SettingsPanel::SettingsPanel(QWidget *parent)
         Frame1[i]->setObjectName(QStringLiteral("Frame1_%1").arg(i));
     }
     PlaceMm(Frame1[0], 1.0, 1.0, 90.0, 60.0);
-    PlaceMm(Frame1[1], 1.0, 63.0, 90.0, 24.0);
+    PlaceMm(Frame1[1], 1.0, 63.0, 90.0, 20.0);
     PlaceMm(Frame1[2], 94.0, 1.0, 91.0, 70.0);
     PlaceMm(Frame1[3], 94.0, 73.0, 91.0, 38.0);
 
@@ -124,7 +124,7 @@ void SettingsPanel::buildSlipNameFrame()
     TextDenName = new QPlainTextEdit(f);
     TextDenName->setObjectName(QStringLiteral("TextDenName"));
     TextDenName->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PlaceMm(TextDenName, 3.0, 5.0, 72.0, 18.0);
+    PlaceMm(TextDenName, 3.0, 5.0, 72.0, 14.0);
     auto *hint = note(QStringLiteral("※改行で\n複数登録可能"), f, 76.0, 6.0, 13.0);
     hint->setWordWrap(true);
     PlaceMm(hint, 75.5, 5.0, 14.0, 12.0);
@@ -169,7 +169,7 @@ void SettingsPanel::buildQualifiedFrame()
 {
     FrameQualified = new QGroupBox(QStringLiteral("適格請求書・電子保存"), PictureV5);
     FrameQualified->setObjectName(QStringLiteral("FrameQualified"));
-    PlaceMm(FrameQualified, 1.0, 88.0, 90.0, 24.0);
+    PlaceMm(FrameQualified, 1.0, 84.0, 90.0, 28.0);
     QWidget *f = FrameQualified;
     note(QStringLiteral("登録番号"), f, 3.0, 6.0, 14.0);
     TextTouroku = new QLineEdit(f);
@@ -184,8 +184,14 @@ void SettingsPanel::buildQualifiedFrame()
     CheckTekikaku = box(QStringLiteral("印刷前に適格請求書の記載事項を確認する"), QStringLiteral("CheckTekikaku"), f,
                         3.0, 11.8, 85.0);
     CheckTekikaku->setChecked(true);
+    // Shops that may issue a simplified invoice (retail, restaurants, taxis) leave out the addressee.
+    simplifiedInvoiceBox = box(QStringLiteral("適格簡易請求書（宛名なし）として確認する"),
+                               QStringLiteral("simplifiedInvoiceBox"), f, 8.0, 17.4, 80.0);
+    simplifiedInvoiceBox->setToolTip(QStringLiteral("小売業・飲食店業・タクシー業などが発行できる適格簡易請求書では、"
+                                                    "宛名を確認せず、税率ごとの消費税額か適用税率のどちらかがあれば足ります。"));
+    connect(CheckTekikaku, &QCheckBox::toggled, simplifiedInvoiceBox, &QWidget::setEnabled);
     CheckDenshi = box(QStringLiteral("発行した書類のPDFを電子保存する"), QStringLiteral("CheckDenshi"), f, 3.0,
-                      17.6, 85.0);
+                      23.0, 85.0);
     CheckDenshi->setToolTip(QStringLiteral("「PDFファイルに保存」で印刷した納品書・請求書・領収証を、"
                                            "データフォルダーの Pelmo_Data/電子保存 に読み取り専用で保存します。"));
     connect(TextTouroku, &QLineEdit::editingFinished, this, [this] {

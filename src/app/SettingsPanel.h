@@ -54,6 +54,7 @@ public:
     QLineEdit *TextTouroku = nullptr;     // 登録番号, made canonical when editing ends
     QLabel *LabelTourokuWarn = nullptr;   // shown while the number fails its check digit
     QCheckBox *CheckTekikaku = nullptr;   // check a qualified invoice before printing
+    QCheckBox *simplifiedInvoiceBox = nullptr; // check as a simplified invoice: no addressee needed
     QCheckBox *CheckDenshi = nullptr;     // keep every issued PDF
 
     // The registration number as kept: canonical, empty when none.

@@ -102,6 +102,7 @@ SlipPrintOptions SlipPrintCommands::PrintOptions() const
     options.exclusiveTaxCaption = sheet.OptionZ[0]->text();
     if (m_form.typefacesSwitched())
         options.fonts.applyTypefaceMarker();
+    PictureSTMP->refreshFromFile(); // the seal file as it is now
     if (PictureSTMP->sealShown())
         SetSlipSeal(options, PictureSTMP->picture());
     return options;
@@ -121,5 +122,6 @@ void SlipPrintCommands::ChooseRuleColour()
 
 void SlipPrintCommands::writeBackSeal()
 {
+    PictureSTMP->refreshFromFile(); // a default seal replaced meanwhile is not written over with the old one
     WriteBackSeal(PictureSTMP->sealShown(), PictureSTMP->tag(), PictureSTMP->picture(), DataRoot());
 }

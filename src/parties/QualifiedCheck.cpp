@@ -22,11 +22,17 @@ QStringList MissingQualifiedItems(const QualifiedFacts &f)
         missing << QStringLiteral("正しい登録番号（検査数字が合いません: %1）").arg(f.registrationNumber);
     const std::optional<std::int32_t> key = DateKey(f.date);
     if (f.date.trimmed().isEmpty() || !key || *key <= 0) missing << QStringLiteral("取引の日付");
-    if (f.recipient.trimmed().isEmpty()) missing << QStringLiteral("宛名（お客様の氏名または名称）");
+    if (!f.simplified && f.recipient.trimmed().isEmpty())
+        missing << QStringLiteral("宛名（お客様の氏名または名称）");
     if (f.items <= 0)
         missing << (f.receipt ? QStringLiteral("但し書き（取引の内容）") : QStringLiteral("品名（1行以上）"));
     if (f.reducedItems && !f.reducedNoteShown)
         missing << QStringLiteral("軽減税率の対象であることの表示（※印の注記）");
+    if (f.simplified) {
+        if (!f.perRateTaxShown && !f.ratesShown)
+            missing << QStringLiteral("税率ごとの消費税額または適用税率の表示");
+        return missing;
+    }
     if (!f.perRateShown) missing << QStringLiteral("税率ごとの本体金額と消費税額");
     if (!f.ratesShown) missing << QStringLiteral("適用税率の表示");
     return missing;
@@ -40,12 +46,16 @@ bool ConfirmQualifiedPrint(const QualifiedFacts &facts)
 bool ConfirmQualifiedPrint(const QList<QualifiedFacts> &documents)
 {
     QStringList missing;
+    bool simplified = !documents.isEmpty();
     for (const QualifiedFacts &facts : documents) {
         if (QualifiedCheckApplies(facts)) missing += MissingQualifiedItems(facts);
+        simplified = simplified && facts.simplified;
     }
     missing.removeDuplicates();
     if (missing.isEmpty()) return true;
-    const QString text = QStringLiteral("適格請求書（インボイス）として、次の記載が足りません。\n\n・") +
+    const QString kind = simplified ? QStringLiteral("適格簡易請求書（簡易インボイス）")
+                                    : QStringLiteral("適格請求書（インボイス）");
+    const QString text = kind + QStringLiteral("として、次の記載が足りません。\n\n・") +
                          missing.join(QStringLiteral("\n・")) + QStringLiteral("\n\nこのまま印刷しますか？");
     return prompts().ask(AppTitle(), text, PromptIcon::Exclamation, PromptButtons::PrintOrBack) ==
            PromptAnswer::Yes;
@@ -67,6 +77,7 @@ QualifiedFacts QualifiedFactsOfSlip(const SlipDocument &slip, const std::array<Q
     }
     f.reducedNoteShown = !captions[6].isEmpty();
     f.perRateShown = !captions[7].isEmpty() && !captions[8].isEmpty();
+    f.perRateTaxShown = !captions[7].isEmpty();
     f.ratesShown = !captions[14].isEmpty() && !captions[15].isEmpty();
     return f;
 }
@@ -86,6 +97,7 @@ QualifiedFacts QualifiedFactsOfInvoice(const CombinedInvoice &invoice, const QSt
     }
     f.reducedNoteShown = !invoice.Captions[10].isEmpty();
     f.perRateShown = !invoice.Captions[7].isEmpty() && !invoice.Captions[8].isEmpty();
+    f.perRateTaxShown = !invoice.Captions[7].isEmpty();
     f.ratesShown = !invoice.Captions[14].isEmpty() && !invoice.Captions[15].isEmpty();
     return f;
 }
@@ -104,5 +116,6 @@ QualifiedFacts QualifiedFactsOfReceipt(const ReceiptDocument &receipt, const QSt
     for (int j = 0; j < 2; ++j)
         perRate = perRate || !receipt.Totals[static_cast<std::size_t>(j)].Tax.trimmed().isEmpty();
     f.perRateShown = perRate;
+    f.perRateTaxShown = perRate;
     return f;
 }

@@ -30,8 +30,19 @@ struct QualifiedFacts
     bool reducedItems = false;    // some item is taxed at the reduced rate
     bool reducedNoteShown = true; // the note explaining the reduced-rate mark is printed
     bool perRateShown = true;     // base and tax per rate are printed
+    bool perRateTaxShown = true;  // the tax per rate is printed
     bool ratesShown = true;       // the rates are printed
+    // Checked as a simplified invoice (適格簡易請求書, for retail shops, restaurants, taxis): no addressee is
+    // needed, and either the tax per rate or the rates will do.
+    bool simplified = false;
 };
+
+// The facts checked as a simplified invoice or not, as the settings say.
+inline QualifiedFacts CheckedAsSimplified(QualifiedFacts facts, bool simplified)
+{
+    facts.simplified = simplified;
+    return facts;
+}
 
 // Whether the check applies: a number is set and the date is not before 2023/10/01 (an unreadable date is
 // checked, and listed as missing).

@@ -277,7 +277,7 @@ struct SettingsReader
         return flag(s.CheckSTELNO) && flag(s.CheckHikae[2]) && text(s.TextHikae[2]);
     }
 
-    // Lines 123-125, which older versions leave empty: read when present, never a reason to stop.
+    // Lines 123-127, which older versions leave empty: read when present, never a reason to stop.
     void qualifiedInvoiceLines()
     {
         QString line;
@@ -291,8 +291,13 @@ struct SettingsReader
             target = flag == QStringLiteral("0") ? 0 : flag == QStringLiteral("1") ? 1 : fallback;
             return true;
         };
-        if (optional(s.CheckQualified, 1))
-            optional(s.CheckArchive, 0);
+        if (!optional(s.CheckQualified, 1) || !optional(s.CheckArchive, 0))
+            return;
+        // 126: the honorific of the last slip ("様" when empty; a lone ">" is no honorific at all).
+        if (!in.next(line))
+            return;
+        s.Honorific = line.isEmpty() ? Honorifics().constFirst() : DecodeFieldLine(line);
+        optional(s.SimplifiedInvoice, 0); // 127
     }
 };
 
@@ -361,12 +366,14 @@ QList<QByteArray> SettingsLines(const SettingsFile &s)
     lines << Number(s.WhiteRuleTextColor) << Number(s.ComboTadashi);     // 117, 118
     lines << ReplaceLineBreaks(s.TextDenName, kBrMark);                  // 119
     lines << Number(s.CheckSTELNO) << Number(s.CheckHikae[2]) << TextValue(s.TextHikae[2]); // 120-122
-    // 123-125: written empty while they hold their defaults, so the file stays as older versions wrote it.
+    // 123-127: written empty while they hold their defaults, so the file stays as older versions wrote it.
     lines << (s.RegistrationNumber.isEmpty() ? QString() : TextValue(s.RegistrationNumber)); // 123
     lines << (s.CheckQualified == 1 ? QString() : Number(s.CheckQualified)); // 124
     lines << (s.CheckArchive == 0 ? QString() : Number(s.CheckArchive)); // 125
+    lines << (s.Honorific == Honorifics().constFirst() ? QString() : TextValue(s.Honorific)); // 126
+    lines << (s.SimplifiedInvoice == 0 ? QString() : Number(s.SimplifiedInvoice)); // 127
     while (lines.size() < SettingsLineCount)
-        lines << QString();                                              // 126-137
+        lines << QString();                                              // 128-137
 
     QList<QByteArray> bytes;
     bytes.reserve(lines.size());

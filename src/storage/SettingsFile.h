@@ -37,6 +37,8 @@
 //   ComboTadashi    the list index (-1 = nothing selected).
 //   TextDenName     the slip-name box; then RebuildSlipKinds() when result.rebuildSlipKinds.
 //   CheckSTELNO     plain value.
+//   Honorific       ComboKeisyou of the main window (after the label file, only when not the default).
+//   SimplifiedInvoice  the settings panel's simplified-invoice box.
 // After a complete read (result.complete): ApplyRuleColour(), then SelectIssuerSeal(). After a failed read
 // the seal is not selected in that run.
 //
@@ -85,6 +87,8 @@ struct SettingsFile
     QString RegistrationNumber;                         // 123: 登録番号 "T" + 13 digits; empty = none
     int CheckQualified = 1;                             // 124: check a qualified invoice before printing
     int CheckArchive = 0;                               // 125: keep every issued PDF (電子保存)
+    QString Honorific = Honorifics().constFirst();             // 126: ComboKeisyou of the last slip
+    int SimplifiedInvoice = 0;                          // 127: check as a simplified invoice (適格簡易請求書)
 
     bool operator==(const SettingsFile &) const = default;
 };

@@ -13,10 +13,9 @@ StartToken CommandLineToken(const QStringList &arguments)
     return StartToken::None;
 }
 
-QString VersionCaption(int major, int minor)
+QString VersionCaption(const QString &version)
 {
-    return QStringLiteral("Ver. ") + QString::number(major) + QLatin1Char('.')
-           + QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')) + QStringLiteral("     ");
+    return QStringLiteral("Ver. ") + version + QStringLiteral("     ");
 }
 
 QString TypefaceMarkerFileName()

@@ -19,9 +19,9 @@ enum class StartToken {
 // arguments: the command line without the program name (QCoreApplication::arguments().mid(1)).
 StartToken CommandLineToken(const QStringList &arguments);
 
-// The version caption LabelVVer(0): "Ver. ", the major number, ".", the minor number in two digits and five
-// blanks, e.g. "Ver. 1.05     ".
-QString VersionCaption(int major, int minor);
+// The version caption LabelVVer(0): "Ver. ", the program's version as the package names it and five blanks,
+// e.g. "Ver. 0.1.0     ", so that the toolbar and the package tell one version.
+QString VersionCaption(const QString &version);
 
 // The rate captions LabelQ(14)/LabelQ(15) of every window: RateCaption (core/SlipCalculation.h).
 

@@ -141,8 +141,10 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
             continue;
         const SlipDocument slip = openedSlip(doc, settings);
         if (settings.CheckQualified != 0)
-            ConfirmQualifiedPrint(QualifiedFactsOfSlip(
-                slip, SlipPrintOptionsFromSettings(settings, &labels, false).labelCaptions, settings.RegistrationNumber));
+            ConfirmQualifiedPrint(CheckedAsSimplified(
+                QualifiedFactsOfSlip(slip, SlipPrintOptionsFromSettings(settings, &labels, false).labelCaptions,
+                                     settings.RegistrationNumber),
+                settings.SimplifiedInvoice != 0));
         if (slipPaths.size() == 1)
             onlySlip = slip;
     }

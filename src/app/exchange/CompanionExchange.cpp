@@ -188,7 +188,8 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
         if (!atStartUp) m_form.CloseWithoutAsking();
         return false;
     }
-    if (!atStartUp && !m_continuous && !m_form.ConfirmDiscardChanges()) return true;
+    // The hand-over fills the customer lines of the slip being written (continuous printing empties them
+    // for the group); the rows stay, so nothing is replaced and nothing needs saving first.
     const QString path = ExchangeFilePath(AppDataDir(), ExchangeFiles::Add5());
     const AddressHandOver handOver = ReadAddressHandOver(path);
     if (!handOver.present) {
@@ -221,6 +222,7 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
 
 void CompanionExchange::ImportParcel(bool atStartUp)
 {
+    // The parcel's rows, date and customer replace the slip: an unsaved slip is asked about first.
     if (!atStartUp && !m_form.ConfirmDiscardChanges()) return;
     const QString slipPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::FromPV());
     const QString giftPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::PmGift());

@@ -27,11 +27,12 @@ public:
     void StartZipfin(Qt::MouseButton button);
     void TakeZipfinResultWithoutAsking();
 
-    // Shift+F12: the address companion's hand-over. atStartUp (the "qapp5" command line) asks nothing
-    // about the slip on screen. False when the program is to end (the address companion's version marker
-    // is missing).
+    // Shift+F12: the address companion's hand-over. It fills the customer lines of the slip on screen and
+    // asks nothing about saving. False when the program is to end (the address companion's version marker
+    // is missing; atStartUp, the "qapp5" command line, then leaves the closing to start-up).
     bool TakeAddressHandOver(bool atStartUp = false);
-    // Shift+F11: the parcel companion's data.
+    // Shift+F11: the parcel companion's data, which replaces the slip: an unsaved slip is asked about
+    // first, except at start-up (the "Parvex" command line).
     void ImportParcel(bool atStartUp = false);
     // Shift+F9: the postal-code search result.
     void TakeZipfinResult();

@@ -162,7 +162,9 @@ int printInvoice(InvoiceArgs &a)
     if (!sealPath.isEmpty()) SetInvoiceSeal(options, QImage(sealPath));
     const QString printed = Today().toString(QStringLiteral("yyyy/MM/dd"));
     if (settings.CheckQualified != 0)
-        ConfirmQualifiedPrint(QualifiedFactsOfInvoice(invoice, printed, settings.RegistrationNumber));
+        ConfirmQualifiedPrint(
+            CheckedAsSimplified(QualifiedFactsOfInvoice(invoice, printed, settings.RegistrationNumber),
+                                settings.SimplifiedInvoice != 0));
 
     installFontSubstitutions();
     std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(a.pdf);

@@ -73,7 +73,8 @@ int printReceipt(const batch::OneSlipArgs &args)
 
     options.registrationNumber = settings.RegistrationNumber;
     if (settings.CheckQualified != 0)
-        ConfirmQualifiedPrint(QualifiedFactsOfReceipt(receipt, settings.RegistrationNumber));
+        ConfirmQualifiedPrint(CheckedAsSimplified(QualifiedFactsOfReceipt(receipt, settings.RegistrationNumber),
+                                                  settings.SimplifiedInvoice != 0));
     options.revenueStampBox = RevenueStampNeeded(receipt);
     if (options.revenueStampBox)
         prompts().notify(RevenueStampReminder(RevenueStampAmount(receipt)), PromptIcon::Information);

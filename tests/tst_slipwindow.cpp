@@ -1,0 +1,225 @@
+// The slip on screen in the main window: the unsaved-slip question before 開く and 計算 replace it, and
+// what "はい" then does; the honorific of the last slip kept from one run to the next; the version shown.
+#include "TestHome.h"
+
+#include "app/Form1.h"
+#include "app/OpenPanel.h"
+#include "app/SlipFileActions.h"
+#include "app/SlipSheet.h"
+#include "app/ToolbarBand.h"
+#include "app/TotalsPanel.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsFile.h"
+#include "storage/SlipFileName.h"
+#include "storage/SlipHistory.h"
+#include "storage/TextFile.h"
+
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <memory>
+
+namespace {
+
+const QString Question = QStringLiteral("伝票が変更されています。保存しますか？");
+
+// The slip typed in the example: a number and a customer, nothing filed yet.
+void typeUnsavedSlip(SlipEditor &editor)
+{
+    editor.NewSlip();
+    editor.setSlipNumber(QStringLiteral("000777"));
+    editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("未保存商店"));
+    editor.setProductName(0, QStringLiteral("七七七"));
+}
+
+int questionsAsked(const ScriptedPrompt &prompt)
+{
+    int asked = 0;
+    for (const ScriptedPrompt::Message &m : prompt.messages)
+        asked += m.text == Question ? 1 : 0;
+    return asked;
+}
+
+} // namespace
+
+class TestSlipWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        dataPaths().ProgramFolder = QDir::homePath() + QStringLiteral("/program");
+        QDir().mkpath(dataPaths().ProgramFolder);
+        SetToday(QDate(2024, 5, 1));
+    }
+
+    void init()
+    {
+        m_prompt = ScriptedPrompt();
+        m_guard = std::make_unique<PromptGuard>(&m_prompt);
+    }
+
+    void cleanup()
+    {
+        if (m_form) {
+            m_prompt.defaultAnswer = PromptAnswer::No;
+            m_form->close();
+        }
+        m_form.reset();
+        m_guard.reset();
+    }
+
+    // The filed slip chosen in the list replaces an unsaved one only after the question: キャンセル keeps
+    // the typing, はい files it and then opens the chosen slip (not the one just filed), いいえ opens it
+    // without filing. 開く and 計算 behave alike.
+    void replacingCommandsAskFirst_data()
+    {
+        QTest::addColumn<int>("image");
+        QTest::addColumn<bool>("showsTotals");
+        QTest::newRow("開く") << 12 << false;
+        QTest::newRow("計算") << 21 << true;
+    }
+    void replacingCommandsAskFirst()
+    {
+        QFETCH(int, image);
+        QFETCH(bool, showsTotals);
+        Form1 &form = startForm();
+        SlipEditor &editor = form.editor();
+        SlipHistory &history = *form.slipFiles->history();
+        const QString filed = fileSlip(form, QStringLiteral("000001"), QStringLiteral("青葉商店"));
+        const QString typed =
+            SlipFilePath(SlipFolder(DataRoot()), QStringLiteral("240501_000777_未保存商店"));
+        QFile::remove(typed);
+
+        // キャンセル: the typed slip stays, nothing is filed, no panel opens.
+        typeUnsavedSlip(editor);
+        QVERIFY(history.selectName(filed));
+        m_prompt.answers = {PromptAnswer::Cancel};
+        form.DispatchImage(image);
+        QCOMPARE(questionsAsked(m_prompt), 1);
+        QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
+        QVERIFY(editor.isModified());
+        QVERIFY(!QFileInfo::exists(typed));
+        QVERIFY(!form.PictureGD->isVisible());
+
+        // はい: the typed slip is filed, then the chosen one is on screen.
+        m_prompt.messages.clear();
+        m_prompt.answers = {PromptAnswer::Yes};
+        form.DispatchImage(image);
+        QCOMPARE(questionsAsked(m_prompt), 1);
+        QVERIFY(QFileInfo::exists(typed));
+        QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("青葉商店"));
+        QCOMPARE(editor.document().SlipNumber, QStringLiteral("000001"));
+        QVERIFY(!editor.isModified());
+        QCOMPARE(form.PictureGD->isVisible(), showsTotals);
+        if (showsTotals) {
+            QCOMPARE(form.PictureGD->ListGD->count(), 1);
+            QCOMPARE(form.PictureGD->ListGD->item(0)->text(), filed);
+            form.DispatchImage(22); // 戻る
+        }
+
+        // いいえ: opened without filing; an opened slip left as it was asks nothing.
+        typeUnsavedSlip(editor);
+        editor.setSlipNumber(QStringLiteral("000778"));
+        QVERIFY(history.selectName(filed));
+        m_prompt.messages.clear();
+        m_prompt.answers = {PromptAnswer::No};
+        form.DispatchImage(image);
+        QCOMPARE(questionsAsked(m_prompt), 1);
+        QCOMPARE(editor.document().SlipNumber, QStringLiteral("000001"));
+        QVERIFY(!QFileInfo::exists(
+            SlipFilePath(SlipFolder(DataRoot()), QStringLiteral("240501_000778_未保存商店"))));
+        if (showsTotals) form.DispatchImage(22);
+        m_prompt.messages.clear();
+        form.DispatchImage(image);
+        QCOMPARE(questionsAsked(m_prompt), 0);
+        QFile::remove(typed);
+    }
+
+    // The honorific of the last slip comes back at the next start, over the label file's; the default is
+    // kept as an empty settings line.
+    void honorificSurvivesRestart()
+    {
+        const QString labels = ProgramDriveRoot() + LabelFileName();
+        QStringList labelLines;
+        for (int n = 1; n <= 17; ++n)
+            labelLines << QString();
+        labelLines[16] = QStringLiteral("殿");
+        QVERIFY(WriteTextLines(labels, labelLines));
+
+        Form1 &form = startForm();
+        QCOMPARE(form.editor().document().Honorific, QStringLiteral("殿")); // nothing kept yet
+        QComboBox *honorific = form.Picture1->ComboKeisyou;
+        honorific->lineEdit()->selectAll();
+        QInputMethodEvent typed; // as an input method commits what the user typed
+        typed.setCommitString(QStringLiteral("御中"));
+        QApplication::sendEvent(honorific->lineEdit(), &typed);
+        QCOMPARE(form.editor().document().Honorific, QStringLiteral("御中"));
+        m_prompt.defaultAnswer = PromptAnswer::No;
+        QVERIFY(form.close());
+        m_form.reset();
+
+        Form1 &again = startForm();
+        QCOMPARE(again.editor().document().Honorific, QStringLiteral("御中"));
+        QCOMPARE(again.Picture1->ComboKeisyou->currentText(), QStringLiteral("御中"));
+        QVERIFY(!again.editor().isModified());
+        again.editor().setHonorific(QStringLiteral("様"));
+        QVERIFY(again.close());
+        m_form.reset();
+        QFile::remove(labels);
+        const TextFileContent settings = ReadTextLines(SettingsPath());
+        QCOMPARE(settings.lines.size(), SettingsLineCount);
+        QCOMPARE(settings.lines.at(125), QString());
+
+        Form1 &third = startForm();
+        QCOMPARE(third.editor().document().Honorific, QStringLiteral("様"));
+    }
+
+    // The toolbar names the version the package was built as.
+    void toolbarShowsTheBuildVersion()
+    {
+        Form1 &form = startForm();
+        QCOMPARE(form.PictureV0->LabelVVer->text().trimmed(), QStringLiteral("Ver. " PELMO_VERSION));
+    }
+
+private:
+    Form1 &startForm()
+    {
+        m_form = std::make_unique<Form1>();
+        if (!m_form->Load()) qFatal("the main window did not start");
+        m_form->show();
+        m_form->LayOutWindow();
+        return *m_form;
+    }
+
+    // Types and files a slip through the window; returns its file name.
+    QString fileSlip(Form1 &form, const QString &number, const QString &customer)
+    {
+        SlipEditor &editor = form.editor();
+        editor.NewSlip();
+        editor.setSlipNumber(number);
+        editor.setPartyLine(PartyBlock::CustomerName, customer);
+        editor.setProductName(0, QStringLiteral("煎茶"));
+        m_prompt.answers = {PromptAnswer::Yes}; // filed again by a later case: replaced
+        const SlipSaveResult saved = form.slipFiles->saveSlip(false);
+        m_prompt.answers.clear();
+        m_prompt.messages.clear();
+        if (!saved.saved) qFatal("the slip was not filed");
+        return saved.fileName;
+    }
+
+    std::unique_ptr<Form1> m_form;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<PromptGuard> m_guard;
+};
+
+PELMO_TEST_MAIN(TestSlipWindow)
+#include "tst_slipwindow.moc"

@@ -297,7 +297,7 @@ private slots:
         QFile in(path);
         QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
         in.write(crLf({QStringLiteral("商品No,商品名,単価,備考"), QStringLiteral("7,緑茶,150,急須付"),
-                       QStringLiteral("1000,x,1,")}));
+                       QStringLiteral("1000,x,1,"), QStringLiteral("合計,,150,")}));
         in.close();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
@@ -309,9 +309,14 @@ private slots:
         QApplication::sendEvent(button, &drop);
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(m_prompt.messages[0].text, path + QStringLiteral("\r\n をインポートします"));
-        QVERIFY2(m_prompt.messages[1].text.contains(QStringLiteral("1件")), qPrintable(m_prompt.messages[1].text));
-        QVERIFY(m_prompt.messages[1].text.contains(QStringLiteral("3")));
+        // What was skipped is listed line by line with its reason; the footer reaches no slot.
+        QCOMPARE(m_prompt.messages[1].text,
+                 QStringLiteral("1件の商品を登録しました。\n登録できなかった行（2行）:\n"
+                                "3行目: 商品No「1000」は000～999の範囲外です\n"
+                                "4行目: 商品Noの欄「合計」が番号ではありません"));
+        QCOMPARE(m_prompt.messages[1].icon, PromptIcon::Exclamation);
         QCOMPARE(form->catalogue->frame->File1->item(7)->text(), QStringLiteral("007緑茶"));
+        QCOMPARE(form->catalogue->frame->File1->item(0)->text(), QStringLiteral("000"));
         QVERIFY(form->catalogue->catalogueChanged());
     }
 

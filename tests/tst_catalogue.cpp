@@ -494,20 +494,67 @@ private slots:
         QVERIFY(!one.findText(QStringLiteral("989")));
     }
 
-    void legacyProductsBecomeFiles()
+    // Pairs of an older settings file become registered products and never replace or remove one.
+    void legacyProductsMigrate()
     {
         Fixture f;
-        const QList<LegacyProduct> legacy{{3, QStringLiteral("緑#$%&茶"), QStringLiteral("150")},
-                                          {4, QStringLiteral("../../escape"), QStringLiteral("1")}};
+        QVERIFY(f.catalogue.registerProduct(product(51, QStringLiteral("あんこ"), QStringLiteral("5100"), QString())).ok);
+        QVERIFY(f.catalogue.registerProduct(product(0, QStringLiteral("見本"), QStringLiteral("1"), QString())).ok);
+        QVERIFY(f.catalogue.registerProduct(product(6, QStringLiteral("煎茶"), QStringLiteral("120"), QString())).ok);
+        QVERIFY(f.catalogue.registerProduct(product(1, QString(), QStringLiteral("0"), QString(), true)).ok);
         writeFile(f.file(QStringLiteral("03")), crLf({QStringLiteral("old")}));
-        QCOMPARE(WriteLegacyProducts(f.catalogue, legacy), 2);
+        const QList<LegacyProduct> legacy{
+            {3, QStringLiteral("緑#$%&茶"), QStringLiteral("150")},   // its number is free: 003
+            {5, QStringLiteral("1号品"), QStringLiteral("500")},      // a name starting with digits: 005, not 051
+            {6, QStringLiteral("番茶"), QStringLiteral("90")},        // 006 is taken: the lowest free slot
+            {4, QStringLiteral("../../escape"), QStringLiteral("1")}, // made safe, stays in the folder
+            {2, QStringLiteral("#$%&"), QStringLiteral("7")},         // no name left: nothing to show
+            {45, QStringLiteral("範囲外"), QStringLiteral("1")}};
+        const LegacyMigration migration = MigrateLegacyProducts(f.catalogue, legacy);
+        QCOMPARE(migration.placed.size(), 4);
+        QVERIFY(migration.failed.isEmpty());
         QVERIFY(!QFile::exists(f.file(QStringLiteral("03"))));
-        QCOMPARE(fileBytes(f.file(QStringLiteral("03緑茶"))), crLf({QStringLiteral("150"), QString(), QString(), QString(), QString()}));
-        QVERIFY(QFile::exists(f.file(QStringLiteral("04．．／．．／ｅｓｃａｐｅ"))));
-        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("escape"))));
+
+        QCOMPARE(*f.catalogue.product(3), product(3, QStringLiteral("緑茶"), QStringLiteral("150"), QString()));
+        QCOMPARE(*f.catalogue.product(5), product(5, QStringLiteral("1号品"), QStringLiteral("500"), QString()));
+        QCOMPARE(*f.catalogue.product(51), product(51, QStringLiteral("あんこ"), QStringLiteral("5100"), QString()));
+        QCOMPARE(*f.catalogue.product(6), product(6, QStringLiteral("煎茶"), QStringLiteral("120"), QString()));
+        // 000 holds a product and 001 a mark; 002 is free (pair 2 had nothing to register).
+        QCOMPARE(*f.catalogue.product(2), product(2, QStringLiteral("番茶"), QStringLiteral("90"), QString()));
+        QCOMPARE(f.catalogue.entryText(4), QStringLiteral("004．．／．．／ｅｓｃａｐｅ"));
         QVERIFY(!QFile::exists(f.root + QStringLiteral("Pelmo_Data/escape")));
-        // The strays shift no slot.
-        QCOMPARE(f.catalogue.entryText(30), QStringLiteral("030"));
+        QCOMPARE(f.catalogue.entryText(1), QStringLiteral("001※"));
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files).size(), 1000);
+        // Only the moved product is worth a word.
+        QCOMPARE(migration.notice(),
+                 QStringLiteral("以前のバージョンの登録商品を移しました。次の商品は同じ番号がすでに使われているため、"
+                                "空いている商品Noに登録しました：\n06 番茶 → 商品No 002"));
+
+        // The check of the next start finds one file per number and deletes nothing.
+        QCOMPARE(f.catalogue.check(), 0);
+        QCOMPARE(f.catalogue.entryText(51), QStringLiteral("051あんこ"));
+
+        // The same pairs again (a settings file that could not be rewritten) add nothing.
+        const LegacyMigration again = MigrateLegacyProducts(f.catalogue, legacy);
+        QVERIFY(again.placed.isEmpty());
+        QCOMPARE(again.alreadyThere, 4);
+        QVERIFY(again.notice().isEmpty());
+    }
+
+    void legacyProductsWithoutRoom()
+    {
+        Fixture f;
+        for (int slot = 0; slot < ProductSlotCount; ++slot) {
+            QVERIFY(QFile::rename(f.file(SlotKey(slot)), f.file(SlotKey(slot) + QStringLiteral("品"))));
+        }
+        f.catalogue.reload();
+        const LegacyMigration migration =
+            MigrateLegacyProducts(f.catalogue, {{7, QStringLiteral("緑茶"), QStringLiteral("150")}});
+        QVERIFY(migration.placed.isEmpty());
+        QCOMPARE(migration.failed.size(), 1);
+        QCOMPARE(f.catalogue.entryText(7), QStringLiteral("007品"));
+        QVERIFY2(migration.notice().contains(QStringLiteral("07 緑茶（空いている商品Noがありません）")),
+                 qPrintable(migration.notice()));
     }
 };
 

@@ -23,8 +23,9 @@ SlipReadResult OpenSlip(SlipEditor &editor, const QString &path)
     const SlipReadResult result = ReadSlipFile(path, doc);
     const QStringList mended = result.clean ? QStringList() : ReplaceUndecodable(doc);
     editor.loadDocument(doc);
-    // Only a slip read whole may later replace its file.
-    if (result.ok) editor.setFiledName(QFileInfo(path).fileName());
+    // Only a slip read whole and without unreadable characters may later replace its file: a "？" put in
+    // for a character would otherwise become the only copy.
+    if (result.ok && result.clean) editor.setFiledName(QFileInfo(path).fileName());
     if (!result.ok) prompts().ask(AppTitle(), result.message(), PromptIcon::None, PromptButtons::Ok);
     if (!mended.isEmpty())
         prompts().notify(QStringLiteral("伝票ファイルに読み取れない文字がありました。\n次の欄の読み取れない文字を「？」"

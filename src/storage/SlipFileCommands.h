@@ -13,7 +13,7 @@ class SlipHistory;
 
 // Reads the slip file at path into the editor as one bulk load (no recalculation: the totals are those of
 // the file). On a read failure what was read stays and the user sees "ファイル読込エラー" with the error
-// number and the stage. A slip read whole remembers its file (SlipEditor::filedName).
+// number and the stage. A slip read whole and clean remembers its file (SlipEditor::filedName).
 SlipReadResult OpenSlip(SlipEditor &editor, const QString &path);
 
 // Saves the editor's slip into the history's folder (SaveSlip), then the history takes the saved name and

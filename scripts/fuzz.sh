@@ -28,7 +28,8 @@ seeds() {
     address_handover|printing_order) echo $d/exchange/address-handover/* $d/exchange/transfer/* $d/exchange/address-send/* ;;
     parcel_slip|parcel_gift) echo $d/exchange/parcel/* ;;
     zipfin_result) echo $d/exchange/zipfin/* ;;
-    catalogue_csv|stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
+    catalogue_csv) echo $d/catalogue_csv/* $d/invoice_csv/*/* $d/export/*/* ;;
+    stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
     *) echo $d/exchange/accounting/* ;;
   esac
 }

@@ -44,6 +44,48 @@ private slots:
         QVERIFY(bytes(out).contains(EncodeCp932(QStringLiteral("\r\n013,煎茶※,120,急須付\r\n"))));
     }
 
+    // A list saved by a spreadsheet (quoted fields, grouped prices, an empty row, a footer): the footer and
+    // the empty row are listed and erase nothing; a file of which no line could be registered fails.
+    void importSpreadsheetFile()
+    {
+        QDir(DataRoot() + QStringLiteral("Pelmo_Data")).removeRecursively();
+        const QString folder = CatalogueFolder(DataRoot());
+        {
+            ProductCatalogue catalogue;
+            PrepareCatalogue(DataRoot(), catalogue);
+            QVERIFY(catalogue.registerProduct({0, QStringLiteral("あんこ"), QStringLiteral("5100"), {}, false}).ok);
+        }
+        const Run imported = runTool({QStringLiteral("catalogue"), QStringLiteral("import"),
+                                      QStringLiteral(PELMO_TEST_DATA "/catalogue_csv/spreadsheet-footer.csv")});
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(imported.out, QStringLiteral("imported 4 lines\n"
+                                              "skipped line 7: first field \"\" is not a product number\n"
+                                              "skipped line 8: first field \"合計\" is not a product number\n"));
+        ProductCatalogue catalogue(folder);
+        QCOMPARE(catalogue.entryText(0), QStringLiteral("000あんこ"));
+        QCOMPARE(catalogue.product(21)->name, StoredProductText(QStringLiteral("名前,コンマ")));
+        QCOMPARE(catalogue.product(21)->unitPrice, QStringLiteral("1200"));
+
+        // Only a footer and an empty row: nothing registered, exit 1.
+        const QString footer = QDir::home().filePath(QStringLiteral("footer.csv"));
+        writeFile(footer, QStringList{QStringLiteral("商品No,商品名,単価,備考"), QStringLiteral(",,,"),
+                                      QStringLiteral("合計,,\"6,650\",")});
+        const Run nothing = runTool({QStringLiteral("catalogue"), QStringLiteral("import"), footer});
+        QCOMPARE(nothing.status, 1);
+        QVERIFY2(nothing.err.contains(QStringLiteral("no line could be registered")), qPrintable(nothing.err));
+        QVERIFY2(nothing.out.contains(QStringLiteral("skipped line 3:")), qPrintable(nothing.out));
+        QCOMPARE(ProductCatalogue(folder).entryText(0), QStringLiteral("000あんこ"));
+
+        // Every write refused (a folder stands where the product file would go): exit 1.
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/007緑茶")));
+        const QString one = QDir::home().filePath(QStringLiteral("one.csv"));
+        writeFile(one, QStringList{QStringLiteral("7,緑茶,150,")});
+        const Run refused = runTool({QStringLiteral("catalogue"), QStringLiteral("import"), one});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.out.contains(QStringLiteral("skipped line 1: not registered")), qPrintable(refused.out));
+        QVERIFY(QDir(folder + QStringLiteral("/007緑茶")).removeRecursively());
+    }
+
     void importRefusals_data()
     {
         QTest::addColumn<QStringList>("args");

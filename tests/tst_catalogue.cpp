@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "catalogue/CatalogueCsv.h"
+#include "catalogue/CsvRecords.h"
 #include "catalogue/LegacyProducts.h"
 #include "catalogue/ProductCatalogue.h"
 #include "catalogue/ProductPicking.h"
@@ -230,17 +231,108 @@ private slots:
         writeFile(path, crLf({QStringLiteral("商品No,商品名,単価,備考"), QStringLiteral("7,緑茶,150,急須付"),
                               QStringLiteral("8,番茶"), QString(), QStringLiteral("1000,はみ出し,1,"),
                               QStringLiteral("-12,負,1,"), QStringLiteral("abc,名なし,5,")}));
+        QVERIFY(f.catalogue.registerProduct(product(0, QStringLiteral("あんこ"), QStringLiteral("5100"), QString())).ok);
         const CatalogueImport import = ImportProductCsv(f.catalogue, path);
-        QCOMPARE(import.taken, 3);
-        QCOMPARE(import.skipped.size(), 2);
+        QCOMPARE(import.taken, 2);
+        QCOMPARE(import.skipped.size(), 3);
         QCOMPARE(import.skipped.at(0).line, 5);
         QCOMPARE(import.skipped.at(1).line, 6);
-        // Slot 7 keeps its mark; slot 8 gets price 0 and no remarks; a number-less line goes to slot 000.
+        QCOMPARE(import.skipped.at(2).line, 7);
+        QCOMPARE(import.skipped.at(2).reason, SkippedCsvLine::Reason::NotANumber);
+        // Slot 7 keeps its mark; slot 8 gets price 0 and no remarks; a number-less line takes no slot.
         QCOMPARE(fileBytes(f.file(QStringLiteral("007緑茶※"))),
                  crLf({QStringLiteral("150"), QStringLiteral("急須付"), QString(), QString(), QString()}));
         QCOMPARE(*f.catalogue.product(8), product(8, QStringLiteral("番茶"), QStringLiteral("0"), QString()));
-        QCOMPARE(f.catalogue.entryText(0), QStringLiteral("000名なし"));
-        QVERIFY(ImportSummary(import).contains(QStringLiteral("3件")));
+        QCOMPARE(f.catalogue.entryText(0), QStringLiteral("000あんこ"));
+        const QString summary = ImportSummary(import);
+        QVERIFY(summary.contains(QStringLiteral("2件")));
+        QVERIFY2(summary.contains(QStringLiteral("5行目: 商品No「1000」は000～999の範囲外です")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("7行目: 商品Noの欄「abc」が番号ではありません")), qPrintable(summary));
+    }
+
+    // A list kept in a spreadsheet and saved as CSV: quoted names and grouped prices, a name over two
+    // lines, an empty row and a footer. The footer and the empty row must not reach slot 000.
+    void csvImportSpreadsheetFile()
+    {
+        Fixture f;
+        QVERIFY(f.catalogue.registerProduct(product(0, QStringLiteral("あんこ"), QStringLiteral("5100"), QString())).ok);
+        const CatalogueImport import =
+            ImportProductCsv(f.catalogue, QStringLiteral(PELMO_TEST_DATA "/catalogue_csv/spreadsheet-footer.csv"));
+        QCOMPARE(import.status, CatalogueImport::Status::Done);
+        QCOMPARE(import.taken, 4);
+        QCOMPARE(import.registeredSlots, (QList<int>{1, 21, 22, 23}));
+        QCOMPARE(import.skipped.size(), 2);
+        QCOMPARE(import.skipped.at(0).line, 7); // the record over lines 5 and 6 counts both
+        QCOMPARE(import.skipped.at(1).line, 8);
+        QCOMPARE(import.skipped.at(1).detail, QStringLiteral("合計"));
+        QCOMPARE(*f.catalogue.product(0), product(0, QStringLiteral("あんこ"), QStringLiteral("5100"), QString()));
+        QCOMPARE(*f.catalogue.product(21),
+                 product(21, StoredProductText(QStringLiteral("名前,コンマ")), QStringLiteral("1200"), QStringLiteral("x")));
+        QCOMPARE(f.catalogue.product(22)->name, StoredProductText(QStringLiteral("大吟醸 \"極\"")));
+        QCOMPARE(f.catalogue.product(22)->unitPrice, QStringLiteral("3300"));
+        QCOMPARE(*f.catalogue.product(23),
+                 product(23, QStringLiteral("詰め合わせ（箱入り）"), QStringLiteral("2000"), QStringLiteral("熨斗付")));
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files).size(), 1000);
+    }
+
+    void csvRecords_data()
+    {
+        using namespace Qt::StringLiterals;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QStringList>>("records");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::newRow("plain") << QStringLiteral("1,a,b\r\n2,c") << QList<QStringList>{{u"1"_s, u"a"_s, u"b"_s}, {u"2"_s, u"c"_s}}
+                               << QList<int>{1, 2};
+        QTest::newRow("quoted comma") << QStringLiteral("21,\"名前,コンマ\",\"1,200\",x")
+                                      << QList<QStringList>{{u"21"_s, u"名前,コンマ"_s, u"1,200"_s, u"x"_s}} << QList<int>{1};
+        QTest::newRow("doubled quote") << QStringLiteral("1,\"a\"\"b\",\"\"\"\"")
+                                       << QList<QStringList>{{u"1"_s, u"a\"b"_s, u"\""_s}} << QList<int>{1};
+        QTest::newRow("quoted line breaks") << QStringLiteral("1,\"上\r\n中\n下\",2\r\n3,x")
+                                            << QList<QStringList>{{u"1"_s, u"上\r\n中\n下"_s, u"2"_s}, {u"3"_s, u"x"_s}}
+                                            << QList<int>{1, 4};
+        QTest::newRow("empty lines and lone CR") << QStringLiteral("\r\n1,a\r\n\n\r2,b\r")
+                                                 << QList<QStringList>{{u"1"_s, u"a"_s}, {u"2"_s, u"b"_s}} << QList<int>{2, 5};
+        QTest::newRow("empty cells") << QStringLiteral(",,,\r\n\"\"") << QList<QStringList>{{u""_s, u""_s, u""_s, u""_s}, {u""_s}}
+                                     << QList<int>{1, 2};
+        QTest::newRow("quote inside a plain field") << QStringLiteral("1,a\"b,2")
+                                                    << QList<QStringList>{{u"1"_s, u"a\"b"_s, u"2"_s}} << QList<int>{1};
+        QTest::newRow("text after the closing quote") << QStringLiteral("1,\"ab\"c,2")
+                                                      << QList<QStringList>{{u"1"_s, u"abc"_s, u"2"_s}} << QList<int>{1};
+        QTest::newRow("unclosed quote") << QStringLiteral("1,\"ab,\r\n2") << QList<QStringList>{{u"1"_s, u"ab,\r\n2"_s}}
+                                        << QList<int>{1};
+    }
+    void csvRecords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<QStringList>, records);
+        QFETCH(QList<int>, lines);
+        const QList<CsvRecord> read = ReadCsvRecords(text);
+        QList<QStringList> fields;
+        QList<int> starts;
+        for (const CsvRecord &record : read) {
+            fields << record.fields;
+            starts << record.line;
+        }
+        QCOMPARE(fields, records);
+        QCOMPARE(starts, lines);
+    }
+
+    // Every registration fails (here a folder stands where each product file would go): nothing is taken,
+    // every line is listed with the reason.
+    void csvImportWhereNothingCanBeWritten()
+    {
+        Fixture f;
+        const QString path = f.dir.filePath(QStringLiteral("in.csv"));
+        writeFile(path, crLf({QStringLiteral("7,緑茶,150,"), QStringLiteral("8,番茶,120,")}));
+        QVERIFY(QDir().mkpath(f.file(QStringLiteral("007緑茶"))));
+        QVERIFY(QDir().mkpath(f.file(QStringLiteral("008番茶"))));
+        const CatalogueImport import = ImportProductCsv(f.catalogue, path);
+        QCOMPARE(import.taken, 0);
+        QCOMPARE(import.skipped.size(), 2);
+        QCOMPARE(import.skipped.at(0).reason, SkippedCsvLine::Reason::Refused);
+        QVERIFY2(ImportSummary(import).contains(QStringLiteral("1行目: 商品No007を登録できませんでした。")),
+                 qPrintable(ImportSummary(import)));
+        QCOMPARE(f.catalogue.entryText(7), QStringLiteral("007"));
     }
 
     void csvImportRefusesWholeFile_data()
@@ -402,20 +494,67 @@ private slots:
         QVERIFY(!one.findText(QStringLiteral("989")));
     }
 
-    void legacyProductsBecomeFiles()
+    // Pairs of an older settings file become registered products and never replace or remove one.
+    void legacyProductsMigrate()
     {
         Fixture f;
-        const QList<LegacyProduct> legacy{{3, QStringLiteral("緑#$%&茶"), QStringLiteral("150")},
-                                          {4, QStringLiteral("../../escape"), QStringLiteral("1")}};
+        QVERIFY(f.catalogue.registerProduct(product(51, QStringLiteral("あんこ"), QStringLiteral("5100"), QString())).ok);
+        QVERIFY(f.catalogue.registerProduct(product(0, QStringLiteral("見本"), QStringLiteral("1"), QString())).ok);
+        QVERIFY(f.catalogue.registerProduct(product(6, QStringLiteral("煎茶"), QStringLiteral("120"), QString())).ok);
+        QVERIFY(f.catalogue.registerProduct(product(1, QString(), QStringLiteral("0"), QString(), true)).ok);
         writeFile(f.file(QStringLiteral("03")), crLf({QStringLiteral("old")}));
-        QCOMPARE(WriteLegacyProducts(f.catalogue, legacy), 2);
+        const QList<LegacyProduct> legacy{
+            {3, QStringLiteral("緑#$%&茶"), QStringLiteral("150")},   // its number is free: 003
+            {5, QStringLiteral("1号品"), QStringLiteral("500")},      // a name starting with digits: 005, not 051
+            {6, QStringLiteral("番茶"), QStringLiteral("90")},        // 006 is taken: the lowest free slot
+            {4, QStringLiteral("../../escape"), QStringLiteral("1")}, // made safe, stays in the folder
+            {2, QStringLiteral("#$%&"), QStringLiteral("7")},         // no name left: nothing to show
+            {45, QStringLiteral("範囲外"), QStringLiteral("1")}};
+        const LegacyMigration migration = MigrateLegacyProducts(f.catalogue, legacy);
+        QCOMPARE(migration.placed.size(), 4);
+        QVERIFY(migration.failed.isEmpty());
         QVERIFY(!QFile::exists(f.file(QStringLiteral("03"))));
-        QCOMPARE(fileBytes(f.file(QStringLiteral("03緑茶"))), crLf({QStringLiteral("150"), QString(), QString(), QString(), QString()}));
-        QVERIFY(QFile::exists(f.file(QStringLiteral("04．．／．．／ｅｓｃａｐｅ"))));
-        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("escape"))));
+
+        QCOMPARE(*f.catalogue.product(3), product(3, QStringLiteral("緑茶"), QStringLiteral("150"), QString()));
+        QCOMPARE(*f.catalogue.product(5), product(5, QStringLiteral("1号品"), QStringLiteral("500"), QString()));
+        QCOMPARE(*f.catalogue.product(51), product(51, QStringLiteral("あんこ"), QStringLiteral("5100"), QString()));
+        QCOMPARE(*f.catalogue.product(6), product(6, QStringLiteral("煎茶"), QStringLiteral("120"), QString()));
+        // 000 holds a product and 001 a mark; 002 is free (pair 2 had nothing to register).
+        QCOMPARE(*f.catalogue.product(2), product(2, QStringLiteral("番茶"), QStringLiteral("90"), QString()));
+        QCOMPARE(f.catalogue.entryText(4), QStringLiteral("004．．／．．／ｅｓｃａｐｅ"));
         QVERIFY(!QFile::exists(f.root + QStringLiteral("Pelmo_Data/escape")));
-        // The strays shift no slot.
-        QCOMPARE(f.catalogue.entryText(30), QStringLiteral("030"));
+        QCOMPARE(f.catalogue.entryText(1), QStringLiteral("001※"));
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files).size(), 1000);
+        // Only the moved product is worth a word.
+        QCOMPARE(migration.notice(),
+                 QStringLiteral("以前のバージョンの登録商品を移しました。次の商品は同じ番号がすでに使われているため、"
+                                "空いている商品Noに登録しました：\n06 番茶 → 商品No 002"));
+
+        // The check of the next start finds one file per number and deletes nothing.
+        QCOMPARE(f.catalogue.check(), 0);
+        QCOMPARE(f.catalogue.entryText(51), QStringLiteral("051あんこ"));
+
+        // The same pairs again (a settings file that could not be rewritten) add nothing.
+        const LegacyMigration again = MigrateLegacyProducts(f.catalogue, legacy);
+        QVERIFY(again.placed.isEmpty());
+        QCOMPARE(again.alreadyThere, 4);
+        QVERIFY(again.notice().isEmpty());
+    }
+
+    void legacyProductsWithoutRoom()
+    {
+        Fixture f;
+        for (int slot = 0; slot < ProductSlotCount; ++slot) {
+            QVERIFY(QFile::rename(f.file(SlotKey(slot)), f.file(SlotKey(slot) + QStringLiteral("品"))));
+        }
+        f.catalogue.reload();
+        const LegacyMigration migration =
+            MigrateLegacyProducts(f.catalogue, {{7, QStringLiteral("緑茶"), QStringLiteral("150")}});
+        QVERIFY(migration.placed.isEmpty());
+        QCOMPARE(migration.failed.size(), 1);
+        QCOMPARE(f.catalogue.entryText(7), QStringLiteral("007品"));
+        QVERIFY2(migration.notice().contains(QStringLiteral("07 緑茶（空いている商品Noがありません）")),
+                 qPrintable(migration.notice()));
     }
 };
 

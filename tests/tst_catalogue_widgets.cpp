@@ -297,7 +297,7 @@ private slots:
         QFile in(path);
         QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
         in.write(crLf({QStringLiteral("商品No,商品名,単価,備考"), QStringLiteral("7,緑茶,150,急須付"),
-                       QStringLiteral("1000,x,1,")}));
+                       QStringLiteral("1000,x,1,"), QStringLiteral("合計,,150,")}));
         in.close();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
@@ -309,9 +309,14 @@ private slots:
         QApplication::sendEvent(button, &drop);
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(m_prompt.messages[0].text, path + QStringLiteral("\r\n をインポートします"));
-        QVERIFY2(m_prompt.messages[1].text.contains(QStringLiteral("1件")), qPrintable(m_prompt.messages[1].text));
-        QVERIFY(m_prompt.messages[1].text.contains(QStringLiteral("3")));
+        // What was skipped is listed line by line with its reason; the footer reaches no slot.
+        QCOMPARE(m_prompt.messages[1].text,
+                 QStringLiteral("1件の商品を登録しました。\n登録できなかった行（2行）:\n"
+                                "3行目: 商品No「1000」は000～999の範囲外です\n"
+                                "4行目: 商品Noの欄「合計」が番号ではありません"));
+        QCOMPARE(m_prompt.messages[1].icon, PromptIcon::Exclamation);
         QCOMPARE(form->catalogue->frame->File1->item(7)->text(), QStringLiteral("007緑茶"));
+        QCOMPARE(form->catalogue->frame->File1->item(0)->text(), QStringLiteral("000"));
         QVERIFY(form->catalogue->catalogueChanged());
     }
 
@@ -343,34 +348,70 @@ private slots:
 
     void legacyProductsSurviveStartAndClose()
     {
-        SettingsFile settings;
-        settings.LegacyProducts = {{3, QStringLiteral("緑茶"), QStringLiteral("150")}};
-        QDir().mkpath(QFileInfo(SettingsPath()).path());
-        QVERIFY(WriteSettings(SettingsPath(), settings));
-        // The writer keeps products in the catalogue: put the pair into the file by hand.
-        QFile file(SettingsPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QList<QByteArray> lines = file.readAll().split('\n');
-        file.close();
-        lines[14 + 6] = EncodeCp932(QStringLiteral("緑茶")) + '\r';
-        lines[15 + 6] = "150\r";
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(lines.join('\n'));
-        file.close();
+        QDir(CatalogueFolder(DataRoot())).removeRecursively(); // slot 003 free
+        writeLegacyPairs({{3, QStringLiteral("緑茶"), QStringLiteral("150")}});
 
         {
             auto form = startForm();
             QVERIFY(form);
-            QVERIFY(QFile::exists(catalogueFile(QStringLiteral("03緑茶"))));
-            QCOMPARE(form->catalogue->frame->File1->item(30)->text(), QStringLiteral("030"));
+            QCOMPARE(form->catalogue->frame->File1->item(3)->text(), QStringLiteral("003緑茶"));
+            QCOMPARE(form->catalogue->picker->File2->item(3)->text(), QStringLiteral("003緑茶"));
             form->close();
         }
         {
             auto form = startForm();
             QVERIFY(form);
-            QVERIFY(QFile::exists(catalogueFile(QStringLiteral("03緑茶"))));
+            QCOMPARE(form->catalogue->frame->File1->item(3)->text(), QStringLiteral("003緑茶"));
             form->close();
         }
+        QVERIFY(m_prompt.messages.isEmpty()); // it kept its number: nothing to tell
+    }
+
+    // An old pair whose name starts with digits, and one whose number is taken: the registered products
+    // survive this start and the next one's check; the moved one can be picked, and the user is told.
+    void legacyProductsTakeNoRegisteredSlot()
+    {
+        QDir(CatalogueFolder(DataRoot())).removeRecursively();
+        ProductCatalogue catalogue;
+        PrepareCatalogue(DataRoot(), catalogue);
+        QVERIFY(catalogue.registerProduct({51, QStringLiteral("あんこ"), QStringLiteral("5100"), {}, false}).ok);
+        QVERIFY(catalogue.registerProduct({7, QStringLiteral("煎茶"), QStringLiteral("120"), {}, false}).ok);
+        writeLegacyPairs({{5, QStringLiteral("1号品"), QStringLiteral("500")},
+                          {7, QStringLiteral("番茶"), QStringLiteral("90")}});
+        {
+            auto form = startForm();
+            QVERIFY(form);
+            QListWidget *list = form->catalogue->frame->File1;
+            QCOMPARE(list->item(5)->text(), QStringLiteral("0051号品"));
+            QCOMPARE(list->item(51)->text(), QStringLiteral("051あんこ"));
+            QCOMPARE(list->item(7)->text(), QStringLiteral("007煎茶"));
+            QCOMPARE(list->item(0)->text(), QStringLiteral("000番茶"));
+            QCOMPARE(m_prompt.messages.size(), 1);
+            QVERIFY2(m_prompt.messages[0].text.endsWith(QStringLiteral("07 番茶 → 商品No 000")),
+                     qPrintable(m_prompt.messages[0].text));
+            // Typing the moved product's number calls it up.
+            SlipEditor &editor = form->editor();
+            SlipSheet &sheet = *form->Picture1;
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            sheet.TextHinmei[0]->setFocus();
+            QTest::keyClicks(sheet.TextHinmei[0], QStringLiteral("000"));
+            sheet.TextBikou[0]->setFocus();
+            QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("000番茶"));
+            QCOMPARE(editor.document().row(0).UnitPrice, QStringLiteral("90"));
+            editor.NewSlip();
+            editor.markClean();
+            form->close();
+        }
+        {
+            auto form = startForm();
+            QVERIFY(form);
+            QCOMPARE(form->catalogue->frame->File1->item(51)->text(), QStringLiteral("051あんこ"));
+            QCOMPARE(form->catalogue->frame->File1->item(5)->text(), QStringLiteral("0051号品"));
+            QCOMPARE(QDir(CatalogueFolder(DataRoot())).entryList(QDir::Files).size(), ProductSlotCount);
+            form->close();
+        }
+        QCOMPARE(m_prompt.messages.size(), 1);
     }
 
     void screenshotOfSettingsFrame()
@@ -383,6 +424,25 @@ private slots:
     }
 
 private:
+    // A settings file of an older version holding product pairs (the writer of this version keeps products
+    // in the catalogue, so the pairs go in by hand).
+    static void writeLegacyPairs(const QList<LegacyProduct> &pairs)
+    {
+        QDir().mkpath(QFileInfo(SettingsPath()).path());
+        QVERIFY(WriteSettings(SettingsPath(), SettingsFile()));
+        QFile file(SettingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        for (const LegacyProduct &pair : pairs) {
+            lines[14 + 2 * pair.Slot] = EncodeCp932(pair.Name) + '\r';
+            lines[15 + 2 * pair.Slot] = EncodeCp932(pair.Line) + '\r';
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+        file.close();
+    }
+
     std::unique_ptr<Form1> startForm()
     {
         auto form = std::make_unique<Form1>();

@@ -3,6 +3,8 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/Form3.h"
+#include "app/ImageButton.h"
 #include "app/ScreenUnits.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
@@ -10,12 +12,14 @@
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "platform/Shell.h"
 #include "storage/DataPaths.h"
 #include "storage/SlipFileName.h"
 #include "storage/SlipHistory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDialog>
 #include <QTimer>
 #include <QInputMethodEvent>
@@ -23,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -204,6 +209,97 @@ private slots:
         pressEnter();
         QCOMPARE(e.document().row(0).ReducedRate, 0);
         QVERIFY(s.CheckZei[0]->isHidden());
+    }
+
+    // A date typed in full-width (the input method's full-width mode) and saved before leaving the field is
+    // a date of its regime: the marks and the reduced-rate tax stay, in the window and in the filed slip.
+    void fullWidthDateIsADate()
+    {
+        SlipSheet &s = *m_sheet;
+        SlipEditor &e = m_form->editor();
+        fillTwoRateSlip();
+        focusField(s.TextDay);
+        s.TextDay->selectAll();
+        typeText(s.TextDay, QStringLiteral("２０２４／０７／０１"));
+        m_prompt.answers = {PromptAnswer::Yes};
+        QTest::mouseClick(m_form->Image1.at(20), Qt::LeftButton);
+        const QString name = QStringLiteral("240701_000001_山田商店");
+        QVERIFY(QFile::exists(SlipFilePath(SlipFolder(DataRoot()), name)));
+        QCOMPARE(e.document().SlipDate, QStringLiteral("２０２４／０７／０１"));
+        QVERIFY(e.twoRatesShown());
+        QCOMPARE(e.document().row(0).ReducedRate, 1);
+        QCOMPARE(e.document().totals(2).Tax, QStringLiteral("180"));
+
+        // Opened again from its file: still two rates.
+        m_form->DispatchImage(0);
+        QVERIFY(m_form->slipFiles->history()->selectName(name));
+        m_form->DispatchImage(12);
+        QCOMPARE(e.document().SlipDate, QStringLiteral("２０２４／０７／０１"));
+        QVERIFY(e.twoRatesShown());
+        QVERIFY(s.CheckZei[0]->isChecked());
+        QCOMPARE(e.document().totals(0).Tax, QStringLiteral("100"));
+        QCOMPARE(e.document().totals(1).Tax, QStringLiteral("80"));
+        QVERIFY(QFile::remove(SlipFilePath(SlipFolder(DataRoot()), name))); // the later tests number afresh
+    }
+
+    // A date typed but not left is settled by the command that uses it, exactly as leaving the field
+    // would: the file written right away is the one written after Enter.
+    void typedDateSettledBeforeExport_data()
+    {
+        QTest::addColumn<int>("image");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("CSV") << 17 << QStringLiteral("190930 000001 山田商店.csv");
+        QTest::newRow("text") << 7 << QStringLiteral("190930 000001 山田商店.txt");
+    }
+    void typedDateSettledBeforeExport()
+    {
+        QFETCH(int, image);
+        QFETCH(QString, fileName);
+        RecordingShell shell;
+        ShellGuard shellGuard(&shell);
+        SlipSheet &s = *m_sheet;
+        SlipEditor &e = m_form->editor();
+        fillTwoRateSlip();
+        QCOMPARE(e.document().totals(2).Tax, QStringLiteral("180"));
+        focusField(s.TextDay);
+        s.TextDay->selectAll();
+        QTest::keyClicks(s.TextDay, QStringLiteral("2019/09/30"));
+        QVERIFY(hasFocus(s.TextDay));
+        const QString path = QDir(desktop()).filePath(fileName);
+        QFile::remove(path);
+        m_prompt.answers = {PromptAnswer::Yes};
+        QTest::mouseClick(m_form->Image1.at(image), Qt::LeftButton);
+        // One rate before 2019/10/01: 8 % on both rows, the mark cleared.
+        QCOMPARE(e.document().row(0).ReducedRate, 0);
+        QCOMPARE(e.document().totals(2).Tax, QStringLiteral("160"));
+        const QByteArray written = fileBytes(path);
+        QVERIFY(!written.isEmpty());
+
+        focusField(s.TextDay);
+        pressEnter();
+        QFile::remove(path);
+        m_prompt.answers = {PromptAnswer::Yes};
+        QTest::mouseClick(m_form->Image1.at(image), Qt::LeftButton);
+        QCOMPARE(written, fileBytes(path));
+    }
+
+    void typedDateSettledBeforeReceipt()
+    {
+        SlipSheet &s = *m_sheet;
+        SlipEditor &e = m_form->editor();
+        fillTwoRateSlip();
+        focusField(s.TextDay);
+        s.TextDay->selectAll();
+        QTest::keyClicks(s.TextDay, QStringLiteral("2019/09/30"));
+        QString tax;
+        whenModal([&](QWidget *receipt) {
+            tax = m_form->form3->LabelZeikin[2]->text();
+            receipt->close();
+        });
+        m_form->DispatchImage(26);
+        QCOMPARE(e.document().row(0).ReducedRate, 0);
+        QCOMPARE(tax, e.document().totals(2).Tax);
+        QCOMPARE(tax, QStringLiteral("160"));
     }
 
     void leavingTheDateRewritesIt_data()
@@ -388,6 +484,32 @@ private slots:
     }
 
 private:
+    // A slip of 2019/10/15, tax added: row 0 ¥1,000 at the reduced rate, row 1 ¥1,000 at the standard rate.
+    void fillTwoRateSlip()
+    {
+        SlipEditor &e = m_form->editor();
+        e.setSlipDate(QStringLiteral("2019/10/15"));
+        e.setSlipNumber(QStringLiteral("000001"));
+        e.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
+        e.setTaxMode(TaxMode::Exclusive);
+        for (int row = 0; row < 2; ++row) {
+            e.setProductName(row, QStringLiteral("品%1").arg(row));
+            e.setQuantity(row, QStringLiteral("1"));
+            e.setUnitPrice(row, QStringLiteral("1000"));
+        }
+        QTest::mouseClick(m_sheet->CheckZei[0], Qt::LeftButton);
+        QCOMPARE(e.document().row(0).ReducedRate, 1);
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+
+
     ScriptedPrompt m_prompt;
     std::unique_ptr<PromptGuard> m_guard;
     std::unique_ptr<Form1> m_form;

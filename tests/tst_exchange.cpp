@@ -214,6 +214,7 @@ private slots:
         QTest::newRow("exact half down to even") << "1153.35" << true << "2019/10/01" << qint64(1048);
         QTest::newRow("beyond 16 bits") << "110000" << true << "2020/01/01" << qint64(100000);
         QTest::newRow("tax included: unchanged") << "1100" << false << "2019/10/01" << qint64(1100);
+        QTest::newRow("full-width date of the two rates") << "1100" << true << "２０２４／０７／０１" << qint64(1000);
     }
     void netShippingFee()
     {

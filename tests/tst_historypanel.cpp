@@ -19,6 +19,7 @@
 #include "storage/TextFile.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -194,6 +195,100 @@ private slots:
         QTest::mouseClick(form->Image1.at(20), Qt::LeftButton);
         QVERIFY(!QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240501_000006_C商店"))));
         QCOMPARE(list->model()->rowCount(), 4);
+    }
+
+    // A filed slip saved again under a new date or customer: the user decides whether the new file replaces
+    // the old one, so the slip is not left filed (and billed) twice.
+    void resaveUnderNewName_data()
+    {
+        QTest::addColumn<QString>("change"); // typed date, customer or number
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("answer");     // to the question about the old file; -1: not asked
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("oldKept");
+        QTest::addColumn<bool>("newWritten");
+        const QString byDate = QStringLiteral("240406_000002_A商店");
+        QTest::newRow("date, replace") << "date" << "2024/04/06" << int(PromptAnswer::Yes) << byDate << false << true;
+        QTest::newRow("date, keep both") << "date" << "2024/04/06" << int(PromptAnswer::No) << byDate << true << true;
+        QTest::newRow("date, cancel") << "date" << "2024/04/06" << int(PromptAnswer::Cancel) << byDate << true << false;
+        QTest::newRow("customer, replace") << "customer" << "C商店" << int(PromptAnswer::Yes)
+                                           << QStringLiteral("240403_000002_C商店") << false << true;
+        QTest::newRow("new number: a new slip") << "number" << "000009" << -1
+                                                << QStringLiteral("240403_000009_A商店") << true << true;
+    }
+    void resaveUnderNewName()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, text);
+        QFETCH(int, answer);
+        QFETCH(QString, newName);
+        QFETCH(bool, oldKept);
+        QFETCH(bool, newWritten);
+        const QString oldName = QStringLiteral("240403_000002_A商店");
+        auto form = startForm();
+        QVERIFY(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(form->slipFiles->history()->selectName(oldName));
+        form->Picture2->show();
+        QTest::mouseClick(form->Image1.at(12), Qt::LeftButton);
+        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000002"));
+
+        QLineEdit *field = change == QStringLiteral("date")       ? form->Picture1->TextDay
+                           : change == QStringLiteral("customer") ? form->Picture1->Text1[3]
+                                                                  : form->Picture1->TextUserNo;
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QInputMethodEvent typed; // as an input method commits it, Japanese text included
+        typed.setCommitString(text);
+        QApplication::sendEvent(field, &typed);
+        m_prompt.answers = {PromptAnswer::Yes}; // the file name
+        if (answer >= 0) m_prompt.answers << static_cast<PromptAnswer>(answer);
+        QTest::mouseClick(form->Image1.at(20), Qt::LeftButton);
+
+        if (answer >= 0) {
+            QCOMPARE(m_prompt.messages.size(), 2);
+            QCOMPARE(m_prompt.messages[1].text,
+                     QStringLiteral("伝票No 000002 の日付（または納品先）が変わりました。元の伝票ファイルを新しい名前に置き換えますか？"));
+            QCOMPARE(m_prompt.messages[1].buttons, PromptButtons::YesNoCancel);
+        } else {
+            QCOMPARE(m_prompt.messages.size(), 1);
+        }
+        QCOMPARE(QFile::exists(SlipFilePath(slipFolder(), oldName)), oldKept);
+        QCOMPARE(QFile::exists(SlipFilePath(slipFolder(), newName)), newWritten);
+        QCOMPARE(form->editor().isModified(), !newWritten);
+        // The list shows the folder as it is: one entry for a replaced slip.
+        QStringList expected = QDir(slipFolder()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(form->slipFiles->history()->names(), expected);
+        QCOMPARE(expected.size(), 3 + (oldKept && newWritten ? 1 : 0));
+        if (newWritten) QCOMPARE(form->slipFiles->history()->selectedName(), newName);
+        if (!newWritten) return;
+
+        // Saved once more under the same name: no question about the old file any more.
+        m_prompt.messages.clear();
+        m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+        QTest::mouseClick(form->Image1.at(20), Qt::LeftButton);
+        QCOMPARE(m_prompt.messages.size(), 2);
+        QCOMPARE(m_prompt.messages[1].text, QStringLiteral("ファイルは一度作成されています。上書き保存しますか？"));
+        QCOMPARE(QDir(slipFolder()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
+    // A new slip (image 0) made after opening one is no longer that slip: its save asks nothing about it.
+    void newSlipForgetsItsFile()
+    {
+        auto form = startForm();
+        QVERIFY(form);
+        QVERIFY(form->slipFiles->history()->selectName(QStringLiteral("240403_000002_A商店")));
+        form->Picture2->show();
+        QTest::mouseClick(form->Image1.at(12), Qt::LeftButton);
+        QTest::mouseClick(form->Image1.at(0), Qt::LeftButton);
+        form->editor().setPartyLine(3, QStringLiteral("C商店"));
+        form->editor().setSlipNumber(QStringLiteral("000002"));
+        m_prompt.answers = {PromptAnswer::Yes};
+        QTest::mouseClick(form->Image1.at(20), Qt::LeftButton);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240403_000002_A商店"))));
+        QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240403_000002_C商店"))));
     }
 
     void deleteRemovesEntry()

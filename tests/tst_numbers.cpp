@@ -83,6 +83,9 @@ private slots:
         QTest::newRow("day before") << QStringLiteral("2019/09/30") << 20190930 << false;
         QTest::newRow("first day") << QStringLiteral("2019/10/01") << 20191001 << true;
         QTest::newRow("not padded") << QStringLiteral("2019/10/1") << 2019101 << false;
+        QTest::newRow("full width") << QStringLiteral("２０２４／０７／０１") << 20240701 << true;
+        QTest::newRow("full width, ideographic space") << QStringLiteral("　２０１９／０９／３０") << 20190930 << false;
+        QTest::newRow("half and full mixed") << QStringLiteral("2019／10/０1") << 20191001 << true;
         QTest::newRow("not a number") << QStringLiteral("令和元年") << -1 << false;
         QTest::newRow("empty") << QString() << -1 << false;
         QTest::newRow("too large for 32 bits") << QStringLiteral("20191001999") << -1 << false;

@@ -229,6 +229,9 @@ void Form1::setImageCommand(int index, ImageCommand command)
 void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
 {
     hover->hideCurrent();
+    // The images take no focus, so a date still being typed has not been left: it is settled here, before
+    // any command exports, hands over, prints or files the slip with it.
+    m_editor->settleDate();
     // Companion executables and the manual are found by name in the program folder.
     QDir::setCurrent(ProgramFolder());
     if (const auto command = m_commands.find(index); command != m_commands.end()) {

@@ -1,14 +1,15 @@
 #include "catalogue/CatalogueCsv.h"
 
+#include "catalogue/CsvRecords.h"
 #include "catalogue/ProductCatalogue.h"
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "core/SlipDates.h"
+#include "core/SlipText.h"
 #include "storage/Cp932.h"
 #include "storage/TextFile.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -57,16 +58,6 @@ bool WriteCatalogueCsv(const ProductCatalogue &catalogue, const QString &path, Q
 
 namespace {
 
-// Lines of a file that may have been written anywhere: CR LF, a lone LF or a lone CR ends a line.
-QStringList AnyLines(const QString &text)
-{
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(breaks);
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // Text a spreadsheet saved as UTF-8: valid UTF-8 that holds more than ASCII. Japanese CP932 text is almost
 // never valid UTF-8, but UTF-8 often decodes as (wrong) CP932 without an error.
 bool LooksLikeUtf8(const QByteArray &bytes)
@@ -83,6 +74,23 @@ bool LooksLikeUtf8(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     [[maybe_unused]] const QString text = utf8(bytes);
     return !utf8.hasError();
+}
+
+// A first field that names a slot: an optional sign, then a digit (or a point and a digit), full-width ones
+// included and blanks skipped as LeadingNumber skips them. An empty cell or a footer such as "合計" names
+// none.
+bool HoldsLeadingNumber(const QString &field)
+{
+    QString text;
+    for (const QChar c : field) {
+        const char16_t narrow = NarrowNumberChar(c.unicode());
+        if (narrow != u' ' && narrow != u'\t' && narrow != u'\r' && narrow != u'\n')
+            text += QChar(narrow);
+    }
+    qsizetype i = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    if (text.mid(i, 1) == QStringLiteral("."))
+        ++i;
+    return i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 0x80;
 }
 
 } // namespace
@@ -110,29 +118,30 @@ CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &pat
         return import;
     }
 
-    const QStringList lines = AnyLines(decoded.text);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (line.isEmpty())
-            continue;
-        const QStringList fields = line.split(u',');
+    for (const CsvRecord &record : ReadCsvRecords(decoded.text)) {
+        const QStringList &fields = record.fields;
+        const int line = record.line;
         if (fields.constFirst() == QStringLiteral("商品No"))
             continue;
+        if (!HoldsLeadingNumber(fields.constFirst())) {
+            import.skipped.append({line, SkippedCsvLine::Reason::NotANumber, fields.constFirst()});
+            continue;
+        }
         const double number = RoundHalfEven(LeadingNumber(fields.constFirst()));
         if (!std::isfinite(number) || number < 0 || number >= ProductSlotCount) {
-            import.skipped.append({i + 1, SkippedCsvLine::Reason::NumberOutOfRange, fields.constFirst()});
+            import.skipped.append({line, SkippedCsvLine::Reason::NumberOutOfRange, fields.constFirst()});
             continue;
         }
         const int slot = static_cast<int>(number);
         const std::optional<RegisteredProduct> stored = catalogue.product(slot);
         if (!stored) {
-            import.skipped.append({i + 1, SkippedCsvLine::Reason::ProductUnreadable, catalogue.entryText(slot)});
+            import.skipped.append({line, SkippedCsvLine::Reason::ProductUnreadable, catalogue.entryText(slot)});
             continue;
         }
         RegisteredProduct product;
         product.slot = slot;
         product.name = fields.value(1);
-        product.unitPrice = fields.value(2);
+        product.unitPrice = NumericFieldText(fields.value(2));
         product.remarks = fields.value(3);
         // An exported list carries the mark at the end of the name: it sets the mark, and is not doubled.
         product.reducedRate = stored->reducedRate;
@@ -142,7 +151,7 @@ CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &pat
         }
         const RegisterResult result = catalogue.registerProduct(product);
         if (!result.ok) {
-            import.skipped.append({i + 1, SkippedCsvLine::Reason::Refused, result.message});
+            import.skipped.append({line, SkippedCsvLine::Reason::Refused, result.message});
             continue;
         }
         ++import.taken;
@@ -165,17 +174,31 @@ QString ImportSummary(const CatalogueImport &import)
     }
     QString text = QStringLiteral("%1件の商品を登録しました。").arg(import.taken);
     if (!import.skipped.isEmpty()) {
-        QStringList numbers;
-        for (const SkippedCsvLine &skip : import.skipped) {
-            if (numbers.size() == 20) {
-                numbers << QStringLiteral("…");
-                break;
-            }
-            numbers << QString::number(skip.line);
+        text += QStringLiteral("\n登録できなかった行（%1行）:").arg(import.skipped.size());
+        constexpr int listed = 20;
+        for (qsizetype i = 0; i < import.skipped.size() && i < listed; ++i) {
+            const SkippedCsvLine &skip = import.skipped.at(i);
+            text += QStringLiteral("\n%1行目: %2").arg(skip.line).arg(SkippedLineReason(skip));
         }
-        text += QStringLiteral("\n登録できなかった行（%1行）: %2")
-                    .arg(import.skipped.size())
-                    .arg(numbers.join(QStringLiteral(", ")));
+        if (import.skipped.size() > listed)
+            text += QStringLiteral("\n…ほか%1行").arg(import.skipped.size() - listed);
     }
     return text;
+}
+
+QString SkippedLineReason(const SkippedCsvLine &skip)
+{
+    switch (skip.reason) {
+    case SkippedCsvLine::Reason::NotANumber:
+        return skip.detail.trimmed().isEmpty()
+                   ? QStringLiteral("商品Noの欄が空です")
+                   : QStringLiteral("商品Noの欄「%1」が番号ではありません").arg(skip.detail.left(20));
+    case SkippedCsvLine::Reason::NumberOutOfRange:
+        return QStringLiteral("商品No「%1」は000～999の範囲外です").arg(skip.detail.left(20));
+    case SkippedCsvLine::Reason::ProductUnreadable:
+        return QStringLiteral("商品ファイル %1 を読み込めません").arg(skip.detail);
+    case SkippedCsvLine::Reason::Refused:
+        return QString(skip.detail).replace(u'\n', u' ');
+    }
+    return {};
 }

@@ -9,7 +9,8 @@ class ProductCatalogue;
 
 // The catalogue as a CSV file (CP932, CR LF, "," between fields, never quoted): the header
 // "商品No,商品名,単価,備考" and one line per slot, 000 first: number, name with its "※", unit price,
-// remarks. Names and remarks never hold a comma, because registration widens them.
+// remarks. Names and remarks never hold a comma, because registration widens them. An import reads the
+// fields as spreadsheets write them (CsvRecords.h).
 
 QString CatalogueCsvHeader();
 
@@ -31,11 +32,14 @@ bool WriteCatalogueCsv(const ProductCatalogue &catalogue, const QString &path, Q
 // One line of an import that was not registered.
 struct SkippedCsvLine
 {
-    enum class Reason { NumberOutOfRange, ProductUnreadable, Refused };
-    int line = 0;           // 1-based line of the file
+    enum class Reason { NotANumber, NumberOutOfRange, ProductUnreadable, Refused };
+    int line = 0;           // 1-based line of the file on which the record starts
     Reason reason = Reason::NumberOutOfRange;
-    QString detail;         // the number read, or the refusal text
+    QString detail;         // the first field, the product file, or the refusal text
 };
+
+// The reason of a skipped line as the window lists it.
+QString SkippedLineReason(const SkippedCsvLine &skip);
 
 struct CatalogueImport
 {
@@ -49,12 +53,14 @@ struct CatalogueImport
 // The largest file an import takes: the full catalogue with long names is far smaller.
 constexpr qint64 CatalogueCsvSizeLimit = 4 * 1024 * 1024;
 
-// Registers each data line of a CSV file: the header line and empty lines are skipped, the first field
-// names the slot (its leading number rounded, halves to even; outside 000 to 999 the line is skipped),
-// fields 2 to 4 give name, price and remarks. A name ending in "※" marks the product for the reduced
-// rate; otherwise the slot keeps its mark. A file that is not CP932 text, or is larger than the limit,
-// registers nothing.
+// Registers each data record of a CSV file: the header line and empty lines are skipped, the first field
+// names the slot (its leading number rounded, halves to even). A record whose first field holds no number
+// (an empty cell, a footer such as "合計") or one outside 000 to 999 is skipped and listed, never taken for
+// slot 000. Fields 2 to 4 give name, price and remarks; the price is read as the unit price field reads
+// typing (full-width digits, digit grouping "1,200"). A name ending in "※" marks the product for the
+// reduced rate; otherwise the slot keeps its mark. A file that is not CP932 text, or is larger than the
+// limit, registers nothing.
 CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &path);
 
-// The summary for the user: how many lines were registered and which were not.
+// The summary for the user: how many lines were registered, and which were not and why.
 QString ImportSummary(const CatalogueImport &import);

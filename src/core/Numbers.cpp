@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/SlipText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,7 +151,9 @@ QString PlainNumberText(double value)
 
 std::optional<std::int32_t> DateKey(const QString &slipDate)
 {
-    QString digits = slipDate;
+    // A date typed with the input method in full-width mode ("２０２４／０７／０１") reads as its
+    // half-width twin.
+    QString digits = WideToNarrowAscii(slipDate);
     digits.remove(u'/');
     bool ok = false;
     const int value = digits.trimmed().toInt(&ok);

@@ -21,7 +21,8 @@ QString PlainNumberText(double value);
 // The first day of the two-rate regime, as a date key.
 constexpr std::int32_t ReducedRateStart = 20191001;
 
-// The slip date with every "/" removed, read as a 32-bit integer; none when it is not an integer.
+// The slip date with every "/" removed, read as a 32-bit integer; none when it is not an integer. Full-width
+// digits, slashes and blanks read as their half-width twins.
 std::optional<std::int32_t> DateKey(const QString &slipDate);
 
 // A slip dated on or after the reduced-rate start has two tax rates.

@@ -286,6 +286,7 @@ void SlipEditor::emptyRow(int row, bool *changed)
 
 void SlipEditor::NewSlip()
 {
+    m_filedName.clear();
     for (int line = 0; line <= PartyBlock::CustomerLastLine; ++line)
         setPartyLine(line, QString());
     setSlipNumber(QString());
@@ -360,6 +361,7 @@ void SlipEditor::stepSlipNumber(bool down)
 
 void SlipEditor::loadDocument(const SlipDocument &doc)
 {
+    m_filedName.clear();
     m_gate = Gate::Loading;
     for (int line = 0; line < PartyLineCount; ++line)
         setPartyLine(line, doc.Party[line]);

@@ -122,6 +122,7 @@ public:
     // --- operations -----------------------------------------------------------------------------------
     void Recalculate();
     // Empties the customer, the number and the rows; keeps kind, date, message, issuer, tax mode, layout.
+    // The new slip has no file yet (filedName empty).
     void NewSlip();
     // Marks, per-rate totals rows and the reduced-rate note follow the date; then the layout; then the
     // recalculation (gate below 9).
@@ -143,8 +144,15 @@ public:
 
     // Fills the whole slip at once as a file load does: gate 9 for the duration (no recalculation, no rows
     // emptied), every field through its change rule, the regime and layout applied, then the gate back to 1.
-    // The totals stay as given. The loaded slip counts as kept (markClean).
+    // The totals stay as given. The loaded slip counts as kept (markClean) and has no file (filedName empty)
+    // until the caller names the one it was read from.
     void loadDocument(const SlipDocument &doc);
+
+    // --- the slip's file ---------------------------------------------------------------------------------
+    // The name of the slip file this slip was last read whole from or saved to: saving it under another
+    // name (a new date or customer) may replace that file. Empty for a slip that has no file yet.
+    const QString &filedName() const { return m_filedName; }
+    void setFiledName(const QString &fileName) { m_filedName = fileName; }
 
     // --- unsaved changes ---------------------------------------------------------------------------------
     // True when the slip differs from what was last opened, saved or started afresh (or markModified was
@@ -192,6 +200,7 @@ private:
     std::uint8_t m_gate = Gate::StartingUp;
     SlipDocument m_clean;
     bool m_forcedModified = false;
+    QString m_filedName;
     // The regime as last applied, and the date text it was applied for.
     bool m_twoRates = false;
     QString m_settledDate;

@@ -46,8 +46,7 @@
 // calls WriteSettings, then writes the seal back ("!.bmp", when the seal picture shows that file).
 
 // A product name kept in the settings file by an older version (lines 15 to 94, forty pairs). The
-// catalogue turns each into a product file named Slot in two digits followed by Name without "#$%&",
-// holding Line and four empty lines.
+// catalogue registers each as a product (MigrateLegacyProducts), never over a registered one.
 struct LegacyProduct
 {
     int Slot = 0;    // 0 to 39

@@ -5,6 +5,8 @@
 #include "storage/SlipHistory.h"
 #include "storage/SlipNumbering.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // The rewritten customer name goes back into the editor so that the window shows it.
@@ -21,6 +23,9 @@ SlipReadResult OpenSlip(SlipEditor &editor, const QString &path)
     const SlipReadResult result = ReadSlipFile(path, doc);
     const QStringList mended = result.clean ? QStringList() : ReplaceUndecodable(doc);
     editor.loadDocument(doc);
+    // Only a slip read whole and without unreadable characters may later replace its file: a "？" put in
+    // for a character would otherwise become the only copy.
+    if (result.ok && result.clean) editor.setFiledName(QFileInfo(path).fileName());
     if (!result.ok) prompts().ask(AppTitle(), result.message(), PromptIcon::None, PromptButtons::Ok);
     if (!mended.isEmpty())
         prompts().notify(QStringLiteral("伝票ファイルに読み取れない文字がありました。\n次の欄の読み取れない文字を「？」"
@@ -33,12 +38,14 @@ SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmNa
 {
     editor.settleDate(); // a date typed but not yet left is saved with its regime applied
     SlipDocument doc = editor.document();
-    const SlipSaveResult result = SaveSlip(doc, history.folder(), confirmName);
+    const SlipSaveResult result = SaveSlip(doc, history.folder(), confirmName, editor.filedName());
     takeCustomerBack(editor, doc);
     if (result.renumbered)
         editor.setSlipNumber(doc.SlipNumber);
     if (result.saved) {
         history.recordSaved(result.fileName);
+        if (!result.replacedFileName.isEmpty()) history.recordRemoved(result.replacedFileName);
+        editor.setFiledName(result.fileName);
         editor.markClean();
     }
     return result;

@@ -13,11 +13,12 @@ class SlipHistory;
 
 // Reads the slip file at path into the editor as one bulk load (no recalculation: the totals are those of
 // the file). On a read failure what was read stays and the user sees "ファイル読込エラー" with the error
-// number and the stage.
+// number and the stage. A slip read whole and clean remembers its file (SlipEditor::filedName).
 SlipReadResult OpenSlip(SlipEditor &editor, const QString &path);
 
 // Saves the editor's slip into the history's folder (SaveSlip), then the history takes the saved name and
-// selects it. The customer field's "，" become ",".
+// selects it. The customer field's "，" become ",". A slip saved under another name than its file's may
+// replace that file (the user is asked); the history then drops the old name.
 SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmName);
 
 // The next slip number from the history's names (per customer, or over all slips with shift 1).

@@ -220,6 +220,22 @@ void SlipHistory::recordSaved(const QString &fileName)
     setSelected(index);
 }
 
+void SlipHistory::recordRemoved(const QString &fileName)
+{
+    waitForListing();
+    const int index = indexOf(fileName);
+    if (index >= 0) {
+        emit aboutToRemove(index);
+        m_names.removeAt(index);
+        const bool selectionMoves = m_selected >= index;
+        if (m_selected == index) m_selected = -1;
+        else if (m_selected > index) --m_selected;
+        emit entryRemoved(index);
+        if (selectionMoves) emit selectionChanged(m_selected);
+    }
+    m_stamp = FolderStamp::of(m_folder); // our own change: no re-listing for it
+}
+
 bool SlipHistory::findNextSlip(const QString &text)
 {
     syncWithFolder();

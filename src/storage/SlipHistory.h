@@ -60,6 +60,9 @@ public:
 
     // After a save: the saved name joins the list in its place and is selected.
     void recordSaved(const QString &fileName);
+    // After a save that replaced the slip's earlier file: that name leaves the list (the selection stays on
+    // the entry it was on).
+    void recordRemoved(const QString &fileName);
 
     // Selects the next entry after the selected one whose name contains text (exact characters),
     // wrapping from the end to the start; the selected entry itself is never tested. With no selection

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -52,9 +55,66 @@ QString NextFreeSlipNumber(SlipDocument &doc, const QString &slipFolder)
     }
 }
 
+// The slip number as a file name carries it: from character 8 up to the next "_" (the date part always
+// has six characters).
+QString FileNameNumberPart(const QString &fileName)
+{
+    return fileName.mid(7).section(u'_', 0, 0);
+}
+
+// Both paths lead to one file (a name differing only in case on a case-insensitive share).
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat sa{}, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+enum class OriginalFile { Keep, Replace, Cancel };
+
+// A slip that was filed under another name with the same number: its date or customer changed. Saving it
+// would leave two files of one slip (and bill it twice), so the user decides.
+OriginalFile AskAboutOriginal(const SlipDocument &doc, const QString &slipFolder, const QString &filedName,
+                              const QString &newName)
+{
+    if (filedName.isEmpty() || filedName == newName)
+        return OriginalFile::Keep;
+    const QString number = SlipNumberPart(doc.SlipNumber);
+    if (FileNameNumberPart(filedName) != number)
+        return OriginalFile::Keep; // a new number: a new slip made from the old one
+    const QString oldPath = SlipFilePath(slipFolder, filedName);
+    if (!QFileInfo::exists(oldPath) || SameFile(oldPath, SlipFilePath(slipFolder, newName)))
+        return OriginalFile::Keep;
+    const QString text = QStringLiteral("伝票No ") + number +
+                         QStringLiteral(" の日付（または納品先）が変わりました。元の伝票ファイルを新しい名前に置き換えますか？");
+    switch (prompts().ask(AppTitle(), text, PromptIcon::Question, PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Yes: return OriginalFile::Replace;
+    case PromptAnswer::No: return OriginalFile::Keep;
+    default: return OriginalFile::Cancel;
+    }
+}
+
+// After the new file was written: the old one goes. A file that cannot be removed stays, and the user is
+// told where it is.
+void RemoveOriginal(SlipSaveResult &result, const QString &slipFolder, const QString &filedName)
+{
+    const QString oldPath = SlipFilePath(slipFolder, filedName);
+    if (!QFileInfo::exists(oldPath) || SameFile(oldPath, SlipFilePath(slipFolder, result.fileName)))
+        return;
+    QFile old(oldPath);
+    if (old.remove()) {
+        result.replacedFileName = filedName;
+        return;
+    }
+    prompts().ask(AppTitle(),
+                  QStringLiteral("伝票は ") + result.fileName + QStringLiteral(" として保存しましたが、元の伝票ファイルを削除できませんでした：\n") +
+                      oldPath + QStringLiteral("\n") + FileErrorReason(old.errorString()),
+                  PromptIcon::Exclamation, PromptButtons::Ok);
+}
+
 } // namespace
 
-SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confirmName)
+SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confirmName, const QString &filedName)
 {
     SlipSaveResult result;
     result.fileName = SlipFileName(doc);
@@ -71,6 +131,12 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
     const QFileInfo folder(slipFolder);
     if (!folder.isDir())
         return notSaved(result, QStringLiteral("保存先のフォルダがありません：") + slipFolder);
+
+    const OriginalFile original = AskAboutOriginal(doc, slipFolder, filedName, result.fileName);
+    if (original == OriginalFile::Cancel) {
+        result.declined = true;
+        return result;
+    }
 
     for (;;) {
         const QString path = SlipFilePath(slipFolder, result.fileName);
@@ -97,6 +163,8 @@ SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confi
             WriteFileAtomically(path, EncodeCp932(JoinCrLf(lines)), mode, &error);
         if (outcome == SafeWriteOutcome::Written) {
             result.saved = true;
+            if (original == OriginalFile::Replace)
+                RemoveOriginal(result, slipFolder, filedName);
             return result;
         }
         if (outcome == SafeWriteOutcome::Failed)

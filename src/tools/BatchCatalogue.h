@@ -40,6 +40,8 @@ inline void openCatalogue(ProductCatalogue &catalogue)
 inline QString skipReason(const SkippedCsvLine &skip)
 {
     switch (skip.reason) {
+    case SkippedCsvLine::Reason::NotANumber:
+        return QStringLiteral("first field \"%1\" is not a product number").arg(skip.detail);
     case SkippedCsvLine::Reason::NumberOutOfRange:
         return QStringLiteral("product number \"%1\" is outside 000-999").arg(skip.detail);
     case SkippedCsvLine::Reason::ProductUnreadable:
@@ -85,6 +87,11 @@ inline int importCsv(const QString &inPath)
     out << "imported " << import.taken << (import.taken == 1 ? " line" : " lines") << '\n';
     for (const SkippedCsvLine &skip : import.skipped)
         out << "skipped line " << skip.line << ": " << skipReason(skip) << '\n';
+    if (import.taken == 0) {
+        out.flush();
+        errors() << "pelmo-batch: " << inPath << ": no line could be registered" << Qt::endl;
+        return 1;
+    }
     return 0;
 }
 

@@ -61,7 +61,9 @@ void CatalogueCommands::startUp(const QString &dataRoot)
 
 void CatalogueCommands::takeLegacyProducts(const QList<LegacyProduct> &products)
 {
-    WriteLegacyProducts(m_catalogue, products);
+    const LegacyMigration migration = MigrateLegacyProducts(m_catalogue, products);
+    if (const QString notice = migration.notice(); !notice.isEmpty())
+        prompts().notify(notice, PromptIcon::Information);
 }
 
 void CatalogueCommands::finishStartUp()

@@ -26,7 +26,8 @@ public:
 
     // Start-up: the folder prepared (PrepareCatalogue) and shown in the list.
     void startUp(const QString &dataRoot);
-    // Start-up, after the settings file: an older file's product pairs become product files.
+    // Start-up, after the settings file: an older file's product pairs become registered products
+    // (MigrateLegacyProducts); the user is told about any that went to another number or could not go.
     void takeLegacyProducts(const QList<LegacyProduct> &products);
     // End of start-up: the list refreshed and the picker pointed at the catalogue.
     void finishStartUp();

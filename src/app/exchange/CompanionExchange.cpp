@@ -282,6 +282,8 @@ void CompanionExchange::ReceiveKeyMessage(const QString &text)
 void CompanionExchange::KeyDown(int keyCode, int shiftState)
 {
     if (shiftState != 1) return;
+    // A hand-over reads the slip date (the rate of a parcel's fee): a date still being typed counts as left.
+    m_form.editor().settleDate();
     switch (keyCode) {
     case 123:
         m_form.PictureOption->hide();

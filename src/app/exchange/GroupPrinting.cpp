@@ -119,6 +119,8 @@ void PrintGroup(Form1 &form, int mode)
             const QString entry = list->item(i)->text();
             if (!entry.startsWith(QStringLiteral("■"))) continue;
             groups.selectEntry(list, i);
+            // Each member's slip is a slip of its own: it never replaces the file the slip on screen came from.
+            editor.setFiledName(QString());
             // Each member's slip is filed under its own name before it is printed.
             const SlipSaveResult saved = form.slipFiles->saveSlip(false);
             if (!saved.saved && !saved.declined) {

@@ -48,6 +48,31 @@ inline Run runTool(const QStringList &args, std::function<void()> childSetup = {
     return run;
 }
 
+// Runs a command line through the shell in a folder, as a user types it, so that patterns such as 2405*
+// expand as the shell expands them; $B in the line is the built pelmo-batch.
+inline Run runShell(const QString &folder, const QString &line)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("B"), tool());
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 // The standard output of another program (pdftotext, pdfinfo, …).
 inline QString runProgram(const QString &program, const QStringList &args)
 {

@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 // pelmo-batch totals and invoice, run as a user would, in the test's temporary home.
@@ -52,6 +56,10 @@ private slots:
         QTest::newRow("invoice without -o") << QStringList{u"invoice"_s, u"a"_s} << u"-o OUT.pdf"_s;
         QTest::newRow("bad month") << QStringList{u"invoice"_s, u"a"_s, u"-o"_s, u"x.pdf"_s, u"--month"_s, u"13"_s}
                                    << u"1 to 12"_s;
+        QTest::newRow("carried not an amount") << QStringList{u"invoice"_s, u"a"_s, u"-o"_s, u"x.pdf"_s, u"--carried"_s, u"abc"_s}
+                                               << u"--carried needs an amount"_s;
+        QTest::newRow("carried empty") << QStringList{u"invoice"_s, u"a"_s, u"-o"_s, u"x.pdf"_s, u"--carried"_s, QString()}
+                                       << u"--carried needs an amount"_s;
     }
     void usage()
     {
@@ -107,6 +115,78 @@ private slots:
         QVERIFY2(run.err.contains(broken), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(pdf));
         QVERIFY(!QFileInfo::exists(pdf + u".csv"_s));
+    }
+
+    // A slip named twice, by overlapping patterns or through links, is billed once, and the names dropped
+    // are told.
+    void slipNamedTwiceIsBilledOnce()
+    {
+        // Slips k = 1..4 with totals k times (1000, 100, 1100) and (100, 8, 108); 2405* and *山田商店 overlap.
+        const QString folder = QDir::home().filePath(u"twice"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList names{u"240501_000001_山田商店"_s, u"240502_000002_佐藤物産"_s, u"240503_000003_山田商店"_s,
+                                u"240601_000004_山田商店"_s};
+        for (int k = 1; k <= names.size(); ++k) {
+            auto n = [k](int v) { return QString::number(v * k); };
+            QVERIFY(WriteSlipTo(folder, names[k - 1],
+                                BillingSlip(u"山田商店"_s, u"2024/05/01"_s, n(1), TotalsRow{n(1000), n(100), n(1100)},
+                                            TotalsRow{n(100), n(8), n(108)})));
+        }
+        QCOMPARE(::link(QFile::encodeName(folder + u"/240501_000001_山田商店"_s).constData(),
+                        QFile::encodeName(QDir::home().filePath(u"hard"_s)).constData()), 0);
+        QVERIFY(QFile::link(folder + u"/240501_000001_山田商店"_s, QDir::home().filePath(u"soft"_s)));
+
+        const Run totals = runShell(folder, u"$B totals 2405* *山田商店"_s);
+        QCOMPARE(totals.status, 0);
+        QCOMPARE(totals.out, u"10000\t1000\t11000\n1000\t80\t1080\n11000\t1080\t12080\n"_s);
+        QVERIFY2(totals.err.contains(u"240501_000001_山田商店: named more than once, taken once"_s)
+                     && totals.err.contains(u"240503_000003_山田商店: named more than once, taken once"_s)
+                     && !totals.err.contains(u"240601"_s),
+                 qPrintable(totals.err));
+
+        const Run links = runShell(folder, u"$B totals 240501_000001_山田商店 ~/hard ~/soft ../twice/240501*"_s);
+        QCOMPARE(links.status, 0);
+        QCOMPARE(links.out, u"1000\t100\t1100\n100\t8\t108\n1100\t108\t1208\n"_s);
+        QCOMPARE(links.err.count(u"the same file as 240501_000001_山田商店, taken once"_s), 3);
+
+        const Run invoice = runShell(folder, u"$B invoice 2405* *山田商店 ~/hard -o ~/twice.pdf --csv ~/twice.csv"_s);
+        QCOMPARE(invoice.status, 0);
+        QVERIFY2(invoice.err.contains(u"taken once"_s), qPrintable(invoice.err));
+        const QStringList lines = ReadTextLines(QDir::home().filePath(u"twice.csv"_s)).lines;
+        QCOMPARE(lines.value(10), u"0,12080,1080,12080,"_s);
+        // Each slip once in the detail list: four slips of one (empty) row each.
+        QCOMPARE(std::count_if(lines.cbegin(), lines.cend(), [](const QString &l) { return l.startsWith(u"2024/05/01,"_s); }),
+                 4);
+    }
+
+    // Stored totals written with digit grouping or full-width digits count in full, as recalculation reads
+    // them: in the totals, the invoice's amounts and its detail list.
+    void groupedStoredTotals()
+    {
+        SlipDocument d = BillingSlip(u"田中商店"_s, u"2024/05/01"_s, u"7"_s, {}, {});
+        d.TaxMode = TaxMode::Inclusive;
+        d.row(0) = {u"米"_s, u"1"_s, u"5000"_s, u"5,000"_s, {}, 0};
+        d.row(1) = {u"茶"_s, u"1"_s, u"1080"_s, u"1,080"_s, {}, 1};
+        d.totals(0) = {u"4,545"_s, u"455"_s, u"5,000"_s};
+        d.totals(1) = {u"１，０００"_s, u"８０"_s, u"１，０８０"_s};
+        d.totals(2) = {u"5,545"_s, u"535"_s, u"6,080"_s};
+        QVERIFY(WriteSlipTo(m_dir, u"240501_000007_田中商店"_s, d));
+        const QString path = QDir(m_dir).filePath(u"240501_000007_田中商店"_s);
+
+        const Run totals = runTool({u"totals"_s, path});
+        QCOMPARE(totals.status, 0);
+        QCOMPARE(totals.out, u"4545\t455\t5000\n1000\t80\t1080\n5545\t535\t6080\n"_s);
+
+        const QString csv = QDir::home().filePath(u"grouped.csv"_s);
+        const Run invoice = runTool({u"invoice"_s, path, u"-o"_s, QDir::home().filePath(u"grouped.pdf"_s), u"--csv"_s, csv});
+        QCOMPARE(invoice.status, 0);
+        const QStringList lines = ReadTextLines(csv).lines;
+        QCOMPARE(lines.value(10), u"0,6080,535,6080,"_s);
+        // The slip's total closes its rows in the detail list (of the invoice and of its copy, if printed).
+        const QStringList lastRows = pdfText(QDir::home().filePath(u"grouped.pdf"_s), true).split(u'\n').filter(u"茶"_s);
+        QVERIFY(!lastRows.isEmpty());
+        for (const QString &row : lastRows)
+            QVERIFY2(row.trimmed().endsWith(u" 6,080"_s), qPrintable(row));
     }
 
 private:

@@ -127,6 +127,11 @@ private slots:
         // A name with a separator never reaches outside the seal folder.
         touch(root + QStringLiteral("Corvid_Data/x.bmp"));
         QCOMPARE(SelectIssuerSeal(root, QStringLiteral("../x")), root + QStringLiteral("Pelmo_Data/!.bmp"));
+        // A name holding such a character finds the seal kept under the name its record is stored under.
+        const QString stored = root + QStringLiteral("Corvid_Data/Pelmo_納品元/はんこ/青空／商事.bmp");
+        touch(stored);
+        QCOMPARE(SelectIssuerSeal(root, QStringLiteral("青空/商事")), stored);
+        QCOMPARE(SelectIssuerSeal(root, QStringLiteral("青空:商事")), root + QStringLiteral("Pelmo_Data/!.bmp"));
     }
 };
 

@@ -71,6 +71,11 @@ QString NumericFieldText(const QString &text, bool *commaRemoved)
     return out;
 }
 
+double NumericFieldValue(const QString &text)
+{
+    return LeadingNumber(NumericFieldText(text));
+}
+
 QString NarrowToWide(const QString &text)
 {
     QString out;

@@ -11,6 +11,11 @@ QString WithoutLineBreaks(const QString &text);
 // full-width digits, minus signs, points and commas made half-width, then every comma removed. *commaRemoved (when given) tells whether a comma was removed, so the caret goes to the end.
 QString NumericFieldText(const QString &text, bool *commaRemoved = nullptr);
 
+// The value of an amount as a numeric field holds it: the change rule above, then the leading number, so
+// that "5,000", "５，０００" and "5000" are all 5000. Stored amounts (the totals a slip file keeps) are read
+// this way wherever they are read.
+double NumericFieldValue(const QString &text);
+
 // Narrow-to-wide conversion: printable ASCII becomes its full-width form (the backslash becomes "￥", the
 // quotes ” and ’, the space the ideographic space), half-width katakana becomes full-width katakana with a following voiced or
 // semi-voiced mark combined (ｶﾞ → ガ, ﾊﾟ → パ, ｳﾞ → ヴ). Everything else stays.

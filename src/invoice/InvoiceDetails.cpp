@@ -1,6 +1,7 @@
 #include "invoice/InvoiceDetails.h"
 
 #include "core/Numbers.h"
+#include "core/SlipText.h"
 #include "storage/SlipFileFormat.h"
 #include "storage/TextFile.h"
 #include "totals/SlipTotals.h"
@@ -90,7 +91,7 @@ bool AppendSlipDetails(const QStringList &lines, QList<InvoiceDetailRow> &grid)
     if (slip.isEmpty()) slip.append(InvoiceDetailRow{});
     slip.first()[0] = DecodeFieldLine(lineAt(lines, dateLine));
     slip.first()[1] = DecodeFieldLine(lineAt(lines, numberLine));
-    slip.last()[7] = PlainNumberText(LeadingNumber(DecodeFieldLine(lineAt(lines, grossLine))));
+    slip.last()[7] = PlainNumberText(NumericFieldValue(DecodeFieldLine(lineAt(lines, grossLine))));
     grid.append(slip);
     return true;
 }

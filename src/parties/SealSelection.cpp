@@ -1,7 +1,10 @@
 #include "parties/SealSelection.h"
 
+#include "parties/IssuerRecords.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 QString IssuerSealFolder(const QString &dataRoot)
 {
@@ -10,10 +13,15 @@ QString IssuerSealFolder(const QString &dataRoot)
 
 QString SelectIssuerSeal(const QString &dataRoot, const QString &issuerName)
 {
-    // A name holding a path separator cannot name a file in the seal folder (issuer names are stored
-    // widened), so such a name is never used to reach outside it.
-    if (!issuerName.contains(QLatin1Char('/'))) {
-        const QString own = IssuerSealFolder(dataRoot) + issuerName + QStringLiteral(".bmp");
+    // The seal is kept under the name its issuer record is stored under: a name holding a character that
+    // never stands in a file name (青空/商事) is stored widened (青空／商事), so no name reaches outside the
+    // seal folder. A seal put there by hand under the name as it stands is still found first.
+    QStringList names;
+    if (!issuerName.contains(QLatin1Char('/')))
+        names << issuerName;
+    names << SafeIssuerRecordName(issuerName);
+    for (const QString &name : names) {
+        const QString own = IssuerSealFolder(dataRoot) + name + QStringLiteral(".bmp");
         if (QFileInfo(own).isFile())
             return own;
     }

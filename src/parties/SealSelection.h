@@ -4,7 +4,8 @@
 
 // The seal for the current issuer, as a bitmap path (empty = no seal):
 // 1. the issuer's own seal, dataRoot + "Corvid_Data/Pelmo_納品元/はんこ/" + the issuer name line as it
-//    stands (untrimmed) + ".bmp";
+//    stands (untrimmed) + ".bmp", or, when there is none, + the name the issuer record is stored under
+//    (SafeIssuerRecordName: "青空/商事" is stored as "青空／商事") + ".bmp";
 // 2. else the first "*.bmp" in dataRoot + "Pelmo_Data/" (names in ascending order);
 // 3. else none.
 // dataRoot ends with a separator. The caller loads the picture and places it (PlaceSeal).

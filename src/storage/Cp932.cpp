@@ -175,3 +175,19 @@ QString FirstUnencodable(const QString &text)
     }
     return {};
 }
+
+bool IsNonAsciiUtf8(const QByteArray &bytes)
+{
+    bool nonAscii = false;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            nonAscii = true;
+            break;
+        }
+    }
+    if (!nonAscii)
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes); // the decoder runs only when its result is taken
+    return !decoder.hasError();
+}

@@ -22,3 +22,7 @@ QByteArray EncodeCp932(const QString &text, bool *ok = nullptr);
 
 // The first character (after mapping lookalikes) that CP932 cannot hold, or an empty string when all can.
 QString FirstUnencodable(const QString &text);
+
+// Text saved as UTF-8 (by a Linux editor or a spreadsheet): valid UTF-8 that holds more than ASCII. CP932
+// Japanese text is almost never valid UTF-8, while UTF-8 often decodes as (wrong) CP932 without an error.
+bool IsNonAsciiUtf8(const QByteArray &bytes);

@@ -11,6 +11,7 @@
 #include "print/PrintFonts.h"
 #include "print/PageSurface.h"
 #include "storage/DataPaths.h"
+#include "tools/batch/BatchFiles.h"
 #include "tools/batch/BatchProcessEnd.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ inline QString skipReason(const SkippedCsvLine &skip)
 
 inline int exportCsv(const QString &outPath)
 {
+    if (const int refused = batch::checkOutputs({outPath}, {})) return refused;
     ProductCatalogue catalogue;
     openCatalogue(catalogue);
     QString error;
@@ -97,6 +99,7 @@ inline int importCsv(const QString &inPath)
 
 inline int printPdf(const QString &outPath)
 {
+    if (const int refused = batch::checkOutputs({outPath}, {})) return refused;
     ProductCatalogue catalogue;
     openCatalogue(catalogue);
     installFontSubstitutions();

@@ -22,6 +22,7 @@
 #include "storage/SettingsFile.h"
 #include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
+#include "tools/batch/BatchFiles.h"
 #include "tools/batch/BatchSlip.h"
 #include "tools/batch/BatchBilling.h"
 #include "tools/batch/BatchProcessEnd.h"
@@ -44,12 +45,12 @@ using batch::openedSlip;
 
 const char *const Usage =
     "Usage:\n"
-    "  pelmo-batch pdf SLIPFILE... -o OUT.pdf\n"
+    "  pelmo-batch pdf SLIPFILE... -o OUT.pdf [--replace-unreadable]\n"
     "      Prints the slip files, each with its copies, into one PDF file, as the print command\n"
     "      would: copies and their names, ruled-line colour, print position, line numbers and the\n"
     "      telephone line come from the saved settings (pelm7.ini); each slip keeps its own row\n"
     "      layout; the issuer's seal is printed as on screen.\n"
-    "  pelmo-batch recalc SLIPFILE\n"
+    "  pelmo-batch recalc SLIPFILE [--replace-unreadable]\n"
     "      Recalculates the slip and prints its three totals rows (standard rate, reduced rate,\n"
     "      total), one line each: base, tax and gross separated by tabs. The file is not changed.\n"
     "  pelmo-batch catalogue export OUT.csv\n"
@@ -59,11 +60,11 @@ const char *const Usage =
     "      prints how many lines it took and which it skipped.\n"
     "  pelmo-batch catalogue pdf -o OUT.pdf\n"
     "      Prints the whole product list, 20 products a page, into a PDF file.\n"
-    "  pelmo-batch receipt SLIPFILE -o OUT.pdf [--reduced]\n"
+    "  pelmo-batch receipt SLIPFILE -o OUT.pdf [--reduced] [--replace-unreadable]\n"
     "      Prints the receipt that the slip's receipt image would fill (proviso, prefix, suffix and\n"
     "      zoom from the saved settings); --reduced prints it reduced.\n"
-    "  pelmo-batch export text SLIPFILE -o OUT.txt\n"
-    "  pelmo-batch export csv SLIPFILE -o OUT.csv\n"
+    "  pelmo-batch export text SLIPFILE -o OUT.txt [--replace-unreadable]\n"
+    "  pelmo-batch export csv SLIPFILE -o OUT.csv [--replace-unreadable]\n"
     "      Writes the slip as the text or CSV file the export commands write.\n"
     "  pelmo-batch archive [--from yyyymmdd] [--to yyyymmdd] [--party TEXT] [--min N] [--max N]\n"
     "  pelmo-batch archive --verify\n"
@@ -75,7 +76,16 @@ const char *const Usage =
     "      Shows the version and where the manual is.\n"
     "\n"
     "The settings are read from the user's settings file and never written.\n"
-    "Exit status: 0 done, 1 a slip file or the output could not be read or written, 2 wrong usage.\n";
+    "\n"
+    "An output file never replaces the user's data: an output that is one of the slip files read (by\n"
+    "another path, a symbolic link or a hard link too), that lies in the slip, product catalogue or\n"
+    "issuer folder, or that is read-only is refused before anything is written.\n"
+    "A slip file that is not Shift_JIS text (saved as UTF-8, or holding bytes that are no character) is\n"
+    "refused, naming the file and its fields; --replace-unreadable reads it all the same, with \"？\" for\n"
+    "each character that cannot be read, as the window opens it.\n"
+    "\n"
+    "Exit status: 0 done, 1 a slip file or the output could not be read or written (or an output file is\n"
+    "read-only), 2 wrong usage (or an output that would replace a slip file or lies in a data folder).\n";
 
 QString usageText()
 {
@@ -130,6 +140,7 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
     // printed, so that memory does not grow with the number of slips.
     // The completeness check of a qualified invoice is a notice on standard error here.
     bool allRead = true;
+    if (const int refused = batch::checkOutputs({outPath}, slipPaths)) return refused;
     SlipDocument onlySlip; // a PDF of one slip is an issued document and is kept in the archive
     for (const QString &path : slipPaths) {
         SlipDocument doc;
@@ -166,7 +177,7 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
             if (i > 0)
                 surface.NewPage(); // every slip starts on a sheet of its own, as when printed alone
             SlipDocument filed;
-            if (!ReadSlipFile(slipPaths[i], filed).ok) { // changed or removed since it was checked
+            if (!batch::rereadSlipFile(slipPaths[i], filed)) { // changed or removed since it was checked
                 err() << "pelmo-batch: " << slipPaths[i] << ": could no longer be read; nothing written" << Qt::endl;
                 return 1;
             }
@@ -191,7 +202,7 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
     } else if (settings.CheckArchive != 0) {
         for (const QString &path : slipPaths) {
             SlipDocument filed;
-            if (!ReadSlipFile(path, filed).ok) {
+            if (!batch::rereadSlipFile(path, filed)) {
                 err() << "pelmo-batch: " << path << ": could no longer be read; not kept in the archive"
                       << Qt::endl;
                 continue;
@@ -252,6 +263,11 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return usageError(QStringLiteral("no command given"));
     const QString command = args.takeFirst();
+    // Every command that reads slip files takes --replace-unreadable.
+    if (QStringList{QStringLiteral("pdf"), QStringLiteral("recalc"), QStringLiteral("totals"),
+                    QStringLiteral("invoice"), QStringLiteral("receipt"), QStringLiteral("export")}
+            .contains(command))
+        batch::takeReplaceUnreadable(args);
     if (command == QStringLiteral("--help") || command == QStringLiteral("-h")
         || command == QStringLiteral("help")) {
         QTextStream(stdout) << usageText();

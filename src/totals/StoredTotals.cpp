@@ -1,6 +1,6 @@
 #include "totals/StoredTotals.h"
 
-#include "core/Numbers.h"
+#include "core/SlipText.h"
 #include "storage/Cp932.h"
 #include "storage/SlipFileFormat.h"
 
@@ -48,8 +48,10 @@ void splitLines(const QByteArray &bytes, int wanted, LineRanges &out)
 double valueOf(QByteArrayView line)
 {
     if (line.size() <= 1) return 0;
-    // Numbers are ASCII; decoding keeps a stray double-byte character from being read as digits.
-    return LeadingNumber(DecodeCp932(line.sliced(1).toByteArray()).text);
+    // Decoding keeps a stray double-byte character from being read as digits; the field's commas are
+    // restored, and the value is read as the slip's amount fields read it, so that digit grouping ("5,000")
+    // and full-width digits count in full.
+    return NumericFieldValue(DecodeFieldLine(DecodeCp932(line.toByteArray()).text));
 }
 
 } // namespace

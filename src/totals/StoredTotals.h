@@ -8,8 +8,9 @@
 // The totals a slip file keeps, as the totals panel adds them. Nothing is recomputed from the rows: a
 // current-format file gives the standard-rate row (its lines 269-271: tax, base, gross) and the
 // reduced-rate row (lines 272-274); an older file gives its one rate (lines 51-53), which counts as the
-// reduced-rate row (for slips dated before 2019/10/01 the one rate of the time). Each value is the leading
-// number of its line after the line's first character (the ">" of a field line).
+// reduced-rate row (for slips dated before 2019/10/01 the one rate of the time). Each value is the line
+// after its first character (the ">" of a field line) read as an amount field reads it (NumericFieldValue:
+// "5,000" and full-width digits too).
 struct StoredTotals
 {
     enum Column { Base = 0, Tax = 1, Gross = 2 };

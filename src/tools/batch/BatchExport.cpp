@@ -1,6 +1,7 @@
 // pelmo-batch export text|csv SLIPFILE -o OUT: the bytes the window's text or CSV export writes for the
 // slip, without asking and without opening anything.
 
+#include "tools/batch/BatchFiles.h"
 #include "tools/batch/BatchSlip.h"
 
 #include "export/SlipExportCommand.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-const char *const ExportUsage = "Usage: pelmo-batch export text SLIPFILE -o OUT.txt\n"
-                                "       pelmo-batch export csv SLIPFILE -o OUT.csv\n"
+const char *const ExportUsage = "Usage: pelmo-batch export text SLIPFILE -o OUT.txt [--replace-unreadable]\n"
+                                "       pelmo-batch export csv SLIPFILE -o OUT.csv [--replace-unreadable]\n"
                                 "  Writes the slip as the text or CSV export of the program does, with the\n"
                                 "  captions of the user's label file.\n";
 
@@ -36,6 +37,7 @@ int BatchExportCommand(const QStringList &args, int argc, char *argv[])
     batch::OneSlipArgs parsed;
     const QString problem = batch::parseOneSlipArgs(args.mid(1), {}, parsed);
     if (!problem.isEmpty()) return usage(problem);
+    if (const int refused = batch::checkOutputs({parsed.out}, {parsed.slip})) return refused;
 
     const SettingsFile settings = batch::userSettings();
     SlipDocument slip;

@@ -1,6 +1,7 @@
 // pelmo-batch invoice: the combined invoice of the given slips as a PDF with its detail list, and
 // optionally its CSV file, filled as the invoice window is after "次へ".
 #include "tools/batch/BatchBilling.h"
+#include "tools/batch/BatchFiles.h"
 #include "tools/batch/BatchProcessEnd.h"
 #include "tools/batch/BatchSlip.h"
 
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <memory>
@@ -63,7 +65,25 @@ bool checkSlip(const QString &path)
         err() << "pelmo-batch: " << path << ": not a readable slip file (it ends too early)" << Qt::endl;
         return false;
     }
-    return true;
+    return batch::acceptSlipText(path);
+}
+
+// An amount as typed in the window ("5,000", full-width digits), made plain; empty when it is no amount.
+QString carriedAmount(const QString &typed)
+{
+    static const QRegularExpression amount(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    const QString plain = NumericFieldText(typed).trimmed();
+    return amount.match(plain).hasMatch() ? plain : QString();
+}
+
+// Characters of the slips that could not be read show as "？", as the window shows them.
+void markUnreadable(CombinedInvoice &invoice)
+{
+    for (QString &line : invoice.Party.line)
+        line.replace(QChar::ReplacementCharacter, QChar(0xFF1F));
+    for (InvoiceDetailRow &row : invoice.Details)
+        for (QString &cell : row)
+            cell.replace(QChar::ReplacementCharacter, QChar(0xFF1F));
 }
 
 struct InvoiceArgs
@@ -90,8 +110,10 @@ QString parse(const QStringList &args, InvoiceArgs &a)
         } else if (arg == QStringLiteral("--csv")) {
             if (!value(a.csv)) return QStringLiteral("--csv needs the name of the CSV file");
         } else if (arg == QStringLiteral("--carried")) {
-            if (!value(a.carried)) return QStringLiteral("--carried needs an amount");
-            a.carried = NumericFieldText(a.carried); // "5,000" as typed in the window
+            QString typed;
+            if (value(typed)) a.carried = carriedAmount(typed);
+            if (typed.isEmpty() || a.carried.isEmpty())
+                return QStringLiteral("--carried needs an amount, such as 5000 or 5,000");
         } else if (arg == QStringLiteral("--month")) {
             QString m;
             bool ok = false;
@@ -119,6 +141,12 @@ bool hasDisplay()
 
 int printInvoice(InvoiceArgs &a)
 {
+    // A slip named twice (the same file by another name, or in two overlapping lists) is billed once.
+    a.slips = batch::eachFileOnce(a.slips);
+    QStringList outputs{a.pdf};
+    if (!a.csv.isEmpty()) outputs << a.csv;
+    if (const int refused = batch::checkOutputs(outputs, a.slips)) return refused;
+
     bool allRead = true;
     for (const QString &path : a.slips)
         allRead = checkSlip(path) && allRead;
@@ -143,7 +171,7 @@ int printInvoice(InvoiceArgs &a)
     // The issuer lines are those of the slip the customer comes from, as the window shows them after
     // opening it.
     SlipDocument last;
-    ReadSlipFile(a.slips.constLast(), last);
+    batch::rereadSlipFile(a.slips.constLast(), last);
     SlipTotalsCache cache;
     InvoiceHandOverInput input;
     input.sums = SumSlipTotals(cache, QString(), a.slips).rows;
@@ -152,6 +180,7 @@ int printInvoice(InvoiceArgs &a)
     input.issuer = last.Party;
     input.today = Today();
     HandOverToInvoice(invoice, input);
+    markUnreadable(invoice);
     if (a.month > 0) {
         invoice.Month = InvoiceMonthText(a.month);
         invoice.Captions[10] = ReducedRateCaption(input.rates, input.today.year(), a.month);

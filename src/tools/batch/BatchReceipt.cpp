@@ -1,6 +1,7 @@
 // pelmo-batch receipt SLIPFILE -o OUT.pdf [--reduced]: the receipt that the slip's receipt image would
 // fill, printed into a PDF file with the user's print settings and seal.
 
+#include "tools/batch/BatchFiles.h"
 #include "tools/batch/BatchSlip.h"
 #include "tools/batch/BatchProcessEnd.h"
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-const char *const ReceiptUsage = "Usage: pelmo-batch receipt SLIPFILE -o OUT.pdf [--reduced]\n"
+const char *const ReceiptUsage = "Usage: pelmo-batch receipt SLIPFILE -o OUT.pdf [--reduced] [--replace-unreadable]\n"
                                  "  Prints the receipt of the slip into OUT.pdf: proviso from the settings,\n"
                                  "  amount marks and reduced print from the receipt settings (pelmR.ini);\n"
                                  "  --reduced prints it reduced whatever the settings say.\n";
@@ -36,6 +37,7 @@ QColor fromBgr(quint32 bgr)
 
 int printReceipt(const batch::OneSlipArgs &args)
 {
+    if (const int refused = batch::checkOutputs({args.out}, {args.slip})) return refused;
     const SettingsFile settings = batch::userSettings();
     SlipDocument slip;
     if (!batch::openSlipFile(args.slip, settings, slip)) {

@@ -1,10 +1,13 @@
 #include "tools/batch/BatchSlip.h"
 
 #include "core/SlipEditor.h"
+#include "storage/Cp932.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFileReader.h"
+#include "storage/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -25,6 +28,93 @@ SettingsFile userSettings()
     return settings;
 }
 
+namespace {
+
+bool g_replaceUnreadable = false;
+
+struct SlipTextFault
+{
+    bool cp932 = true;  // the text is CP932 text
+    bool utf8 = false;  // it was saved as UTF-8
+    QStringList fields; // the fields that hold characters read wrong or not at all
+};
+
+// A file saved as UTF-8 decodes as CP932 often without an error, but every character beyond ASCII in it is
+// then read wrong, so the fields holding such characters are named.
+SlipTextFault slipTextFault(const QByteArray &bytes)
+{
+    SlipTextFault fault;
+    QStringList lines;
+    if (IsNonAsciiUtf8(bytes)) {
+        fault.utf8 = true;
+        QString text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        for (QChar &c : text)
+            if (c.unicode() >= 0x80) c = QChar::ReplacementCharacter;
+        lines = SplitCrLf(text);
+    } else {
+        const DecodedText decoded = DecodeCp932(bytes);
+        if (decoded.clean) return fault;
+        lines = SplitCrLf(decoded.text);
+    }
+    fault.cp932 = false;
+    SlipDocument doc;
+    ReadSlipLines(lines, doc);
+    fault.fields = ReplaceUndecodable(doc);
+    return fault;
+}
+
+} // namespace
+
+void setReplaceUnreadable(bool replace)
+{
+    g_replaceUnreadable = replace;
+}
+
+bool takeReplaceUnreadable(QStringList &args)
+{
+    bool given = false;
+    for (qsizetype i = 0; i < args.size() && args[i] != QStringLiteral("--");) {
+        if (args[i] == QStringLiteral("--replace-unreadable")) {
+            args.removeAt(i);
+            given = true;
+        } else {
+            ++i;
+        }
+    }
+    setReplaceUnreadable(given);
+    return given;
+}
+
+bool acceptSlipText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const SlipTextFault fault = slipTextFault(file.readAll());
+    if (fault.cp932) return true;
+    QString what = fault.utf8 ? QStringLiteral("not Shift_JIS text but UTF-8")
+                              : QStringLiteral("not Shift_JIS text: it holds bytes that are no character");
+    if (!fault.fields.isEmpty()) what += QStringLiteral(", in ") + fault.fields.join(QStringLiteral("、"));
+    if (g_replaceUnreadable) {
+        err() << "pelmo-batch: " << path << ": warning: " << what
+              << (fault.utf8 ? QStringLiteral("; read as Shift_JIS")
+                             : QStringLiteral("; each such character read as \"？\""))
+              << Qt::endl;
+        return true;
+    }
+    err() << "pelmo-batch: " << path << ": " << what
+          << "; nothing written (--replace-unreadable reads it all the same)" << Qt::endl;
+    return false;
+}
+
+bool rereadSlipFile(const QString &path, SlipDocument &filed)
+{
+    const SlipReadResult result = ReadSlipFile(path, filed);
+    if (!result.ok || (!result.clean && !g_replaceUnreadable)) return false;
+    ReplaceUndecodable(filed);
+    return true;
+}
+
 bool readSlipFile(const QString &path, SlipDocument &filed)
 {
     const QFileInfo info(path);
@@ -42,9 +132,8 @@ bool readSlipFile(const QString &path, SlipDocument &filed)
               << Qt::endl;
         return false;
     }
-    if (!result.clean)
-        err() << "pelmo-batch: " << path << ": warning: some characters are not Shift_JIS and were replaced"
-              << Qt::endl;
+    if (!acceptSlipText(path)) return false;
+    ReplaceUndecodable(filed);
     return true;
 }
 

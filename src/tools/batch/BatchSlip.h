@@ -19,8 +19,26 @@ QTextStream &err();
 // The user's settings as the program reads them at start-up (defaults when there is no settings file).
 SettingsFile userSettings();
 
-// Reads one slip file as filed. Missing, unreadable or damaged files are told on standard error.
+// --replace-unreadable: a slip file that is not CP932 text (saved as UTF-8, or holding bytes that are no
+// character) is read with "？" for each character that cannot be read, with a warning naming its fields,
+// instead of being refused.
+void setReplaceUnreadable(bool replace);
+// Takes --replace-unreadable out of a command's arguments (those before a "--") and sets it; true when it
+// was given.
+bool takeReplaceUnreadable(QStringList &args);
+
+// Whether the slip file's text may be used: true for CP932 text, and for any text under
+// --replace-unreadable (then with a warning naming the fields). A file that is not CP932 text is otherwise
+// refused on standard error, naming the file and the fields that hold characters that cannot be read. A file
+// that cannot be opened passes: reading it tells why.
+bool acceptSlipText(const QString &path);
+
+// Reads one slip file as filed. Missing, unreadable or damaged files, and files that are not CP932 text
+// (see acceptSlipText), are told on standard error.
 bool readSlipFile(const QString &path, SlipDocument &filed);
+// Reads a slip file again that readSlipFile took before, quietly: with "？" for characters that cannot be
+// read when they are accepted, false when it can no longer be read or its text is no longer accepted.
+bool rereadSlipFile(const QString &path, SlipDocument &filed);
 
 // Loads a filed slip as opening it in the program does: every field through the editor, the layout and tax
 // regime of its date, the totals as filed, and the saved rounding options.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What pelmo-batch reads and writes, compared as files rather than as spellings: the same file can be named
+// through another path, a symbolic link or a hard link.
+namespace batch {
+
+// The names in the order given, each file once: a name that reaches a file named before it is dropped and
+// told on standard error ("taken once"). Names of files that do not exist are kept (reading them reports
+// them), each spelling once.
+QStringList eachFileOnce(const QStringList &names);
+
+// The outputs of a command, checked before anything is read or written. An output is refused (status 2,
+// named on standard error) when it is one of the inputs, lies in the slip, catalogue or issuer folder, or is
+// the same file as another output; an existing output that may not be written (a read-only file) is refused
+// with status 1, since a new file would otherwise take its place. Returns 0 when every output may be
+// written.
+int checkOutputs(const QStringList &outputs, const QStringList &inputs);
+
+} // namespace batch

@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(QDir(slipFolder()).entryList(QDir::Files, QDir::Name), expected);
     }
 
-    // A new slip (image 0) made after opening one is no longer that slip: its save asks nothing about it.
+    // A new slip (新規) made after opening one is no longer that slip: its save asks nothing about it.
     void newSlipForgetsItsFile()
     {
         auto form = startForm();

@@ -41,7 +41,7 @@ QString plain(const QString &text)
 QString InvoiceCsvName(const CombinedInvoice &invoice, const QDate &today)
 {
     const QString head = invoice.Title + QLatin1Char(' ') + invoice.Month + invoice.Captions[5] + QLatin1Char(' ');
-    auto compose = [&](const QString &customer) {
+    auto compose = [&](const QString &customer) -> QString {
         QString base = WidenUnsafeText(head + customer);
         base.replace(QStringLiteral("，"), QStringLiteral("、"));
         for (qsizetype i = base.size() - 1; i >= 0; --i) // a typed NUL or other control character never

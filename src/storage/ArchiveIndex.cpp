@@ -125,6 +125,7 @@ Parsed parse(const QByteArray &indexBytes)
         }
         parsed.entries.append(e);
         parsed.entryLines.append(lineNumber);
+        parsed.chained.append(f.size() == 8);
         parsed.heads.append(sha256Hex(QByteArrayView(bytes.constData() + segmentStart, next - segmentStart)));
     }
     parsed.head = sha256Hex(QByteArrayView(bytes.constData() + segmentStart, bytes.size() - segmentStart));

@@ -40,6 +40,7 @@ struct Parsed
 {
     QList<ArchiveEntry> entries;
     QList<int> entryLines;   // the line number of each entry
+    QList<bool> chained;     // whether each entry carries its link to the line before
     QList<QByteArray> heads; // the chain head after each entry (what a checkpoint records)
     QList<LineProblem> problems;
     int unchainedEntries = 0; // entries written before the chain and not yet covered by it

@@ -22,7 +22,6 @@ namespace archive_store {
 namespace {
 
 const QString ArchiveName = QStringLiteral("電子保存");
-const QString LockName = QStringLiteral(".索引.lock");
 
 QByteArray encoded(const QString &name)
 {
@@ -210,22 +209,27 @@ void makeReadOnly(const Folder &folder, const QString &name)
     if (isPlainFile(folder, name)) ::fchmodat(folder.fd(), encoded(name).constData(), 0444, 0);
 }
 
-IndexLock::IndexLock(const Folder &archive) : m_archive(archive) {}
+QString FolderLock::indexLockName()
+{
+    return QStringLiteral(".索引.lock");
+}
 
-IndexLock::~IndexLock()
+FolderLock::FolderLock(const Folder &folder, const QString &lockName) : m_archive(folder), m_name(lockName) {}
+
+FolderLock::~FolderLock()
 {
     release();
 }
 
-void IndexLock::release()
+void FolderLock::release()
 {
-    if (m_held) ::unlinkat(m_archive.fd(), encoded(LockName).constData(), 0);
+    if (m_held) ::unlinkat(m_archive.fd(), encoded(m_name).constData(), 0);
     m_held = false;
 }
 
-bool IndexLock::acquire(int waitMs, QString *error)
+bool FolderLock::acquire(int waitMs, QString *error)
 {
-    const QByteArray name = encoded(LockName);
+    const QByteArray name = encoded(m_name);
     const QByteArray holder =
         QSysInfo::machineHostName().toUtf8() + ' ' + QByteArray::number(qint64(::getpid())) + '\n';
     timespec start;
@@ -262,9 +266,9 @@ bool IndexLock::acquire(int waitMs, QString *error)
 // A lock is stale when it is older than StaleSeconds, or when it names a process of this computer that has
 // ended. It is moved aside under a private name first, so that of two programs taking it over only one
 // removes it; one that turns out to be fresh after all (taken meanwhile) is put back.
-bool IndexLock::takeOverIfStale()
+bool FolderLock::takeOverIfStale()
 {
-    const QByteArray name = encoded(LockName);
+    const QByteArray name = encoded(m_name);
     struct stat info;
     if (::fstatat(m_archive.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
     auto stale = [&](const struct stat &s, const QByteArray &content) {
@@ -277,10 +281,10 @@ bool IndexLock::takeOverIfStale()
         return ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
     };
     QByteArray content;
-    if (S_ISREG(info.st_mode)) readPlainFile(m_archive, LockName, content);
+    if (S_ISREG(info.st_mode)) readPlainFile(m_archive, m_name, content);
     if (!stale(info, content)) return false;
     const QByteArray aside =
-        encoded(QStringLiteral(".索引.lock.") + QString::number(QRandomGenerator::global()->generate64(), 36));
+        encoded(m_name + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate64(), 36));
     if (::renameat(m_archive.fd(), name.constData(), m_archive.fd(), aside.constData()) != 0) return true;
     struct stat moved;
     QByteArray movedContent;

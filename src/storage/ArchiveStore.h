@@ -59,17 +59,19 @@ bool exists(const Folder &folder, const QString &name);
 bool removeFile(const Folder &folder, const QString &name);
 void makeReadOnly(const Folder &folder, const QString &name);
 
-// The lock around every change of the index: a file created exclusively in the archive folder, so it works
-// on a shared network folder too. A lock whose holder on this computer has ended, or that is older than
-// StaleSeconds (its holder was killed on another computer), is taken over.
-class IndexLock
+// A lock around a read-modify-write of a folder's files (the archive's index): a file created exclusively in
+// the folder, so it works on a shared network folder too. A lock whose holder on this computer has ended, or
+// that is older than StaleSeconds (its holder was killed on another computer), is taken over.
+class FolderLock
 {
 public:
     static constexpr int StaleSeconds = 120;
-    explicit IndexLock(const Folder &archive);
-    ~IndexLock();
-    IndexLock(const IndexLock &) = delete;
-    IndexLock &operator=(const IndexLock &) = delete;
+    // The archive index's lock.
+    static QString indexLockName();
+    FolderLock(const Folder &folder, const QString &lockName);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
 
     // Waits up to waitMs for the lock. False with *error when it cannot be had.
     bool acquire(int waitMs, QString *error);
@@ -80,6 +82,7 @@ private:
     bool takeOverIfStale();
 
     const Folder &m_archive;
+    QString m_name;
     bool m_held = false;
 };
 

@@ -26,6 +26,15 @@ bool staysInside(const QString &fileName)
            !fileName.contains(QChar(0)) && !fileName.startsWith(QLatin1Char('.'));
 }
 
+// Whether the file name is the one the line's fields give: base + ".pdf", or base + "_<n>.pdf".
+bool namedAfter(const ArchiveEntry &e)
+{
+    static const QRegularExpression suffix(QStringLiteral("^_\\d{1,4}\\.pdf$"));
+    const QString base = ArchiveBaseName(e);
+    return e.fileName == base + QStringLiteral(".pdf") ||
+           (e.fileName.startsWith(base) && suffix.match(e.fileName.mid(base.size())).hasMatch());
+}
+
 QString shownDate(const QString &key)
 {
     return key.left(4) + QLatin1Char('/') + key.mid(4, 2) + QLatin1Char('/') + key.mid(6, 2);
@@ -131,6 +140,11 @@ ArchiveCheck VerifyArchive(const QString &dataRoot, const std::optional<ArchiveC
             continue;
         }
         listed.insert(e.fileName);
+        // The name was made from the line's own fields: a date, party, amount, kind or number changed in
+        // the index (even in its last line, which no later line covers) no longer gives it.
+        if (parsed.chained.at(i) && !namedAfter(e))
+            find(line, QStringLiteral("日付・取引先・金額・書類・番号がファイル名 %1 と合いません（索引が書き換えられています）")
+                           .arg(path));
         const Folder &year = yearFolder(e.fileName.left(4));
         if (!year.isOpen()) {
             find(path, archive_store::exists(archive, e.fileName.left(4))

@@ -15,7 +15,7 @@
 #include <QSet>
 
 using archive_store::Folder;
-using archive_store::IndexLock;
+using archive_store::FolderLock;
 
 namespace {
 
@@ -61,7 +61,8 @@ bool readIndex(const Folder &archive, QByteArray &bytes, bool *found, QString *e
     switch (archive_store::readPlainFile(archive, IndexName, bytes, &reason)) {
     case archive_store::ReadOutcome::Read:
         if (found) *found = true;
-        if (!bytes.isEmpty() && !bytes.endsWith("\r\n")) bytes += "\r\n";
+        if (bytes.isEmpty()) bytes = archive_index::heading(); // an emptied index starts again (--verify tells)
+        if (!bytes.endsWith("\r\n")) bytes += "\r\n";
         return true;
     case archive_store::ReadOutcome::Missing:
         if (found) *found = false;
@@ -146,7 +147,7 @@ QString searchForm(const QString &text)
 QString archive_store::completeInterruptedKeeping(const Folder &archive)
 {
     if (!archive_store::exists(archive, PendingName)) return {};
-    IndexLock lock(archive);
+    FolderLock lock(archive, FolderLock::indexLockName());
     if (!lock.acquire(LockWaitMs / 3, nullptr)) return {};
     QByteArray index;
     if (!readIndex(archive, index, nullptr, nullptr)) return {};
@@ -215,6 +216,11 @@ ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QByteArray &pdf, A
 {
     ArchiveResult result;
     result.path = ArchiveFolder(dataRoot);
+    // The texts as the index keeps them, so that the file name made from them is the one --verify makes
+    // again from the line.
+    entry.party = archive_index::cleanValue(entry.party);
+    entry.kind = archive_index::cleanValue(entry.kind);
+    entry.number = archive_index::cleanValue(entry.number);
     if (!isDateKey(entry.date)) {
         result.error = QStringLiteral("書類の日付が読めません（%1）").arg(entry.date);
         return result;
@@ -224,7 +230,7 @@ ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QByteArray &pdf, A
     const Folder year = Folder::openChild(archive, entry.date.left(4), true, &result.error);
     if (!year.isOpen()) return result;
     result.path = year.path();
-    IndexLock lock(archive);
+    FolderLock lock(archive, FolderLock::indexLockName());
     if (!lock.acquire(LockWaitMs, &result.error)) return result;
 
     QByteArray index;

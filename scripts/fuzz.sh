@@ -29,6 +29,7 @@ seeds() {
     parcel_slip|parcel_gift) echo $d/exchange/parcel/* ;;
     zipfin_result) echo $d/exchange/zipfin/* ;;
     catalogue_csv|stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
+    archive_index) echo $d/archive/*/* ;;
     *) echo $d/exchange/accounting/* ;;
   esac
 }

@@ -30,6 +30,7 @@ seeds() {
     zipfin_result) echo $d/exchange/zipfin/* ;;
     catalogue_csv) echo $d/catalogue_csv/* $d/invoice_csv/*/* $d/export/*/* ;;
     stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
+    archive_index) echo $d/archive/*/* ;;
     *) echo $d/exchange/accounting/* ;;
   esac
 }

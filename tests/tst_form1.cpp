@@ -136,8 +136,9 @@ std::unique_ptr<Form1> TestForm1::startForm()
     return form;
 }
 
-// Temporary files of saves cut off long ago go at start-up (in the slip folder and in the archive's year
-// folders); one that may belong to a save under way on another PC stays.
+// Temporary files of saves cut off long ago go at start-up (in the slip folder, the archive's year folders
+// and the desktop, where PDFs and exports are written); one that may belong to a save under way on another
+// PC stays.
 void TestForm1::staleTemporaryFilesRemovedAtStart()
 {
     const QString slips = SlipFolder(DataRoot());
@@ -147,16 +148,17 @@ void TestForm1::staleTemporaryFilesRemovedAtStart()
     const QString oldSlip = slips + QStringLiteral("/.pelmo-240501_000001_客.1a.tmp");
     const QString oldPdf = year + QStringLiteral("/.pelmo-20261213_客_1_納品書.pdf.2b.tmp");
     const QString fresh = slips + QStringLiteral("/.pelmo-240501_000002_客.3c.tmp");
-    for (const QString &path : {oldSlip, oldPdf, fresh})
+    const QString oldOnDesktop = DesktopFolder() + QStringLiteral("/.pelmo-4d.tmp");
+    for (const QString &path : {oldSlip, oldPdf, fresh, oldOnDesktop})
         QVERIFY(WriteFileSafely(path, "x"));
-    for (const QString &path : {oldSlip, oldPdf}) {
+    for (const QString &path : {oldSlip, oldPdf, oldOnDesktop}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     auto form = startForm();
     QVERIFY(form);
-    QTRY_VERIFY(!QFile::exists(oldSlip) && !QFile::exists(oldPdf));
+    QTRY_VERIFY(!QFile::exists(oldSlip) && !QFile::exists(oldPdf) && !QFile::exists(oldOnDesktop));
     QVERIFY(QFile::exists(fresh));
     QFile::remove(fresh);
 }

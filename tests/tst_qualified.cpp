@@ -19,6 +19,7 @@
 #include "storage/SlipFileFormat.h"
 #include "storage/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -432,8 +433,11 @@ private slots:
         index.close();
         QCOMPARE(raw.size(), 5); // heading, three entries, the end after the last CR LF
         const QString line1 = DecodeCp932(raw.at(1).chopped(1)).text;
+        // The last field chains the line to the one before it (here the heading, with its CR LF).
+        const QString headingSha = QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray(raw.at(0) + '\n'), QCryptographicHash::Sha256).toHex());
         QCOMPARE(line1, QStringLiteral("20261213,山田商店,52910,納品書,000123,20261213_山田商店_52910_納品書_000123.pdf,") +
-                            FileSha256(first.path));
+                            FileSha256(first.path) + u',' + headingSha);
         QCOMPARE(FileSha256(first.path).size(), 64);
         const QList<ArchiveEntry> entries = ReadArchiveIndex(dataRoot);
         QCOMPARE(entries.size(), 3);
@@ -479,7 +483,8 @@ private slots:
         QCOMPARE(TamperedArchiveFiles(userRoot), QStringList{changed});
         run = runTool({QStringLiteral("archive"), QStringLiteral("--verify")});
         QCOMPARE(run.status, 1);
-        QCOMPARE(run.out.trimmed(), changed);
+        QCOMPARE(run.out.count(u'\n'), 1);
+        QVERIFY2(run.out.startsWith(changed + u'\t'), qPrintable(run.out));
     }
 
     // A headless PDF of several slips keeps each slip as a PDF of its own, never the run as a whole.
@@ -513,7 +518,8 @@ private slots:
         QFile::remove(SettingsPath());
     }
 
-    // Keeping that fails is told on standard error; the PDF is still written and the command succeeds.
+    // Keeping that fails is told on standard error; the PDF is still written, and the status says it was
+    // not kept.
     void archiveFailureStillPrints()
     {
         SettingsFile settings;
@@ -527,7 +533,7 @@ private slots:
         QVERIFY(WriteTextLines(slip, SlipFileLines(ExportSlipFixture(true))));
         const QString out = QDir::home().filePath(QStringLiteral("receipt.pdf"));
         const Run run = runTool({QStringLiteral("receipt"), slip, QStringLiteral("-o"), out});
-        QCOMPARE(run.status, 0);
+        QCOMPARE(run.status, 3);
         QVERIFY(QFileInfo(out).size() > 0);
         QVERIFY2(run.err.contains(QStringLiteral("電子保存")), qPrintable(run.err));
         QFile::remove(folder.chopped(1));

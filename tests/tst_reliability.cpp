@@ -1,3 +1,5 @@
+#include "BatchRun.h"
+#include "ExportFixture.h"
 #include "TestHome.h"
 
 #include "ChurnVersions.h"
@@ -5,13 +7,19 @@
 #include "catalogue/ProductCatalogue.h"
 #include "core/Prompt.h"
 #include "exchange/AddressHandOver.h"
+#include "export/SlipExport.h"
 #include "export/SlipExportCommand.h"
 #include "parties/IssuerRecords.h"
 #include "platform/KeyMessage.h"
 #include "platform/Printers.h"
 #include "platform/SingleInstance.h"
 #include "storage/FileErrors.h"
+#include "invoice/CombinedInvoice.h"
+#include "invoice/InvoiceCsv.h"
+#include "storage/Cp932.h"
+#include "storage/ArchiveIndex.h"
 #include "storage/IssuedArchive.h"
+#include "storage/TextFile.h"
 #include "storage/SafeWrite.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFileName.h"
@@ -24,11 +32,14 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QDirIterator>
 #include <QSet>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+
 #include <thread>
 
 #include <sys/socket.h>
@@ -68,6 +79,55 @@ void makeOld(const QString &path, int secondsAgo)
     QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
+
+// Issued PDF k kept in the archive of dataRoot for the given party.
+ArchiveResult keepIssued(const QString &dataRoot, qint64 k, const QString &party = QStringLiteral("山田商店"))
+{
+    ArchiveEntry entry = churn::issuedEntry(k);
+    entry.party = party;
+    return ArchiveIssuedPdf(dataRoot, churn::issuedPdf(k), entry);
+}
+
+// Rewrites the index's lines (CP932, without CR LF) through edit.
+void editIndex(const QString &indexPath, const std::function<void(QList<QByteArray> &)> &edit)
+{
+    QList<QByteArray> lines = readAll(indexPath).split('\n');
+    for (QByteArray &line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+    edit(lines);
+    QFile::remove(indexPath);
+    writeBytes(indexPath, lines.join("\r\n") + "\r\n");
+}
+
+// One field of an index line changed.
+QByteArray withField(const QByteArray &line, int field, const QString &value)
+{
+    QStringList fields = DecodeCp932(line).text.split(u',');
+    fields[field] = value;
+    return EncodeCp932(fields.join(u','));
+}
+
+// Every file under a folder with its content.
+QMap<QString, QByteArray> contentsUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        contents.insert(path, readAll(path));
+    }
+    return contents;
+}
+
+QString findingsText(const ArchiveCheck &check)
+{
+    QStringList said;
+    for (const ArchiveFinding &finding : check.findings)
+        said << finding.where + QStringLiteral(": ") + finding.what;
+    return said.join(u'\n');
+}
+
 } // namespace
 
 class TestReliability : public QObject
@@ -90,6 +150,21 @@ private slots:
     void keyChannelDropsIdleAndRecovers();
     void keyChannelServesPastSlowSenders();
     void fullDiskAndReadOnlyFolders();
+    void archiveFromManyProcessesAtOnce_data();
+    void archiveFromManyProcessesAtOnce();
+    void archiveChangesAreFound_data();
+    void archiveChangesAreFound();
+    void archiveRefusesLinks_data();
+    void archiveRefusesLinks();
+    void archiveIndexOfOlderVersions();
+    void archiveCheckpointThroughTheCommand();
+    void archiveSearchMatchesWhatWasTyped_data();
+    void archiveSearchMatchesWhatWasTyped();
+    void derivedNamesFitAndHoldNoControlCharacters_data();
+    void derivedNamesFitAndHoldNoControlCharacters();
+    void writtenButNotKeptExitStatus_data();
+    void writtenButNotKeptExitStatus();
+    void twoImportsOfOneProductNumber();
     void numberBeyondIntInHandOver();
 };
 
@@ -217,21 +292,30 @@ void TestReliability::pdfAndArchiveWritesStayHidden()
 void TestReliability::killWhileSaving_data()
 {
     QTest::addColumn<bool>("unnamed");
-    QTest::newRow("unnamed temporary files") << true;
-    QTest::newRow("drive without them") << false;
+    QTest::addColumn<bool>("hardLinks");
+    QTest::addColumn<bool>("renameNoReplace");
+    QTest::newRow("unnamed temporary files") << true << true << true;
+    QTest::newRow("drive without them") << false << true << true;
+    QTest::newRow("drive without hard links") << false << false << true;
+    QTest::newRow("drive without hard links or rename without replace") << false << false << false;
 }
 
 // A saving helper is killed at random moments; every file must be one complete version, and nothing but
-// our hidden temporary files may appear.
+// our hidden temporary files may appear: no empty or partial file under a new name, and every kept PDF of
+// the archive with its index line (a keeping cut off between the two is completed from the PDF itself).
 void TestReliability::killWhileSaving()
 {
     QFETCH(bool, unnamed);
+    QFETCH(bool, hardLinks);
+    QFETCH(bool, renameNoReplace);
     const int rounds = qEnvironmentVariableIsSet("PELMO_KILL_ROUNDS")
                            ? qEnvironmentVariableIntValue("PELMO_KILL_ROUNDS")
                            : 30;
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("slips"));
     QDir(dir.path()).mkpath(QStringLiteral("products"));
+    QDir(dir.path()).mkpath(QStringLiteral("new"));
+    const QString dataRoot = dir.path() + u'/';
     const QString slipName = QStringLiteral("261213_000001_耐久テスト");
     auto check = [&](const QString &folder, const QString &name, auto bytesOf, bool priceFirst) {
         const QStringList visible = QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -243,9 +327,17 @@ void TestReliability::killWhileSaving()
         const qint64 k = churn::versionIn(bytes, priceFirst);
         QVERIFY2(k >= 0 && bytes == bytesOf(k), qPrintable(folder + u'/' + name));
     };
-    int completed = 0;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!hardLinks) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PELMO_NO_HARD_LINKS));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    }
+    if (!renameNoReplace) env.insert(QStringLiteral("PELMO_NO_RENAME_NOREPLACE"), QStringLiteral("1"));
+    int completed = 0, newSlips = 0, repaired = 0;
     for (int round = 0; round < rounds; ++round) {
         QProcess saver;
+        saver.setProcessEnvironment(env);
         saver.start(QStringLiteral(PELMO_SAVER),
                     {QStringLiteral("churn"), dir.path(), QString::number(round * 1000000),
                      unnamed ? QStringLiteral("1") : QStringLiteral("0")});
@@ -268,12 +360,32 @@ void TestReliability::killWhileSaving()
             ++completed;
             check(dir.path(), QStringLiteral("pelm7.ini"), churn::settingsBytes, false);
         }
+        // Every slip saved under a new name is complete: never an empty file under a slip's name.
+        const QString fresh = dir.filePath(QStringLiteral("new"));
+        for (const QString &name : everyName(fresh)) {
+            if (IsSafeWriteTemporaryName(name)) continue;
+            const QByteArray bytes = readAll(fresh + u'/' + name);
+            const qint64 k = churn::versionIn(bytes);
+            SlipDocument expected = churn::numberedSlip(k);
+            QVERIFY2(k >= 0 && bytes == churn::numberedSlipBytes(k) && name == SlipFileName(expected),
+                     qPrintable(QStringLiteral("%1 (%2 bytes)").arg(name).arg(bytes.size())));
+        }
+        newSlips = int(ListSlipFileNames(fresh).size());
+        const ArchiveCheck archive = VerifyArchive(dataRoot);
+        for (const ArchiveFinding &finding : archive.findings)
+            qWarning("%s: %s", qPrintable(finding.where), qPrintable(finding.what));
+        QVERIFY(archive.findings.isEmpty());
+        repaired += int(archive.repaired.size());
     }
     QVERIFY2(completed > 0, "no round got as far as writing the settings file");
+    qInfo("%d new slips, %d archive entries, %d keepings completed after a kill", newSlips,
+          int(ReadArchiveIndex(dataRoot).size()), repaired);
     // Whatever stray temporary files the kills left are never listed and go at start-up.
     QCOMPARE(ListSlipFileNames(dir.filePath(QStringLiteral("slips"))), QStringList{slipName});
-    for (const QString &folder :
-         {dir.path(), dir.filePath(QStringLiteral("slips")), dir.filePath(QStringLiteral("products"))}) {
+    QStringList folders{dir.path(), dir.filePath(QStringLiteral("slips")), dir.filePath(QStringLiteral("products")),
+                        dir.filePath(QStringLiteral("new"))};
+    folders += ArchiveFolders(dataRoot);
+    for (const QString &folder : folders) {
         RemoveStaleTemporaryFiles(folder, 0);
         for (const QString &name : everyName(folder))
             QVERIFY2(!IsSafeWriteTemporaryName(name), qPrintable(name));
@@ -635,6 +747,421 @@ void TestReliability::fullDiskAndReadOnlyFolders()
     // Read-only.
     QCOMPARE(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     tryEveryWriter(QStringLiteral("書き込みが禁止されている場所です（読み取り専用）。"));
+}
+
+void TestReliability::archiveFromManyProcessesAtOnce_data()
+{
+    QTest::addColumn<int>("processes");
+    QTest::newRow("two") << 2;
+    QTest::newRow("six") << 6;
+}
+
+// Several programs keep documents in one archive at once, under the same names: every PDF gets a name of
+// its own and a line in the index.
+void TestReliability::archiveFromManyProcessesAtOnce()
+{
+    QFETCH(int, processes);
+    const int count = 5;
+    QTemporaryDir dir;
+    const QString dataRoot = dir.path() + u'/';
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < processes; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QStringLiteral(PELMO_SAVER), {QStringLiteral("archive"), dataRoot, QString::number(i + 1),
+                                                          QString::number(count)});
+    }
+    QSet<QString> kept;
+    for (const auto &run : runs) {
+        QVERIFY(run->waitForFinished(120000));
+        QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+        for (const QByteArray &line : run->readAllStandardOutput().split('\n'))
+            if (line.startsWith("kept ")) kept.insert(QString::fromUtf8(line.mid(5)));
+    }
+    QCOMPARE(kept.size(), processes * count);
+    const QList<ArchiveEntry> entries = ReadArchiveIndex(dataRoot);
+    QSet<QString> indexed;
+    for (const ArchiveEntry &entry : entries)
+        indexed.insert(entry.fileName);
+    QCOMPARE(entries.size(), processes * count);
+    QCOMPARE(indexed, kept);
+    const ArchiveCheck check = VerifyArchive(dataRoot);
+    QVERIFY2(check.findings.isEmpty(), qPrintable(findingsText(check)));
+}
+
+void TestReliability::archiveChangesAreFound_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("sinceCheckpoint");
+    QTest::addColumn<QString>("found"); // a part of the findings; empty: none
+    const QString noLine = QStringLiteral("索引に行がありません");
+    const QString chain = QStringLiteral("つながり");
+    const QString name = QStringLiteral("ファイル名");
+    QTest::newRow("nothing changed") << "none" << false << QString();
+    QTest::newRow("a document kept after the checkpoint") << "keep another" << true << QString();
+    QTest::newRow("PDF added") << "add pdf" << false << noLine;
+    QTest::newRow("line and its PDF deleted") << "delete middle" << false << chain;
+    QTest::newRow("line deleted, PDF left") << "delete line" << false << noLine;
+    QTest::newRow("amount changed") << "amount middle" << false << chain;
+    QTest::newRow("amount changed in the last line") << "amount last" << false << name;
+    QTest::newRow("party changed in the last line") << "party last" << false << name;
+    QTest::newRow("PDF changed") << "change pdf" << false << QStringLiteral("SHA-256 と合いません");
+    QTest::newRow("PDF deleted") << "delete pdf" << false << QStringLiteral("ファイルがありません");
+    QTest::newRow("index deleted") << "delete index" << false << QStringLiteral("索引ファイルがありません");
+    QTest::newRow("index emptied") << "empty index" << false << noLine;
+    QTest::newRow("line leading out of the archive") << "line out" << false << QStringLiteral("外を指して");
+    QTest::newRow("PDF replaced by a link") << "pdf link" << false << QStringLiteral("リンクか");
+    QTest::newRow("year folder replaced by a link") << "year link" << false << QStringLiteral("年のフォルダがリンク");
+    QTest::newRow("index replaced by a link") << "index link" << false << QStringLiteral("索引ファイルがリンク");
+    QTest::newRow("last line and its PDF deleted") << "delete last" << true << QStringLiteral("チェックポイント");
+}
+
+// Every change a user can make to the archive without rewriting the whole index is found; one that
+// removes the last line with its PDF only against a checkpoint taken before.
+void TestReliability::archiveChangesAreFound()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, sinceCheckpoint);
+    QFETCH(QString, found);
+    QTemporaryDir dir, outside;
+    const QString dataRoot = dir.path() + u'/';
+    const QStringList parties{QStringLiteral("山田商店"), QStringLiteral("佐藤，物産"), QStringLiteral("鈴木商会")};
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(keepIssued(dataRoot, k + 1, parties[k]).ok);
+    const std::optional<ArchiveCheckpoint> checkpoint =
+        CurrentArchiveCheckpoint(dataRoot, QStringLiteral("20261213"), nullptr);
+    QVERIFY(checkpoint);
+    QCOMPARE(ArchiveCheckpoint::fromText(checkpoint->text())->head, checkpoint->head);
+    const QString index = ArchiveIndexPath(dataRoot);
+    const QString year = ArchiveFolder(dataRoot) + QStringLiteral("2026");
+    const QList<ArchiveEntry> entries = ReadArchiveIndex(dataRoot);
+    auto pdf = [&](int i) { return ArchivedFilePath(dataRoot, entries.at(i).fileName); };
+
+    if (change == QStringLiteral("keep another")) {
+        QVERIFY(keepIssued(dataRoot, 4).ok);
+    } else if (change == QStringLiteral("add pdf")) {
+        writeBytes(year + QStringLiteral("/20261213_山田商店_1_納品書_2_2.pdf"), "%PDF-1.4 forged");
+    } else if (change == QStringLiteral("delete middle") || change == QStringLiteral("delete last")) {
+        const int i = change == QStringLiteral("delete middle") ? 1 : 2;
+        editIndex(index, [i](QList<QByteArray> &lines) { lines.removeAt(i + 1); });
+        QVERIFY(QFile::remove(pdf(i)));
+    } else if (change == QStringLiteral("delete line")) {
+        editIndex(index, [](QList<QByteArray> &lines) { lines.removeAt(2); });
+    } else if (change == QStringLiteral("amount middle")) {
+        editIndex(index, [](QList<QByteArray> &lines) { lines[2] = withField(lines[2], 2, QStringLiteral("20000")); });
+    } else if (change == QStringLiteral("amount last")) {
+        editIndex(index, [](QList<QByteArray> &lines) { lines[3] = withField(lines[3], 2, QStringLiteral("30000")); });
+    } else if (change == QStringLiteral("party last")) {
+        editIndex(index, [](QList<QByteArray> &lines) { lines[3] = withField(lines[3], 1, QStringLiteral("別会社")); });
+    } else if (change == QStringLiteral("change pdf")) {
+        QFile::setPermissions(pdf(0), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile file(pdf(0));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("x");
+    } else if (change == QStringLiteral("delete pdf")) {
+        QVERIFY(QFile::remove(pdf(2)));
+    } else if (change == QStringLiteral("delete index")) {
+        QVERIFY(QFile::remove(index));
+    } else if (change == QStringLiteral("empty index")) {
+        QVERIFY(QFile::remove(index));
+        writeBytes(index, {});
+    } else if (change == QStringLiteral("line out")) {
+        // A line that fits the chain but names a device outside the archive: never read (it would not end).
+        ArchiveEntry out = entries.at(0);
+        out.fileName = QStringLiteral("../../../../../../../../dev/zero");
+        const QByteArray line = archive_index::entryLine(out, archive_index::chainHead(readAll(index)));
+        editIndex(index, [&line](QList<QByteArray> &lines) { lines << line; });
+    } else if (change == QStringLiteral("pdf link")) {
+        QVERIFY(QFile::remove(pdf(0)));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), pdf(0)));
+    } else if (change == QStringLiteral("year link")) {
+        QVERIFY(QDir().rename(year, outside.filePath(QStringLiteral("2026"))));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("2026")), year));
+    } else if (change == QStringLiteral("index link")) {
+        QVERIFY(QDir().rename(index, outside.filePath(QStringLiteral("索引.csv"))));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("索引.csv")), index));
+    } else {
+        QCOMPARE(change, QStringLiteral("none"));
+    }
+
+    const ArchiveCheck check = VerifyArchive(dataRoot, sinceCheckpoint ? checkpoint : std::nullopt);
+    const QString said = findingsText(check);
+    if (found.isEmpty())
+        QVERIFY2(check.findings.isEmpty(), qPrintable(said));
+    else
+        QVERIFY2(said.contains(found), qPrintable(said));
+    if (change == QStringLiteral("delete last")) // without the checkpoint nothing shows it
+        QVERIFY2(VerifyArchive(dataRoot).findings.isEmpty(), qPrintable(findingsText(VerifyArchive(dataRoot))));
+}
+
+void TestReliability::archiveRefusesLinks_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::newRow("archive folder") << QStringLiteral("電子保存");
+    QTest::newRow("year folder") << QStringLiteral("電子保存/2026");
+    QTest::newRow("index") << QStringLiteral("電子保存/索引.csv");
+}
+
+// A component of the archive replaced by a link: keeping is refused with a notice, and nothing is written
+// where the link leads.
+void TestReliability::archiveRefusesLinks()
+{
+    QFETCH(QString, component);
+    QTemporaryDir dir, outside;
+    const QString dataRoot = dir.path() + u'/';
+    QVERIFY(keepIssued(dataRoot, 1).ok);
+    const QString path = dataRoot + QStringLiteral("Pelmo_Data/") + component;
+    const QString moved = outside.filePath(QStringLiteral("moved"));
+    QVERIFY(QFile::rename(path, moved) || QDir().rename(path, moved));
+    QVERIFY(QFile::link(moved, path));
+    const QMap<QString, QByteArray> before = contentsUnder(outside.path());
+
+    const ArchiveResult result = keepIssued(dataRoot, 2);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("リンク")), qPrintable(result.error));
+    QVERIFY(ArchiveFailureNotice(result).contains(result.error));
+    QCOMPARE(contentsUnder(outside.path()), before);
+}
+
+// An index of the version before the chain: its lines stay as they are and are checked for their files;
+// the first line kept after them covers them all, so a later change to one of them is found.
+void TestReliability::archiveIndexOfOlderVersions()
+{
+    // An index chained by the rule (written by a script of its own) reads whole, line for line.
+    const archive_index::Parsed sample =
+        archive_index::parse(readAll(QStringLiteral(PELMO_TEST_DATA "/archive/chained/索引.csv")));
+    QVERIFY(sample.problems.isEmpty());
+    QCOMPARE(sample.entries.size(), 3);
+    QCOMPARE(sample.entries.at(1).party, QStringLiteral("佐藤，物産"));
+    QCOMPARE(sample.chained, (QList<bool>{true, true, true}));
+
+    QTemporaryDir dir;
+    const QString dataRoot = dir.path() + u'/';
+    const QString year = ArchiveFolder(dataRoot) + QStringLiteral("2026");
+    QVERIFY(QDir().mkpath(year));
+    QByteArray old = EncodeCp932(QStringLiteral("日付,取引先,金額,書類,番号,ファイル名,SHA-256\r\n"));
+    for (int k = 1; k <= 2; ++k) {
+        const QString name = QStringLiteral("20261213_旧版商店_%1_納品書.pdf").arg(k);
+        writeBytes(year + u'/' + name, churn::issuedPdf(k));
+        old += EncodeCp932(QStringLiteral("20261213,旧版商店,%1,納品書,,%2,%3\r\n")
+                               .arg(k)
+                               .arg(name, FileSha256(year + u'/' + name)));
+    }
+    writeBytes(ArchiveIndexPath(dataRoot), old);
+    QCOMPARE(ReadArchiveIndex(dataRoot).size(), 2);
+    QVERIFY2(VerifyArchive(dataRoot).findings.isEmpty(), qPrintable(findingsText(VerifyArchive(dataRoot))));
+
+    QVERIFY(keepIssued(dataRoot, 3).ok);
+    const QByteArray bytes = readAll(ArchiveIndexPath(dataRoot));
+    QVERIFY(bytes.startsWith(old)); // the older lines are left byte for byte
+    const archive_index::Parsed parsed = archive_index::parse(bytes);
+    QCOMPARE(parsed.entries.size(), 3);
+    QCOMPARE(parsed.chained, (QList<bool>{false, false, true}));
+    QCOMPARE(parsed.unchainedEntries, 0);
+    QVERIFY(VerifyArchive(dataRoot).findings.isEmpty());
+
+    editIndex(ArchiveIndexPath(dataRoot),
+              [](QList<QByteArray> &lines) { lines[1] = withField(lines[1], 2, QStringLiteral("10000")); });
+    QVERIFY(findingsText(VerifyArchive(dataRoot)).contains(QStringLiteral("4 行目")));
+}
+
+// The checkpoint printed by the command proves the index up to it unchanged later; the search takes what
+// was typed.
+void TestReliability::archiveCheckpointThroughTheCommand()
+{
+    const QString archive = ArchiveFolder(DataRoot());
+    QDir(archive).removeRecursively();
+    QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--checkpoint")}).status, 1); // no index yet
+    QVERIFY(keepIssued(DataRoot(), 1, QStringLiteral("佐藤，物産")).ok);
+    QVERIFY(keepIssued(DataRoot(), 2).ok);
+    Run run = runTool({QStringLiteral("archive"), QStringLiteral("--checkpoint")});
+    QCOMPARE(run.status, 0);
+    const QString token = run.out.split(u'\n', Qt::SkipEmptyParts).value(1);
+    const std::optional<ArchiveCheckpoint> checkpoint = ArchiveCheckpoint::fromText(token);
+    QVERIFY2(checkpoint && checkpoint->entries == 2, qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral(" 現在 2 件")));
+
+    QVERIFY(keepIssued(DataRoot(), 3).ok);
+    const QStringList since{QStringLiteral("archive"), QStringLiteral("--verify"), QStringLiteral("--since"), token};
+    QCOMPARE(runTool(since).status, 0);
+    run = runTool({QStringLiteral("archive"), QStringLiteral("--party"), QStringLiteral("佐藤,物産")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.count(u'\n'), 1);
+    QVERIFY(run.out.contains(QStringLiteral("佐藤，物産")));
+
+    // The second line and its PDF removed, the chain mended by hand from there on: only the checkpoint
+    // shows it.
+    const QList<ArchiveEntry> entries = ReadArchiveIndex(DataRoot());
+    QVERIFY(QFile::remove(ArchivedFilePath(DataRoot(), entries.at(1).fileName)));
+    editIndex(ArchiveIndexPath(DataRoot()), [](QList<QByteArray> &lines) {
+        lines.removeAt(2);
+        QByteArray before;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            before += lines.at(i) + "\r\n";
+        lines.last() = withField(lines.last(), 7, QString::fromLatin1(archive_index::chainHead(before)));
+    });
+    QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--verify")}).status, 0);
+    run = runTool(since);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("チェックポイント")), qPrintable(run.out));
+    QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--verify"), QStringLiteral("--since"),
+                      QStringLiteral("20261213-2-abc")})
+                 .status,
+             2);
+    QDir(archive).removeRecursively();
+}
+
+void TestReliability::archiveSearchMatchesWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("half-width comma typed") << QStringLiteral("佐藤，物産") << QStringLiteral("佐藤,物産") << true;
+    QTest::newRow("comma in the kept name") << QStringLiteral("佐藤,物産") << QStringLiteral("佐藤,物産") << true;
+    QTest::newRow("full-width comma typed") << QStringLiteral("佐藤,物産") << QStringLiteral("佐藤，物産") << true;
+    QTest::newRow("full-width letters kept") << QStringLiteral("ＡＢＣ商事") << QStringLiteral("abc") << true;
+    QTest::newRow("another party") << QStringLiteral("山田商店") << QStringLiteral("佐藤") << false;
+}
+
+void TestReliability::archiveSearchMatchesWhatWasTyped()
+{
+    QFETCH(QString, party);
+    QFETCH(QString, typed);
+    QFETCH(bool, matches);
+    QTemporaryDir dir;
+    const QString dataRoot = dir.path() + u'/';
+    QVERIFY(keepIssued(dataRoot, 1, party).ok);
+    const QList<ArchiveEntry> entries = ReadArchiveIndex(dataRoot);
+    QCOMPARE(entries.size(), 1);
+    ArchiveFilter filter;
+    filter.party = typed;
+    QCOMPARE(filter.matches(entries.at(0)), matches);
+}
+
+void TestReliability::derivedNamesFitAndHoldNoControlCharacters_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::newRow("71 kanji") << QString(71, QChar(u'漢'));
+    QTest::newRow("72 kanji") << QString(72, QChar(u'漢'));
+    QTest::newRow("120 kanji") << QString(120, QChar(u'漢'));
+    QTest::newRow("NUL typed") << QStringLiteral("山田") + QChar(0) + QStringLiteral("商店");
+    QTest::newRow("tab and escape") << QStringLiteral("山田\t\x1b商店");
+}
+
+// Every name made from a customer fits the file system's limit with room for the hidden temporary name,
+// holds no control character, and can be written; long names that share their start stay apart.
+void TestReliability::derivedNamesFitAndHoldNoControlCharacters()
+{
+    QFETCH(QString, customer);
+    QTemporaryDir dir;
+    auto plain = [](const QString &text) {
+        for (const QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+        return true;
+    };
+    auto fits = [&plain](const QString &name) { return plain(name) && !name.isEmpty() && name.toUtf8().size() <= 255; };
+    SetUnnamedTemporaryFilesAllowed(false); // the temporary file stands beside the target under a name
+    const QString dataRoot = dir.path() + u'/';
+    const ArchiveResult first = keepIssued(dataRoot, 1, customer);
+    const ArchiveResult second = keepIssued(dataRoot, 1, customer);
+    QVERIFY2(first.ok && second.ok, qPrintable(first.error + second.error));
+    QVERIFY2(fits(first.entry.fileName) && fits(second.entry.fileName), qPrintable(second.entry.fileName));
+    QVERIFY(first.entry.fileName != second.entry.fileName);
+    if (customer.size() > 71) {
+        const ArchiveResult other = keepIssued(dataRoot, 1, customer.chopped(1) + QStringLiteral("別"));
+        QVERIFY(other.ok);
+        QVERIFY(!other.entry.fileName.endsWith(QStringLiteral("_3.pdf")));
+    }
+    QVERIFY(VerifyArchive(dataRoot).findings.isEmpty());
+    for (const ArchiveEntry &entry : ReadArchiveIndex(dataRoot)) // the index keeps no control character
+        QVERIFY2(plain(entry.party), qPrintable(entry.party));
+
+    SlipDocument slip = ExportSlipFixture(false);
+    slip.Party[PartyBlock::CustomerName] = customer;
+    const QString exportName = ExportFileName(slip, ExportKind::Csv);
+    QVERIFY2(fits(exportName), qPrintable(exportName));
+    QVERIFY(WriteSlipExport(dir.filePath(exportName), slip, ExportCaptions{}, ExportKind::Csv));
+    QVERIFY(QFileInfo::exists(dir.filePath(exportName)));
+
+    CombinedInvoice invoice;
+    invoice.Party[PartyBlock::CustomerName] = customer;
+    const QString csvName = InvoiceCsvName(invoice, QDate(2026, 12, 13));
+    QVERIFY2(fits(csvName), qPrintable(csvName));
+    QVERIFY(WriteFileAtomically(dir.filePath(csvName), "x", SafeWriteMode::CreateNew) == SafeWriteOutcome::Written);
+
+    // The PDF printer's file: the slip's name and ".pdf".
+    const QString pdfName = SlipFileName(slip) + QStringLiteral(".pdf");
+    QVERIFY(fits(pdfName));
+    auto pdf = PrintOutput::openPdfFile(dir.filePath(pdfName));
+    QVERIFY(pdf);
+    {
+        QPainter painter(pdf->device());
+        painter.drawText(100, 100, QStringLiteral("納品書"));
+    }
+    QVERIFY(pdf->finish());
+    QVERIFY(readAll(dir.filePath(pdfName)).startsWith("%PDF"));
+    QCOMPARE(readAll(dir.filePath(pdfName)), pdf->writtenPdf());
+}
+
+void TestReliability::writtenButNotKeptExitStatus_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("pdf") << QStringLiteral("pdf");
+    QTest::newRow("receipt") << QStringLiteral("receipt");
+    QTest::newRow("invoice") << QStringLiteral("invoice");
+}
+
+// The output written but its copy not kept in the archive (here the archive folder is a link, which is
+// refused): status 3 and the reason, and the output is there.
+void TestReliability::writtenButNotKeptExitStatus()
+{
+    QFETCH(QString, command);
+    SettingsFile settings;
+    settings.CheckArchive = 1;
+    QVERIFY(QDir().mkpath(QFileInfo(SettingsPath()).path()));
+    QVERIFY(WriteSettings(SettingsPath(), settings));
+    QTemporaryDir outside;
+    const QString archive = ArchiveFolder(DataRoot()).chopped(1);
+    QDir(archive).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(archive).path()));
+    QVERIFY(QFile::link(outside.path(), archive));
+    const QString slip = QDir::home().filePath(QStringLiteral("kept-slip"));
+    QVERIFY(WriteTextLines(slip, SlipFileLines(ExportSlipFixture(true))));
+    const QString out = QDir::home().filePath(command + QStringLiteral(".pdf"));
+    QFile::remove(out);
+    const Run run = runTool({command, slip, QStringLiteral("-o"), out});
+    QFile::remove(archive);
+    QFile::remove(SettingsPath());
+    QVERIFY2(run.status == 3, qPrintable(run.err));
+    QVERIFY(readAll(out).startsWith("%PDF"));
+    QVERIFY2(run.err.contains(QStringLiteral("電子保存用のPDFを保存できませんでした")), qPrintable(run.err));
+    QVERIFY(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(runTool({QStringLiteral("--help")}).out.contains(QStringLiteral("3 written, not kept")));
+}
+
+// Two imports at once register one product number: whichever writes last stays, as the only file of the
+// number (not the one whose name sorts last).
+void TestReliability::twoImportsOfOneProductNumber()
+{
+    QTemporaryDir dir;
+    ProductCatalogue first, second; // each with the folder as it was before the other wrote
+    first.setFolder(dir.path());
+    QVERIFY(first.createEmpty());
+    second.setFolder(dir.path());
+    second.reload();
+    RegisteredProduct product = churn::product(1);
+    product.slot = 21;
+    product.name = QStringLiteral("もち");
+    QVERIFY(first.registerProduct(product).ok);
+    product.name = QStringLiteral("あんこ"); // sorts before もち
+    product.unitPrice = QStringLiteral("5100");
+    QVERIFY(second.registerProduct(product).ok);
+    QStringList ofNumber = QDir(dir.path()).entryList({QStringLiteral("021*")}, QDir::Files);
+    QCOMPARE(ofNumber, QStringList{QStringLiteral("021あんこ")});
+    ProductCatalogue fresh;
+    fresh.setFolder(dir.path());
+    fresh.reload();
+    QCOMPARE(fresh.slotFile(21), QStringLiteral("021あんこ"));
+    QCOMPARE(fresh.files().size(), ProductSlotCount);
 }
 
 // Found by fuzzing: a mode number too large for int was converted with undefined behaviour.

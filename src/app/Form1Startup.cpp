@@ -136,9 +136,10 @@ bool Form1::Load()
     // 16. The data tree.
     CreateDataTree(DataRoot());
     // Temporary files left by saves that were cut off (a crash, a lost network drive).
+    // The desktop too: PDFs, exports and invoice CSV files are written there the same safe way.
     QStringList writtenFolders{SlipFolder(DataRoot()), CatalogueFolder(DataRoot()),
                                IssuerRecordFolder(DataRoot()), AppDataDir(),
-                               QFileInfo(SettingsPath()).absolutePath()};
+                               QFileInfo(SettingsPath()).absolutePath(), DesktopFolder()};
     writtenFolders += ArchiveFolders(DataRoot());
     // Off the window's thread: a slip folder of 100,000 files takes a while to read through, and only
     // files older than a save can take are removed, so nothing waits for it.

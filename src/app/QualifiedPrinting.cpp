@@ -8,7 +8,6 @@
 #include "storage/IssuedArchive.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 
 namespace QualifiedPrinting {
 
@@ -38,9 +37,10 @@ bool KeepsPdf(const SettingsPanel &panel, const PrintOutput &output)
 
 void KeepPdf(const SettingsPanel &panel, const PrintOutput &output, const ArchiveEntry &entry)
 {
-    if (!KeepsPdf(panel, output) || !QFileInfo(output.pdfPath()).isFile())
+    // The bytes written are kept, never the file at the PDF's path read again.
+    if (!KeepsPdf(panel, output) || output.writtenPdf().isEmpty())
         return;
-    const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), output.pdfPath(), entry);
+    const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), output.writtenPdf(), entry);
     if (!result.ok) prompts().notify(ArchiveFailureNotice(result));
 }
 

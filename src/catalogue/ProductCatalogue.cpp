@@ -1,5 +1,6 @@
 #include "catalogue/ProductCatalogue.h"
 
+#include "storage/ArchiveStore.h"
 #include "storage/FileErrors.h"
 #include "storage/SafeWrite.h"
 
@@ -266,6 +267,16 @@ RegisterResult ProductCatalogue::registerProduct(const RegisteredProduct &produc
 
     const QString oldName = slotFile(product.slot);
     const QString newName = ProductFileName(product.slot, stored.name, stored.reducedRate);
+    // Another program (a second import at the same time) may write this number too: under the folder's
+    // lock the file is written and every other file of the number on disk removed, so the later write wins
+    // and one file stays. Without the lock (a read-only folder) the write fails on its own.
+    const archive_store::Folder folder = archive_store::Folder::openPath(m_folder, false, nullptr);
+    archive_store::FolderLock lock(folder, QStringLiteral(".pelmo-catalogue.lock.tmp"));
+    if (folder.isOpen()) lock.acquire(10000, nullptr);
+    QStringList others;
+    for (const QString &name : QDir(m_folder).entryList({SlotKey(product.slot) + u'*'}, QDir::Files, QDir::Name))
+        if (name != newName && SlotOfName(name) == product.slot) others << name;
+    if (!oldName.isEmpty() && oldName != newName && !others.contains(oldName)) others << oldName;
     QString error;
     const QStringList lines = ProductFileLines(stored.unitPrice, stored.remarks);
     if (!WriteTextLines(pathOf(newName), lines, &error)) {
@@ -273,15 +284,18 @@ RegisterResult ProductCatalogue::registerProduct(const RegisteredProduct &produc
                              .arg(SlotKey(product.slot), error.isEmpty() ? newName : FileErrorReason(error));
         return result;
     }
-    if (!oldName.isEmpty() && oldName != newName && !QFile::remove(pathOf(oldName))) {
-        // Two files for one number would leave the slot to whichever sorts last: keep the old product.
-        QFile::remove(pathOf(newName));
-        result.message = QStringLiteral("商品No%1を登録できませんでした。\n%2 を削除できません")
-                             .arg(SlotKey(product.slot), oldName);
-        return result;
+    for (const QString &other : others) {
+        if (!QFile::remove(pathOf(other)) && QFileInfo::exists(pathOf(other))) {
+            // Two files for one number would leave the slot to whichever sorts last: keep the old product.
+            QFile::remove(pathOf(newName));
+            result.message = QStringLiteral("商品No%1を登録できませんでした。\n%2 を削除できません")
+                                 .arg(SlotKey(product.slot), other);
+            return result;
+        }
     }
-    if (oldName != newName) {
-        m_files.removeOne(oldName);
+    if (oldName != newName || !others.isEmpty()) {
+        for (const QString &other : others)
+            m_files.removeOne(other);
         if (!m_files.contains(newName))
             m_files.insert(std::lower_bound(m_files.begin(), m_files.end(), newName), newName);
         indexSlots();

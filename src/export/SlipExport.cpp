@@ -62,10 +62,15 @@ QString ExportFileName(SlipDocument &slip, ExportKind kind)
     QString &customer = slip.Party[PartyBlock::CustomerName];
     customer = CustomerCommaRewritten(customer);
     // A date text that does not read as a date comes back as typed; widened, it can never name a folder.
-    const QString date = slip.SlipDate.isEmpty() ? QString() : WidenUnsafeText(FormatYymmdd(slip.SlipDate));
-    return date + QLatin1Char(' ') + FormatSixDigits(LeadingNumber(slip.SlipNumber)) + QLatin1Char(' ') +
-           SafeCustomerName(customer) +
-           (kind == ExportKind::Text ? QStringLiteral(".txt") : QStringLiteral(".csv"));
+    QString date = slip.SlipDate.isEmpty() ? QString() : WidenUnsafeText(FormatYymmdd(slip.SlipDate));
+    for (qsizetype i = date.size() - 1; i >= 0; --i) // no control character (a typed NUL) in a file name
+        if (date.at(i).unicode() < 0x20 || date.at(i).unicode() == 0x7F) date.remove(i, 1);
+    const QString head = date + QLatin1Char(' ') + FormatSixDigits(LeadingNumber(slip.SlipNumber)) + QLatin1Char(' ');
+    const QString extension = kind == ExportKind::Text ? QStringLiteral(".txt") : QStringLiteral(".csv");
+    // The customer part as in a slip file's name: control characters left out, a name too long for the file
+    // system shortened by the same rule.
+    const int budget = 255 - int(head.toUtf8().size() + extension.toUtf8().size());
+    return head + FileCustomerPart(customer, budget) + extension;
 }
 
 QStringList SlipTextLines(const SlipDocument &slip, const ExportCaptions &c)

@@ -40,12 +40,19 @@ QString plain(const QString &text)
 
 QString InvoiceCsvName(const CombinedInvoice &invoice, const QDate &today)
 {
-    QString base = invoice.Title + QLatin1Char(' ') + invoice.Month + invoice.Captions[5] + QLatin1Char(' ') +
-                   invoice.Party[PartyBlock::CustomerName];
-    if (base.isEmpty()) base = QStringLiteral("-");
-    base = WidenUnsafeText(base);
-    base.replace(QStringLiteral("，"), QStringLiteral("、"));
-    return today.toString(QStringLiteral("yyMMdd")) + QLatin1Char(' ') + base + QStringLiteral(".csv");
+    const QString head = invoice.Title + QLatin1Char(' ') + invoice.Month + invoice.Captions[5] + QLatin1Char(' ');
+    auto compose = [&](const QString &customer) -> QString {
+        QString base = WidenUnsafeText(head + customer);
+        base.replace(QStringLiteral("，"), QStringLiteral("、"));
+        for (qsizetype i = base.size() - 1; i >= 0; --i) // a typed NUL or other control character never
+            if (base.at(i).unicode() < 0x20 || base.at(i).unicode() == 0x7F) base.remove(i, 1); // stands in it
+        return today.toString(QStringLiteral("yyMMdd")) + QLatin1Char(' ') + base + QStringLiteral(".csv");
+    };
+    const QString &customer = invoice.Party[PartyBlock::CustomerName];
+    const QString name = compose(customer);
+    if (name.toUtf8().size() <= 255) return name;
+    // Too long for the file system: the customer part shortened by the rule slip names use.
+    return compose(FileCustomerPart(customer, 255 - int(compose(QString()).toUtf8().size())));
 }
 
 QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today)

@@ -35,5 +35,5 @@ ArchiveResult ArchiveSlipAsOwnPdf(const QString &dataRoot, const SlipDocument &s
         result.error = output->errorText();
         return result;
     }
-    return ArchiveIssuedPdf(dataRoot, path, ArchiveEntryOfSlip(slip));
+    return ArchiveIssuedPdf(dataRoot, output->writtenPdf(), ArchiveEntryOfSlip(slip));
 }

@@ -5,6 +5,7 @@
 #include "print/PdfPageSurface.h"
 #include "storage/FileErrors.h"
 #include "storage/SafeWrite.h"
+#include "storage/SlipFileName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,7 @@ public:
         return m_writer.get();
     }
     QString pdfPath() const override { return m_file.fileName(); }
+    QByteArray writtenPdf() const override { return m_written; }
     bool finish() override
     {
         if (!m_ready)
@@ -62,8 +64,14 @@ public:
             m_file.cancel();
             return true;
         }
+        if (!m_file.writtenContent(m_written)) {
+            m_error = FileErrorReason(file->errorString());
+            m_file.cancel();
+            return false;
+        }
         QString error;
         if (m_file.commit(&error) != SafeWriteOutcome::Written) {
+            m_written.clear();
             m_error = FileErrorReason(error);
             return false;
         }
@@ -76,6 +84,7 @@ private:
     SafeFileWriter m_file;
     QString m_title;
     std::unique_ptr<QPdfWriter> m_writer;
+    QByteArray m_written;
     bool m_ready = false;
     bool m_openWhenDone;
 };
@@ -85,9 +94,11 @@ QString pdfFileName(const QString &documentName)
 {
     QString name = documentName;
     name.replace(QLatin1Char('/'), QChar(0xFF0F)); // full-width solidus
-    name.remove(QChar(0));
+    for (qsizetype i = name.size() - 1; i >= 0; --i) // control characters (a NUL typed in a name) never
+        if (name.at(i).unicode() < 0x20 || name.at(i).unicode() == 0x7F) name.remove(i, 1); // stand in it
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
         name = QStringLiteral("印刷");
+    if (name.toUtf8().size() > 251) name = FileCustomerPart(name, 251); // the file system's limit with ".pdf"
     return name + QStringLiteral(".pdf");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -41,6 +42,10 @@ public:
     virtual bool finish() = 0;
     // The PDF file written or to be written; empty for a CUPS printer.
     virtual QString pdfPath() const { return {}; }
+    // After a successful finish(): the bytes of the PDF as they were written (taken from the file being
+    // written, before it got its name, so another program writing the same path meanwhile cannot swap
+    // them). Empty for a CUPS printer or when nothing was drawn.
+    virtual QByteArray writtenPdf() const { return {}; }
     QString errorText() const { return m_error; }
 
 protected:

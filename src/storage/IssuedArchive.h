@@ -9,7 +9,9 @@
 // The keeping of issued documents (電子保存): every slip, invoice and receipt written as a PDF is copied to
 // DataRoot + "Pelmo_Data/電子保存/<yyyy>/" under a name that carries its date, counterparty and amount,
 // never over an earlier file, made read-only, and listed in the index "索引.csv" of that folder (CP932,
-// CR LF, one line a file: date, counterparty, amount, kind, number, file name, SHA-256 of the file).
+// CR LF, one line a file: date, counterparty, amount, kind, number, file name, SHA-256 of the file, SHA-256
+// of the line before: a chain, see ArchiveIndex.h). The archive's folders and files are reached without
+// following a symbolic link; a component that is a link or not a folder is refused with a notice.
 
 struct ArchiveEntry
 {
@@ -34,20 +36,26 @@ QStringList ArchiveFolders(const QString &dataRoot);
 QString ArchivedFilePath(const QString &dataRoot, const QString &fileName);
 
 // The name of an entry without suffix and extension: date_party_amount_kind[_number], the party and kind
-// made safe for a file name.
+// made safe for a file name, the party shortened as a slip's customer is so that the name with a suffix
+// and ".pdf" fits the file system's limit.
 QString ArchiveBaseName(const ArchiveEntry &entry);
 
 struct ArchiveResult
 {
     bool ok = false;
-    QString path;  // the archived file
-    QString error; // why it failed, in Japanese
+    QString path;   // the archived file
+    QString error;  // why it failed, in Japanese
+    QString notice; // a repair made on the way (a kept file of an interrupted run given its line)
     ArchiveEntry entry;
 };
 
-// Copies the PDF at pdfPath into the archive (a name already taken gets "_2", "_3", …), makes it
-// read-only and appends its index line. A failure leaves no half entry: a copied file whose index line
-// could not be written is removed again.
+// Keeps the bytes of an issued PDF (those written to the printout, never read back from its path) in the
+// archive (a name already taken gets "_2", "_3", …), makes the copy read-only and appends its index line,
+// all under the index lock. The line is noted beside the index before the copy is made, so that a run
+// killed between the copy and its line is completed by the next one (or by --verify) from the copy's own
+// content; a failure leaves no half entry.
+ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QByteArray &pdf, ArchiveEntry entry);
+// The same for a PDF file made for the archive alone (read from pdfPath).
 ArchiveResult ArchiveIssuedPdf(const QString &dataRoot, const QString &pdfPath, ArchiveEntry entry);
 
 // The notice given when keeping failed (the printout itself is done).
@@ -60,7 +68,7 @@ struct ArchiveFilter
 {
     QString from;  // yyyymmdd, inclusive; empty = no bound
     QString to;    // yyyymmdd, inclusive
-    QString party; // a part of the counterparty
+    QString party; // a part of the counterparty, as typed (commas and widths match either way)
     std::optional<qint64> min;
     std::optional<qint64> max;
 
@@ -69,6 +77,47 @@ struct ArchiveFilter
 
 // The archived files (full paths) that are missing or whose SHA-256 no longer matches the index.
 QStringList TamperedArchiveFiles(const QString &dataRoot);
+
+// The state of the index at one moment, to be kept on paper or given to the accountant: the date, the
+// number of lines and the chain's head. Its text is "yyyymmdd-<lines>-<SHA-256>".
+struct ArchiveCheckpoint
+{
+    QString date; // yyyymmdd
+    int entries = 0;
+    QString head;
+
+    QString text() const;
+    static std::optional<ArchiveCheckpoint> fromText(const QString &text);
+};
+
+// The checkpoint of the index as it is now (date = the given day). Nothing, with *error, when there is no
+// index or no line yet.
+std::optional<ArchiveCheckpoint> CurrentArchiveCheckpoint(const QString &dataRoot, const QString &date,
+                                                          QString *error);
+
+struct ArchiveFinding
+{
+    QString where; // a kept file's path, or the index and a line number
+    QString what;  // in Japanese
+};
+
+struct ArchiveCheck
+{
+    bool archiveFound = false; // the archive folder exists
+    bool indexFound = false;
+    int entries = 0;
+    QList<ArchiveFinding> findings;
+    QStringList repaired; // kept files of an interrupted run that were given their line, said in Japanese
+};
+
+// Checks the whole archive: the chain of the index, every line's file (present, a plain file inside the
+// archive, its SHA-256 as listed), every PDF on disk listed, and with since the index up to the checkpoint
+// unchanged. Only files inside the archive are read. Completes an interrupted keeping first (see
+// ArchiveIssuedPdf), saying so in repaired.
+ArchiveCheck VerifyArchive(const QString &dataRoot, const std::optional<ArchiveCheckpoint> &since = {});
+
+// A text fit for one line of a listing: control characters shown as "?".
+QString PrintableArchiveText(const QString &text);
 
 // The SHA-256 of a file's bytes in lower-case hex; empty when it cannot be read.
 QString FileSha256(const QString &path);

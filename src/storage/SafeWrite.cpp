@@ -1,6 +1,7 @@
 #include "storage/SafeWrite.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -28,11 +29,57 @@ QString systemError(int errorNumber)
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
-QByteArray hiddenTempPath(const QString &folder, const QString &name)
+// A hidden name of 24 bytes or fewer, whatever the target's length: a target named up to the file system's
+// limit still gets a temporary file beside it.
+QByteArray hiddenTempPath(const QString &folder)
 {
     const QString random = QString::number(QRandomGenerator::global()->generate64(), 36);
-    return QFile::encodeName(folder + QLatin1Char('/') + TempPrefix + name + QLatin1Char('.') + random +
-                             TempSuffix);
+    return QFile::encodeName(folder + QLatin1Char('/') + TempPrefix + random + TempSuffix);
+}
+
+// How long a claim marker may stand before it is taken for one left by a killed program. Claiming a name
+// takes a rename; a marker older than this was never going to be removed by its maker.
+constexpr int StaleClaimSeconds = 30;
+
+// On a drive that has neither hard links nor a rename that refuses to replace, a new name is claimed
+// under an exclusively created marker (a hidden name that no listing shows, derived from the target so that
+// every program claiming that name uses the same marker): holding it, the name is checked and the complete
+// temporary file renamed to it. No empty or partial file ever stands under the target's name. Returns 0,
+// EEXIST or another error number.
+int claimUnderMarker(const QString &folder, const QString &targetName, const QByteArray &tempPath,
+                     const QByteArray &finalPath)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(targetName.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray marker =
+        QFile::encodeName(folder + QLatin1Char('/') + TempPrefix) + digest + ".claim" + TempSuffix.toLatin1();
+    bool held = false;
+    for (int attempt = 0; attempt < 500 && !held; ++attempt) {
+        const int fd = ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            held = true;
+            break;
+        }
+        if (errno != EEXIST) return errno;
+        struct stat info;
+        if (::lstat(marker.constData(), &info) == 0 && ::time(nullptr) - info.st_mtime > StaleClaimSeconds) {
+            ::unlink(marker.constData());
+            continue;
+        }
+        ::usleep(20000);
+    }
+    if (!held) return EBUSY;
+    int result = 0;
+    struct stat existing;
+    if (::lstat(finalPath.constData(), &existing) == 0)
+        result = EEXIST;
+    else if (errno != ENOENT)
+        result = errno;
+    else if (::rename(tempPath.constData(), finalPath.constData()) != 0)
+        result = errno;
+    ::unlink(marker.constData());
+    return result;
 }
 
 // Tries to take newPath for the complete temporary file without replacing anything. Returns 0, EEXIST or
@@ -55,8 +102,8 @@ bool IsSafeWriteTemporaryName(const QString &fileName)
     return fileName.startsWith(TempPrefix) && fileName.endsWith(TempSuffix);
 }
 
-SafeFileWriter::SafeFileWriter(const QString &path, SafeWriteMode mode)
-    : m_path(path), m_mode(mode)
+SafeFileWriter::SafeFileWriter(const QString &path, SafeWriteMode mode, SafeWriteLinks links)
+    : m_path(path), m_mode(mode), m_followLinks(links == SafeWriteLinks::Follow)
 {
 }
 
@@ -85,36 +132,38 @@ bool SafeFileWriter::open(QString *error)
 {
     cancel();
     m_nameTaken = false;
-    // A link is followed: the file it points at is the one written, and the link stays.
+    // A link is followed unless told otherwise: the file it points at is the one written, and the link stays.
     const QFileInfo given(m_path);
-    const QFileInfo target(
-        given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath() : m_path);
+    const QFileInfo target(m_followLinks && given.isSymLink() && !given.canonicalFilePath().isEmpty()
+                               ? given.canonicalFilePath()
+                               : m_path);
     m_folder = target.absolutePath();
     m_targetName = target.fileName();
     m_finalPath = QFile::encodeName(target.absoluteFilePath());
 
     // A file that is replaced keeps its permissions; a new one gets the usual ones (0666 less the umask).
     struct stat old;
-    m_existed = ::stat(m_finalPath.constData(), &old) == 0;
+    m_existed = (m_followLinks ? ::stat(m_finalPath.constData(), &old)
+                               : ::lstat(m_finalPath.constData(), &old)) == 0;
     if (m_existed && m_mode == SafeWriteMode::CreateNew) {
         m_nameTaken = true;
         fail(EEXIST, error);
         return false;
     }
     if (m_existed && !S_ISREG(old.st_mode)) {
-        fail(EISDIR, error);
+        fail(S_ISLNK(old.st_mode) ? ELOOP : EISDIR, error);
         return false;
     }
 
     m_unnamed = false;
     if (g_unnamedAllowed) {
-        m_fd = ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        m_fd = ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         m_unnamed = m_fd >= 0;
     }
     if (!m_unnamed) {
         for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
-            m_tempPath = hiddenTempPath(m_folder, m_targetName);
-            m_fd = ::open(m_tempPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            m_tempPath = hiddenTempPath(m_folder);
+            m_fd = ::open(m_tempPath.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
             if (m_fd < 0) {
                 const int e = errno;
                 m_tempPath.clear();
@@ -163,7 +212,7 @@ SafeWriteOutcome SafeFileWriter::commit(QString *error)
         // The unnamed file gets a hidden name first, then takes the target's name like a named one.
         const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_tempPath = hiddenTempPath(m_folder, m_targetName);
+            m_tempPath = hiddenTempPath(m_folder);
             if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, m_tempPath.constData(),
                          AT_SYMLINK_FOLLOW) == 0)
                 break;
@@ -183,27 +232,15 @@ SafeWriteOutcome SafeFileWriter::commit(QString *error)
         // links fall back to renaming without replacing, where the system offers it.
         int e = linkNoReplace(tempPath, m_finalPath);
         if (e != 0 && e != EEXIST) {
-            if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, m_finalPath.constData(),
-                            RENAME_NOREPLACE) == 0) {
+            e = ::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, m_finalPath.constData(),
+                            RENAME_NOREPLACE) == 0
+                    ? 0
+                    : errno;
+            if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP)
+                e = claimUnderMarker(m_folder, m_targetName, tempPath, m_finalPath);
+            if (e == 0) {
                 m_tempPath.clear();
                 return SafeWriteOutcome::Written;
-            }
-            e = errno;
-            if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) {
-                // Last resort: claim the name with an exclusive create, then put the content in its place.
-                const int claim =
-                    ::open(m_finalPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-                if (claim < 0) {
-                    e = errno;
-                } else {
-                    ::close(claim);
-                    e = ::rename(tempPath.constData(), m_finalPath.constData()) == 0 ? 0 : errno;
-                    if (e == 0) {
-                        m_tempPath.clear();
-                        return SafeWriteOutcome::Written;
-                    }
-                    ::unlink(m_finalPath.constData());
-                }
             }
         }
         cancel(); // removes the temporary name
@@ -221,10 +258,27 @@ SafeWriteOutcome SafeFileWriter::commit(QString *error)
     return SafeWriteOutcome::Written;
 }
 
-SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &bytes, SafeWriteMode mode,
-                                     QString *error)
+bool SafeFileWriter::writtenContent(QByteArray &content)
 {
-    SafeFileWriter writer(path, mode);
+    content.clear();
+    if (m_fd < 0 || !m_device || !m_device->flush()) return false;
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0) return false;
+    content.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::pread(m_fd, content.data() + done, size_t(content.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &bytes, SafeWriteMode mode,
+                                     QString *error, SafeWriteLinks links)
+{
+    SafeFileWriter writer(path, mode, links);
     if (!writer.open(error)) return writer.nameTaken() ? SafeWriteOutcome::NameTaken : SafeWriteOutcome::Failed;
     writer.device()->write(bytes); // a failed write is found by commit()
     return writer.commit(error);

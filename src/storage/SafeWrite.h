@@ -13,12 +13,20 @@
 //
 // Where the kernel offers unnamed temporary files the temporary file has no name until it is complete.
 // Where it does not (shared network drives, FAT) the temporary file is visible for a moment under a hidden
-// name (".pelmo-<target>.<random>.tmp"): every folder listing skips names with a leading dot, and stale ones
-// are removed at start-up by RemoveStaleTemporaryFiles.
+// name (".pelmo-<random>.tmp", short whatever the target's length): every folder listing skips names with a
+// leading dot, and stale ones are removed at start-up by RemoveStaleTemporaryFiles.
+//
+// A new name (CreateNew) is taken without ever showing an empty or partial file under it: with a hard link,
+// else a rename that refuses to replace, else under a hidden claim marker (".pelmo-<digest>.claim.tmp").
 
 enum class SafeWriteMode {
     Replace,   // the target is created or replaced
     CreateNew, // the target must not exist: when it does, nothing is written (another program took the name)
+};
+
+enum class SafeWriteLinks {
+    Follow, // a target that is a symbolic link: the file it points at is written
+    Refuse, // a target that is a symbolic link is not written (the write fails)
 };
 
 enum class SafeWriteOutcome {
@@ -29,7 +37,7 @@ enum class SafeWriteOutcome {
 
 // Writes bytes to path. *error (when given) receives the system's error text on failure.
 SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &bytes, SafeWriteMode mode,
-                                     QString *error = nullptr);
+                                     QString *error = nullptr, SafeWriteLinks links = SafeWriteLinks::Follow);
 
 // The same safe write for content that is produced piece by piece (a PDF page after page): open() makes the
 // temporary file, device() takes the content, commit() puts it in place. Destroyed without commit(), or after
@@ -37,7 +45,8 @@ SafeWriteOutcome WriteFileAtomically(const QString &path, const QByteArray &byte
 class SafeFileWriter
 {
 public:
-    explicit SafeFileWriter(const QString &path, SafeWriteMode mode = SafeWriteMode::Replace);
+    explicit SafeFileWriter(const QString &path, SafeWriteMode mode = SafeWriteMode::Replace,
+                            SafeWriteLinks links = SafeWriteLinks::Follow);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter &) = delete;
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
@@ -51,6 +60,9 @@ public:
     // Flushes, waits for the disk and gives the target its new content. A write that failed on the way
     // fails here with its reason; nothing is then replaced.
     SafeWriteOutcome commit(QString *error = nullptr);
+    // The bytes written so far, read back from the temporary file itself (not from any name), before
+    // commit(). False when they cannot be read.
+    bool writtenContent(QByteArray &content);
     void cancel();
     // After a failed open() or commit() in CreateNew mode: another file had the name.
     bool nameTaken() const { return m_nameTaken; }
@@ -68,6 +80,7 @@ private:
     bool m_unnamed = false;
     bool m_existed = false;
     bool m_nameTaken = false;
+    bool m_followLinks = true;
     std::unique_ptr<QFile> m_device;
 };
 

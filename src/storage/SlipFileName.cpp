@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int FileNameByteLimit = 255; // the longest name (in UTF-8 bytes) the file system takes
@@ -71,6 +73,13 @@ QString SlipNumberPart(const QString &slipNumber)
 
 QString FileCustomerPart(const QString &customerName)
 {
+    // Date and number take at most 14 + a few bytes; the customer part gets the rest of the limit. A name
+    // that fits is kept whole (every name of 71 characters or fewer).
+    return FileCustomerPart(customerName, FileNameByteLimit - 40);
+}
+
+QString FileCustomerPart(const QString &customerName, int byteBudget)
+{
     QString out;
     const QString safe = SafeCustomerName(customerName);
     out.reserve(safe.size());
@@ -88,11 +97,10 @@ QString FileCustomerPart(const QString &customerName)
     }
     if (out.isEmpty())
         return QStringLiteral("-");
-    // Date and number take at most 14 + a few bytes; the customer part gets the rest of the limit. A name
-    // that fits is kept whole (every name of 71 characters or fewer). A longer one keeps its start and ends
-    // in "～" and eight hex digits drawn from the whole name, so that two long names sharing their start
-    // still get files and number sequences of their own.
-    constexpr int budget = FileNameByteLimit - 40;
+    // A name longer than the budget keeps its start and ends in "～" and eight hex digits drawn from the
+    // whole name, so that two long names sharing their start still get files and number sequences of their
+    // own.
+    const int budget = std::max(byteBudget, 16);
     const QByteArray utf8 = out.toUtf8();
     if (utf8.size() <= budget)
         return out;

@@ -31,6 +31,9 @@ QString SlipNumberPart(const QString &slipNumber);
 // The customer part exactly as it stands in the file name: SafeCustomerName without the characters that
 // never stand in a file name and cut so that the whole name fits the file system's limit.
 QString FileCustomerPart(const QString &customerName);
+// The same rule for a name that gives the customer part at most byteBudget bytes (UTF-8): a longer part
+// keeps its start and ends in "～" and eight hex digits drawn from the whole name.
+QString FileCustomerPart(const QString &customerName, int byteBudget);
 
 // The file name of the slip: date part, "_", number part, "_", customer part. First rewrites "，" to ","
 // in the document's customer name, as the program always has.

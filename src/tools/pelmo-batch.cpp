@@ -67,8 +67,10 @@ const char *const Usage =
     "  pelmo-batch export csv SLIPFILE -o OUT.csv [--replace-unreadable]\n"
     "      Writes the slip as the text or CSV file the export commands write.\n"
     "  pelmo-batch archive [--from yyyymmdd] [--to yyyymmdd] [--party TEXT] [--min N] [--max N]\n"
-    "  pelmo-batch archive --verify\n"
-    "      Lists the kept PDFs of issued documents, or names those that no longer match the index.\n"
+    "  pelmo-batch archive --verify [--since CHECKPOINT]\n"
+    "  pelmo-batch archive --checkpoint\n"
+    "      Lists the kept PDFs of issued documents; checks the archive against its chained index and\n"
+    "      names every finding; prints the index's checkpoint to keep on paper.\n"
     "%BILLING%"
     "  pelmo-batch --help\n"
     "      Shows this text.\n"
@@ -85,7 +87,9 @@ const char *const Usage =
     "each character that cannot be read, as the window opens it.\n"
     "\n"
     "Exit status: 0 done, 1 a slip file or the output could not be read or written (or an output file is\n"
-    "read-only), 2 wrong usage (or an output that would replace a slip file or lies in a data folder).\n";
+    "read-only), 2 wrong usage (or an output that would replace a slip file or lies in a data folder),\n"
+    "3 written, not kept: pdf, receipt or invoice wrote its output but could not keep the copy in the\n"
+    "archive of issued documents (Pelmo_Data/電子保存); the reason is on standard error.\n";
 
 QString usageText()
 {
@@ -197,22 +201,25 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
         return 1;
     }
     // A PDF of one slip is an issued document; in a run of several each slip is kept as a PDF of its own.
+    bool kept = true;
     if (slipPaths.size() == 1) {
-        batch::keepIssuedPdf(settings, outPath, ArchiveEntryOfSlip(onlySlip));
+        kept = batch::keepIssuedPdf(settings, output->writtenPdf(), ArchiveEntryOfSlip(onlySlip));
     } else if (settings.CheckArchive != 0) {
         for (const QString &path : slipPaths) {
             SlipDocument filed;
             if (!batch::rereadSlipFile(path, filed)) {
                 err() << "pelmo-batch: " << path << ": could no longer be read; not kept in the archive"
                       << Qt::endl;
+                kept = false;
                 continue;
             }
             const SlipDocument slip = openedSlip(filed, settings);
-            batch::reportArchiveFailure(
-                ArchiveSlipAsOwnPdf(DataRoot(), slip, printOptions(settings, labels, typefaceMarker, slip)));
+            kept = batch::reportArchiveFailure(ArchiveSlipAsOwnPdf(
+                       DataRoot(), slip, printOptions(settings, labels, typefaceMarker, slip))) &&
+                   kept;
         }
     }
-    return 0;
+    return kept ? 0 : batch::WrittenNotKeptStatus;
 }
 
 int recalc(const QString &slipPath)

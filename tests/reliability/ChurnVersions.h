@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/SlipDocument.h"
 #include "storage/Cp932.h"
+#include "storage/IssuedArchive.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFileFormat.h"
 
@@ -45,6 +46,31 @@ inline SlipDocument slip(qint64 k)
 inline QByteArray slipBytes(qint64 k)
 {
     return crLfJoined(SlipFileLines(slip(k)));
+}
+
+// Version k saved as a new slip of its own number (a new name every time).
+inline SlipDocument numberedSlip(qint64 k)
+{
+    SlipDocument doc = slip(k);
+    doc.SlipNumber = QString::number(k + 1);
+    return doc;
+}
+
+inline QByteArray numberedSlipBytes(qint64 k)
+{
+    return crLfJoined(SlipFileLines(numberedSlip(k)));
+}
+
+// Version k as an issued PDF kept in the archive.
+inline QByteArray issuedPdf(qint64 k)
+{
+    return "%PDF-1.4 " + marker(k).toLatin1() + QByteArray(int(k % 3000), 'p') + "\n%%EOF\n";
+}
+
+inline ArchiveEntry issuedEntry(qint64 k)
+{
+    return {QStringLiteral("20261213"), QStringLiteral("耐久テスト"), k, QStringLiteral("納品書"),
+            QString::number(k + 1), {}, {}};
 }
 
 inline SettingsFile settings(qint64 k)

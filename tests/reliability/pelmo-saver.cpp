@@ -3,7 +3,11 @@
 //
 //   pelmo-saver churn <folder> <first version> <unnamed temporary files 0|1>
 //       writes version after version of <folder>/slips/<slip>, <folder>/pelm7.ini and product 1 in
-//       <folder>/products until it is killed.
+//       <folder>/products, saves each version as a new slip in <folder>/new and keeps it as an issued PDF in
+//       the archive under <folder>/, until it is killed.
+//   pelmo-saver archive <data root> <writer> <count>
+//       keeps count issued PDFs in the archive under the data root (the same entries as every other writer,
+//       contents of its own), one line per PDF: "kept <file name>".
 //   pelmo-saver share <slip folder> <writer> <count>
 //       saves count new slips, each numbered after the largest number in the folder, and prints one line
 //       per slip: "saved <file name>", plus "asked-overwrite <file name>" for an overwrite question (answered
@@ -13,6 +17,7 @@
 
 #include "catalogue/ProductCatalogue.h"
 #include "core/Prompt.h"
+#include "storage/IssuedArchive.h"
 #include "storage/SafeWrite.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipHistory.h"
@@ -66,7 +71,27 @@ int churnFiles(const QString &folder, qint64 first, bool unnamed)
         if (!SaveSlip(doc, folder + QStringLiteral("/slips"), false).saved) return 2;
         if (!WriteSettings(folder + QStringLiteral("/pelm7.ini"), churn::settings(k))) return 3;
         if (!catalogue.registerProduct(churn::product(k)).ok) return 4;
+        SlipDocument fresh = churn::numberedSlip(k);
+        if (!SaveSlip(fresh, folder + QStringLiteral("/new"), false).saved) return 5;
+        if (!ArchiveIssuedPdf(folder + u'/', churn::issuedPdf(k), churn::issuedEntry(k)).ok) return 6;
     }
+}
+
+int keepIssued(const QString &dataRoot, const QString &writer, int count)
+{
+    QTextStream out(stdout);
+    for (int i = 0; i < count; ++i) {
+        // Every writer keeps the same documents (the same names) with contents of its own.
+        const qint64 k = writer.toLongLong() * 1000 + i;
+        const ArchiveResult result = ArchiveIssuedPdf(dataRoot, churn::issuedPdf(k), churn::issuedEntry(i));
+        if (!result.ok) {
+            std::fputs(qPrintable(result.error + u'\n'), stderr);
+            return 1;
+        }
+        out << "kept " << result.entry.fileName << '\n';
+        out.flush();
+    }
+    return 0;
 }
 
 int shareFolder(const QString &folder, const QString &writer, int count)
@@ -95,8 +120,11 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 5 && args.at(1) == QStringLiteral("churn"))
         return churnFiles(args.at(2), args.at(3).toLongLong(), args.at(4) == QStringLiteral("1"));
+    if (args.size() == 5 && args.at(1) == QStringLiteral("archive"))
+        return keepIssued(args.at(2), args.at(3), args.at(4).toInt());
     if (args.size() == 5 && args.at(1) == QStringLiteral("share"))
         return shareFolder(args.at(2), args.at(3), args.at(4).toInt());
-    std::fputs("usage: pelmo-saver churn <folder> <first> <0|1> | share <folder> <writer> <count>\n", stderr);
+    std::fputs("usage: pelmo-saver churn <folder> <first> <0|1> | share <folder> <writer> <count>"
+               " | archive <data root> <writer> <count>\n", stderr);
     return 1;
 }

@@ -214,7 +214,7 @@ int printInvoice(InvoiceArgs &a)
         err() << "pelmo-batch: " << a.pdf << ": " << output->errorText() << Qt::endl;
         return 1;
     }
-    batch::keepIssuedPdf(settings, a.pdf, ArchiveEntryOfInvoice(invoice, printed));
+    const bool kept = batch::keepIssuedPdf(settings, output->writtenPdf(), ArchiveEntryOfInvoice(invoice, printed));
     if (!a.csv.isEmpty()) {
         QString error;
         if (!WriteInvoiceCsv(a.csv, invoice, Today(), &error)) {
@@ -222,7 +222,7 @@ int printInvoice(InvoiceArgs &a)
             return 1;
         }
     }
-    return 0;
+    return kept ? 0 : batch::WrittenNotKeptStatus;
 }
 
 } // namespace

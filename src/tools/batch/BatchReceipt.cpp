@@ -100,7 +100,8 @@ int printReceipt(const batch::OneSlipArgs &args)
         batch::err() << "pelmo-batch: " << args.out << ": " << output->errorText() << Qt::endl;
         return 1;
     }
-    batch::keepIssuedPdf(settings, args.out, ArchiveEntryOfReceipt(receipt));
+    if (!batch::keepIssuedPdf(settings, output->writtenPdf(), ArchiveEntryOfReceipt(receipt)))
+        return batch::WrittenNotKeptStatus;
     return 0;
 }
 

@@ -59,11 +59,16 @@ struct OneSlipArgs
 };
 QString parseOneSlipArgs(const QStringList &args, const QStringList &flags, OneSlipArgs &parsed);
 
-// Keeps a PDF just written in the archive of issued documents when the settings ask for it (line 125). A
-// failure is told on standard error; the PDF itself stays written.
-void keepIssuedPdf(const SettingsFile &settings, const QString &pdfPath, const ArchiveEntry &entry);
-// Tells on standard error that keeping a PDF failed (the printout itself is done).
-void reportArchiveFailure(const ArchiveResult &result);
+// The exit status of a command whose output was written but whose copy in the archive of issued documents
+// could not be kept ("written, not kept").
+constexpr int WrittenNotKeptStatus = 3;
+
+// Keeps the bytes of a PDF just written in the archive of issued documents when the settings ask for it
+// (line 125). A failure is told on standard error (the PDF itself stays written) and gives false.
+bool keepIssuedPdf(const SettingsFile &settings, const QByteArray &pdf, const ArchiveEntry &entry);
+// Tells on standard error that keeping a PDF failed (the printout itself is done), and any repair made on
+// the way. False when it failed.
+bool reportArchiveFailure(const ArchiveResult &result);
 
 } // namespace batch
 

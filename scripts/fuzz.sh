@@ -29,6 +29,7 @@ seeds() {
     parcel_slip|parcel_gift) echo $d/exchange/parcel/* ;;
     zipfin_result) echo $d/exchange/zipfin/* ;;
     catalogue_csv|stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
+    address_book|address_csv) echo $d/postal/* $d/invoice_csv/*/* ;;
     *) echo $d/exchange/accounting/* ;;
   esac
 }

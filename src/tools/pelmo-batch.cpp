@@ -22,6 +22,7 @@
 #include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
 #include "tools/batch/BatchSlip.h"
+#include "tools/batch/BatchAddresses.h"
 #include "tools/batch/BatchBilling.h"
 #include "tools/batch/BatchProcessEnd.h"
 
@@ -67,6 +68,7 @@ const char *const Usage =
     "  pelmo-batch archive --verify\n"
     "      Lists the kept PDFs of issued documents, or names those that no longer match the index.\n"
     "%BILLING%"
+    "%ADDRESSES%"
     "  pelmo-batch --help\n"
     "      Shows this text.\n"
     "  pelmo-batch --version\n"
@@ -77,7 +79,9 @@ const char *const Usage =
 
 QString usageText()
 {
-    return QString::fromUtf8(Usage).replace(QStringLiteral("%BILLING%"), QString::fromUtf8(BillingUsage));
+    return QString::fromUtf8(Usage)
+        .replace(QStringLiteral("%BILLING%"), QString::fromUtf8(BillingUsage))
+        .replace(QStringLiteral("%ADDRESSES%"), QString::fromUtf8(AddressesUsage));
 }
 
 // Notices that reading would show in a window go to standard error; questions take their default answer.
@@ -305,6 +309,10 @@ int main(int argc, char *argv[])
 
     if (command == QStringLiteral("catalogue"))
         return batch_catalogue::run(args, argc, argv, usageError);
+    if (command == QStringLiteral("addresses"))
+        return BatchAddressesCommand(args, argc, argv);
+    if (command == QStringLiteral("postal-codes"))
+        return BatchPostalCodesCommand(args, argc, argv);
 
     return usageError(QStringLiteral("unknown command ") + command);
 }

@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -320,6 +321,69 @@ private slots:
         QCOMPARE(copy->text(), QStringLiteral("コピー"));
         copy->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("〒100-0001 東京都千代田区千代田"));
+    }
+
+    void importExportAndTheRemainingButtons()
+    {
+        AddressBookWindow &window = openBook({entry(QStringLiteral("既存"), QStringLiteral("きそん"))});
+        // 取込 → CSVファイルから, and 保存した伝票の納品先から (the slip folder is empty).
+        const QString csv = QDir::homePath() + QStringLiteral("/in.csv");
+        QFile in(csv);
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(QStringLiteral("氏名,住所\r\nCSV商店,京都府\r\n").toUtf8());
+        in.close();
+        window.importCsv(csv);
+        QCOMPARE(window.book().records().size(), 2);
+        QVERIFY(m_prompt.messages.last().text.startsWith(QStringLiteral("1件を取り込みました。")));
+        window.importFromSlips();
+        QVERIFY(m_prompt.messages.last().text.contains(QStringLiteral("住所録にない納品先はありませんでした")));
+        // CSV書出: read back by the import, the same entries.
+        const QString out = QDir::homePath() + QStringLiteral("/out.csv");
+        window.exportCsv(out, true);
+        QVERIFY(m_prompt.messages.last().text.contains(out));
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(window.importButtonMenuCount(), 2);
+
+        // 新規グループ and 名前変更 ask for the name.
+        whenModal([](QWidget *w) {
+            auto *input = qobject_cast<QInputDialog *>(w);
+            QVERIFY(input);
+            input->setTextValue(QStringLiteral("得意先"));
+            input->accept();
+        });
+        click(&window, "newGroupButton");
+        QCOMPARE(window.groups()->groupChooser()->currentText(), QStringLiteral("1: 得意先"));
+        whenModal([](QWidget *w) {
+            auto *input = qobject_cast<QInputDialog *>(w);
+            QVERIFY(input);
+            input->setTextValue(QStringLiteral("上得意"));
+            input->accept();
+        });
+        click(&window, "renameGroupButton");
+        QCOMPARE(window.groups()->groupChooser()->currentText(), QStringLiteral("1: 上得意"));
+        // 印刷 of an empty group says so.
+        click(&window, "printGroupButton");
+        QCOMPARE(m_prompt.messages.last().text, QStringLiteral("このグループには登録がありません"));
+
+        // 住所検索 in the dialog fills the address even over a typed one.
+        onDialog([](AddressEditDialog *dialog) {
+            dialog->address1Edit()->setText(QStringLiteral("別の住所"));
+            dialog->postalCodeEdit()->setText(QStringLiteral("〒530-0001"));
+            dialog->findChild<QPushButton *>(QStringLiteral("postalLookupButton"))->click();
+            QCOMPARE(dialog->postalCodeEdit()->text(), QStringLiteral("530-0001"));
+            QVERIFY(dialog->address1Edit()->text().startsWith(QStringLiteral("大阪府大阪市北区梅田")));
+            dialog->reject();
+        });
+        click(&window, "addButton");
+
+        PostalSearchWindow search(QStringLiteral("どこか"));
+        search.show();
+        search.findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
+        QVERIFY(!search.isVisible());
+        click(&window, "closeButton");
+        QVERIFY(!window.isVisible());
     }
 
     // --- End to end with the slip program's main window ---

@@ -140,6 +140,12 @@ bool AddressBookWindow::listen()
     return m_server->listen(AddressBookTitle());
 }
 
+int AddressBookWindow::importButtonMenuCount() const
+{
+    const auto *button = findChild<QPushButton *>(QStringLiteral("importButton"));
+    return button && button->menu() ? static_cast<int>(button->menu()->actions().size()) : 0;
+}
+
 void AddressBookWindow::keyMessage(const QString &text)
 {
     if (text != AddressHandOverKey()) return;

@@ -43,6 +43,8 @@ public:
     const AddressRecord *selected() const;
     void selectById(const QString &id);
     void reload();
+    // The choices behind 取込 (from filed slips, from a CSV file).
+    int importButtonMenuCount() const;
 
 private:
     void buildButtons(QWidget *bar);

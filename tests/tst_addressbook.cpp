@@ -402,6 +402,11 @@ private slots:
         for (const PostalEntry &e : table.search(QStringLiteral("札幌市"))) byAddress << e.code;
         QCOMPARE(byAddress, (QStringList{u"0600000"_s, u"0600042"_s, u"0640941"_s}));
 
+        // A quoted field may hold a tab or a line break, which the file uses between its fields.
+        PostalCodeTable odd;
+        QVERIFY(odd.loadBytes(BuildPostalCodeFile({PostalRow{u"1234567"_s, u"県"_s, u"市\t区"_s, u"町\n丁目"_s}})));
+        QCOMPARE(odd.lookupCode(u"1234567"_s).value(0).address(), u"県市 区町 丁目"_s);
+
         QVERIFY(!ParseKenAll(EncodeCp932(QStringLiteral("名前,住所\r\n")), &rows, &error));
         QVERIFY(error.startsWith(QStringLiteral("1行目")));
     }

@@ -208,8 +208,26 @@ QList<PostalEntry> PostalCodeTable::search(const QString &text, int limit) const
     return searchAddress(text, limit);
 }
 
+namespace {
+
+// A name holds no tab or line break: those separate the file's fields and lines.
+QString oneField(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    }
+    return text;
+}
+
+} // namespace
+
 QByteArray BuildPostalCodeFile(QList<PostalRow> rows)
 {
+    for (PostalRow &r : rows) {
+        r.prefecture = oneField(r.prefecture);
+        r.city = oneField(r.city);
+        r.town = oneField(r.town);
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const PostalRow &a, const PostalRow &b) {
         // Five-digit codes sort as their first code.
         const QString ka = a.code.size() == 5 ? a.code + QStringLiteral("00") : a.code;

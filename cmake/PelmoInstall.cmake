@@ -1,6 +1,7 @@
 # Installation in the layout of a Linux desktop program, and the Debian package made from it.
 #
-#   bin/                    pelmo, pelmo-batch, pelmo-sendkey (installed in src/CMakeLists.txt)
+#   bin/                    pelmo, pelmo-batch, pelmo-sendkey and the companions corvid (address book)
+#                           and zipfin (postal-code search) (installed in src/CMakeLists.txt)
 #   share/pelmo/            the manual and the other shared files; the program finds them as
 #                           ../share/pelmo beside its own folder, as it does in the build tree
 #   share/applications/     the menu entry        share/metainfo/   the software-centre description
@@ -15,6 +16,7 @@ set(PELMO_SHARE ${PROJECT_SOURCE_DIR}/share)
 
 install(DIRECTORY ${PELMO_SHARE}/pelmo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pelmo)
 install(FILES ${PELMO_SHARE}/applications/${PELMO_APP_ID}.desktop
+              ${PELMO_SHARE}/applications/${PELMO_APP_ID}.AddressBook.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PELMO_SHARE}/metainfo/${PELMO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

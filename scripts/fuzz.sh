@@ -31,6 +31,7 @@ seeds() {
     catalogue_csv) echo $d/catalogue_csv/* $d/invoice_csv/*/* $d/export/*/* ;;
     stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
     archive_index) echo $d/archive/*/* ;;
+    address_book|address_csv) echo $d/postal/* $d/invoice_csv/*/* ;;
     *) echo $d/exchange/accounting/* ;;
   esac
 }

@@ -24,6 +24,7 @@
 #include "storage/SlipFileReader.h"
 #include "tools/batch/BatchFiles.h"
 #include "tools/batch/BatchSlip.h"
+#include "tools/batch/BatchAddresses.h"
 #include "tools/batch/BatchBilling.h"
 #include "tools/batch/BatchProcessEnd.h"
 
@@ -72,6 +73,7 @@ const char *const Usage =
     "      Lists the kept PDFs of issued documents; checks the archive against its chained index and\n"
     "      names every finding; prints the index's checkpoint to keep on paper.\n"
     "%BILLING%"
+    "%ADDRESSES%"
     "  pelmo-batch --help\n"
     "      Shows this text.\n"
     "  pelmo-batch --version\n"
@@ -93,7 +95,9 @@ const char *const Usage =
 
 QString usageText()
 {
-    return QString::fromUtf8(Usage).replace(QStringLiteral("%BILLING%"), QString::fromUtf8(BillingUsage));
+    return QString::fromUtf8(Usage)
+        .replace(QStringLiteral("%BILLING%"), QString::fromUtf8(BillingUsage))
+        .replace(QStringLiteral("%ADDRESSES%"), QString::fromUtf8(AddressesUsage));
 }
 
 // Notices that reading would show in a window go to standard error; questions take their default answer.
@@ -337,6 +341,10 @@ int main(int argc, char *argv[])
 
     if (command == QStringLiteral("catalogue"))
         return batch_catalogue::run(args, argc, argv, usageError);
+    if (command == QStringLiteral("addresses"))
+        return BatchAddressesCommand(args, argc, argv);
+    if (command == QStringLiteral("postal-codes"))
+        return BatchPostalCodesCommand(args, argc, argv);
 
     return usageError(QStringLiteral("unknown command ") + command);
 }

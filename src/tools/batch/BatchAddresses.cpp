@@ -1,5 +1,7 @@
 #include "tools/batch/BatchAddresses.h"
 
+#include "tools/batch/BatchFiles.h"
+
 #include "addressbook/AddressBook.h"
 #include "addressbook/AddressCsv.h"
 #include "addressbook/PostalCodes.h"
@@ -127,6 +129,8 @@ int BatchAddressesCommand(const QStringList &args, int argc, char *argv[])
                 return usage(QStringLiteral("export takes one output file"));
         }
         if (path.isEmpty()) return usage(QStringLiteral("export needs OUT.csv"));
+        // The export never replaces the address book itself or a file in the data folders.
+        if (const int refused = batch::checkOutputs({path}, {book.path()})) return refused;
         if (!openBook(book)) return 1;
         QList<AddressRecord> records = book.records();
         std::sort(records.begin(), records.end(), AddressLessThan);

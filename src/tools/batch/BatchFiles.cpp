@@ -133,7 +133,7 @@ int checkOutputs(const QStringList &outputs, const QStringList &inputs)
         if (id) {
             for (const auto &[known, input] : inputFiles) {
                 if (known == *id) {
-                    refuse(output, QStringLiteral("it is the slip file %1 that is read").arg(input));
+                    refuse(output, QStringLiteral("it is the file %1 that is read").arg(input));
                     return 2;
                 }
             }

@@ -28,6 +28,7 @@ seeds() {
     address_handover|printing_order) echo $d/exchange/address-handover/* $d/exchange/transfer/* $d/exchange/address-send/* ;;
     parcel_slip|parcel_gift) echo $d/exchange/parcel/* ;;
     zipfin_result) echo $d/exchange/zipfin/* ;;
+    print_face) echo $d/fonts/*.seed ;;
     catalogue_csv|stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
     *) echo $d/exchange/accounting/* ;;
   esac

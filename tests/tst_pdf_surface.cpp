@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -166,17 +167,30 @@ Rendering render(const QString &pdf)
     return r;
 }
 
-// Pixels that differ by more than a quarter of the grey scale: edges antialiased a little differently
-// differ by less (the same drawing differs by 30 at most), a text or line moved by a pixel or drawn
-// otherwise by more.
-int differingPixels(const QImage &a, const QImage &b)
+// Pixels that differ by more than a quarter of the grey scale (edges antialiased a little differently
+// differ by less) and do not find their grey within one pixel around them in the other rendering: bold drawn from a regular face is stroked around its outlines here, where Qt's writer drew it
+// twice side by side, and the stroke reaches a fraction of a pixel further up and down. Where the glyphs
+// go is compared exactly by their positions (printoutTextsAreLaidOutAsQtDoes).
+int pixelsFoundNowhereNear(const QImage &a, const QImage &b)
 {
+    auto near = [](const QImage &image, int x, int y, int grey) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < image.width() && ny < image.height() &&
+                    std::abs(int(image.constScanLine(ny)[nx]) - grey) <= 64)
+                    return true;
+            }
+        return false;
+    };
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         const uchar *pa = a.constScanLine(y);
         const uchar *pb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x)
-            count += std::abs(int(pa[x]) - int(pb[x])) > 64 ? 1 : 0;
+        for (int x = 0; x < a.width(); ++x) {
+            if (std::abs(int(pa[x]) - int(pb[x])) <= 64) continue;
+            count += near(b, x, y, pa[x]) && near(a, x, y, pb[x]) ? 0 : 1;
+        }
     }
     return count;
 }
@@ -251,7 +265,7 @@ void compareRenderings(const Rendering &own, const Rendering &qt)
     for (qsizetype p = 0; p < qt.pages.size(); ++p) {
         QCOMPARE(own.pages[p].size(), qt.pages[p].size());
         QVERIFY2(darkPixels(qt.pages[p]) > 500, "the page shows something");
-        const int differing = differingPixels(own.pages[p], qt.pages[p]);
+        const int differing = pixelsFoundNowhereNear(own.pages[p], qt.pages[p]);
         QVERIFY2(differing <= 10,
                  qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(p + 1).arg(differing)));
     }
@@ -342,7 +356,7 @@ private slots:
             QTest::newRow(p.row) << p.name << p.draw;
     }
 
-    // Every text the printouts draw is laid out from the print font's file, with the same glyphs at the
+    // Every text the printouts draw is shaped from the print font's file, with the same glyphs at the
     // same positions (exactly, in 1/64 dots at 1200 dpi) as Qt's text layout gives.
     void printoutTextsAreLaidOutAsQtDoes()
     {
@@ -354,12 +368,6 @@ private slots:
                 const QFont font = PrintFont(item.fontName, item.fontSize, item.bold);
                 const auto face = PrintFaceOf(font);
                 QVERIFY2(face, qPrintable(item.fontName));
-                QList<quint32> ownGlyphs;
-                std::vector<qint64> x64;
-                QVERIFY2(face->layout(item.text,
-                                      PrintFace::pixelSizeFor(font.pointSizeF(), PdfLayoutResolution),
-                                      ownGlyphs, x64),
-                         qPrintable(item.text));
 
                 QBuffer sink;
                 sink.open(QIODevice::WriteOnly);
@@ -421,16 +429,14 @@ private slots:
         }
     }
 
-    // A face without TrueType outlines (CFF) cannot be embedded as a subset: its glyphs are drawn as shapes,
-    // looking the same; the print fonts' texts on the page stay text.
-    void drawsAFaceWithoutTrueTypeOutlinesAsShapes()
+    // A CFF-based OpenType face is embedded as a subset (FontFile3) like the TrueType faces: it looks the
+    // same as Qt draws it, and its text copies back.
+    void embedsACffFace()
     {
         if (!havePoppler()) QSKIP("poppler-utils are not installed");
-        QFont probe(QStringLiteral("C059"));
-        probe.setPixelSize(100);
-        const QRawFont cff = QRawFont::fromFont(probe);
-        if (cff.familyName() != QStringLiteral("C059") || !cff.fontTable("glyf").isEmpty())
-            QSKIP("no CFF font installed");
+        const auto cff = PrintFaceFor(QStringLiteral("C059"));
+        if (!cff || !cff->hasCffOutlines() || cff->familyName() != QStringLiteral("C059"))
+            QSKIP("no CFF-based OpenType face installed");
         QTemporaryDir temp;
         const Drawing draw = [](PageSurface &s) {
             s.FontName = QStringLiteral("C059");
@@ -449,25 +455,77 @@ private slots:
         const QString qtPdf = folder + QStringLiteral("/cff-qt.pdf");
         const QString ownPdf = folder + QStringLiteral("/cff-own.pdf");
         drawBoth(draw, QStringLiteral("cff"), qtPdf, ownPdf);
-        // Shapes are smoothed by the renderer otherwise than glyphs: the pages are compared in cells of
-        // 8 x 8 pixels, where a misplaced or missing letter still shows.
         const Rendering own = render(ownPdf);
         const Rendering qt = render(qtPdf);
-        QCOMPARE(own.pages.size(), 1);
-        QCOMPARE(qt.pages.size(), 1);
-        auto cells = [](const QImage &page) {
-            return page.scaled(page.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        };
-        const QImage ownCells = cells(own.pages[0]);
-        const QImage qtCells = cells(qt.pages[0]);
-        QVERIFY(darkPixels(qt.pages[0]) > 500);
-        QVERIFY2(differingPixels(ownCells, qtCells) <= 1,
-                 qPrintable(QStringLiteral("%1 cells differ").arg(differingPixels(ownCells, qtCells))));
+        compareRenderings(own, qt);
+        QVERIFY(own.text.contains(QStringLiteral("Outline Text 123")));
         QVERIFY(own.text.contains(QStringLiteral("明朝の文字")));
-        QVERIFY(!own.text.contains(QStringLiteral("Outline")));
         const QString fonts = runTool(QStringLiteral("pdffonts"), {ownPdf});
-        QVERIFY2(fonts.contains(QStringLiteral("IPAMincho")) && !fonts.contains(QStringLiteral("C059")),
+        QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("C059\\S*\\s+CID Type 0C \\(OT\\)\\s+Identity-H\\s+yes yes yes"))),
                  qPrintable(fonts));
+    }
+
+    // What a PDF shows is what a viewer copies and finds: combining marks, glyphs two characters share,
+    // full-width forms, characters beyond the basic plane, bold (once), amounts with the yen sign.
+    void copiesBackWhatIsPrinted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("combining sound marks") << QStringLiteral("か\u3099き\u309Aは") << false;
+        QTest::newRow("yen signs sharing a glyph") << QStringLiteral("¥100 ￥100 ¥200") << false;
+        QTest::newRow("wave dashes") << QStringLiteral("〜～〜") << false;
+        QTest::newRow("dashes") << QStringLiteral("―—―") << false;
+        QTest::newRow("full-width forms") << QStringLiteral("ＡＢＣ１２３（株）") << false;
+        QTest::newRow("beyond the basic plane") << QStringLiteral("𠮷野家") << false;
+        QTest::newRow("radicals") << QStringLiteral("⼀⺀一") << false;
+        QTest::newRow("bold") << QStringLiteral("外甥 合計請求書") << true;
+        QTest::newRow("bold yen") << QStringLiteral("¥1,100-") << true;
+    }
+    void copiesBackWhatIsPrinted()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        if (!havePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString pdf = temp.path() + QStringLiteral("/text.pdf");
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        {
+            PdfPageSurface surface(&file, QStringLiteral("text"), QStringLiteral("Pelmo"));
+            surface.FontName = QStringLiteral("ＭＳ 明朝");
+            surface.FontSize = 12;
+            surface.FontBold = bold;
+            surface.CurrentX = 20;
+            surface.CurrentY = 20;
+            surface.printText(text);
+            surface.EndDoc();
+        }
+        file.close();
+        auto trimmed = [](const QString &out) { return out.simplified(); };
+        QCOMPARE(trimmed(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})), text);
+        if (!QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
+            QCOMPARE(trimmed(runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
+                                                                QStringLiteral("-F"), QStringLiteral("txt"), pdf})),
+                     text);
+    }
+
+    // Amounts carry the yen sign (U+00A5), not the backslash.
+    void printsAmountsWithTheYenSign()
+    {
+        if (!havePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString pdf = temp.path() + QStringLiteral("/slip.pdf");
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        {
+            PdfPageSurface surface(&file, QStringLiteral("slip"), QStringLiteral("Pelmo"));
+            PrintSlip(surface, SampleSlip(RowLayout::HalfSheet7), slipOptions(false));
+            surface.EndDoc();
+        }
+        file.close();
+        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("¥[0-9,]+-"))), qPrintable(text));
+        QVERIFY2(!text.contains(u'\\'), qPrintable(text));
     }
 
     void writesNothingUntilSomethingIsDrawn()
@@ -537,7 +595,9 @@ private slots:
             font.setPixelSize(100);
             const QRawFont raw = QRawFont::fromFont(font);
             if (raw.familyName() != family) continue;
-            TrueTypeFace face(raw);
+            const auto printFace = PrintFaceFor(family);
+            QVERIFY(printFace && printFace->familyName() == family);
+            TrueTypeFace face(printFace);
             QVERIFY(face.hasOutlines());
             std::vector<quint32> glyphs{0};
             for (quint32 g : raw.glyphIndexesForString(QStringLiteral("納品é")))

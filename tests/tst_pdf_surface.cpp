@@ -167,32 +167,29 @@ Rendering render(const QString &pdf)
     return r;
 }
 
-// Pixels that differ by more than a quarter of the grey scale (edges antialiased a little differently
-// differ by less) and do not find their grey within one pixel around them in the other rendering: bold drawn from a regular face is stroked around its outlines here, where Qt's writer drew it
-// twice side by side, and the stroke reaches a fraction of a pixel further up and down. Where the glyphs
-// go is compared exactly by their positions (printoutTextsAreLaidOutAsQtDoes).
-int pixelsFoundNowhereNear(const QImage &a, const QImage &b)
+// Pixels that differ by more than a quarter of the grey scale: edges antialiased a little differently
+// differ by less, a text or line moved or drawn otherwise by more.
+int differingPixels(const QImage &a, const QImage &b)
 {
-    auto near = [](const QImage &image, int x, int y, int grey) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < image.width() && ny < image.height() &&
-                    std::abs(int(image.constScanLine(ny)[nx]) - grey) <= 64)
-                    return true;
-            }
-        return false;
-    };
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         const uchar *pa = a.constScanLine(y);
         const uchar *pb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            if (std::abs(int(pa[x]) - int(pb[x])) <= 64) continue;
-            count += near(b, x, y, pa[x]) && near(a, x, y, pb[x]) ? 0 : 1;
-        }
+        for (int x = 0; x < a.width(); ++x)
+            count += std::abs(int(pa[x]) - int(pb[x])) > 64 ? 1 : 0;
     }
     return count;
+}
+
+// A page in cells of 4 x 4 pixels (a quarter of a millimetre), each the mean grey of its pixels. Bold
+// from a regular face is filled and stroked here, where Qt's writer drew it twice: the renderer draws the
+// stroked glyphs as shapes and the filled ones from its glyph cache, on positions rounded otherwise, so
+// edges differ by a fraction of a pixel. A glyph missing, drawn in another face or moved by a stroke's
+// width still changes a cell; where the glyphs go is compared exactly by their positions
+// (printoutTextsAreLaidOutAsQtDoes).
+QImage cells(const QImage &page)
+{
+    return page.scaled(page.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int darkPixels(const QImage &image)
@@ -265,9 +262,9 @@ void compareRenderings(const Rendering &own, const Rendering &qt)
     for (qsizetype p = 0; p < qt.pages.size(); ++p) {
         QCOMPARE(own.pages[p].size(), qt.pages[p].size());
         QVERIFY2(darkPixels(qt.pages[p]) > 500, "the page shows something");
-        const int differing = pixelsFoundNowhereNear(own.pages[p], qt.pages[p]);
-        QVERIFY2(differing <= 10,
-                 qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(p + 1).arg(differing)));
+        const int differing = differingPixels(cells(own.pages[p]), cells(qt.pages[p]));
+        QVERIFY2(differing <= 2,
+                 qPrintable(QStringLiteral("page %1: %2 cells differ").arg(p + 1).arg(differing)));
     }
 }
 

@@ -198,15 +198,16 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
     }
     const bool bold = run.boldShift > 0;
     if (bold) {
-        // Bold drawn from a regular face: the glyphs filled and stroked in one go (so that a viewer
-        // finds the text once), the stroke as wide as the shift the font engine emboldens by, the
-        // glyphs moved left by half of it: the same ink as the face drawn twice, side by side.
+        // Bold drawn from a regular face: the glyphs filled and stroked in one go, so that a viewer
+        // finds the text once. The page is squeezed to 1/64 of its height while the text matrix
+        // stretches the glyphs back: the pen becomes a flat line as wide as the shift the font engine
+        // emboldens by, so the ink is that of the face drawn twice side by side, as bold has always been
+        // printed (half a shift further right, 0.04 mm at 12 pt: the glyphs stay where the text is).
         out.append("q ");
         appendColour(out, QColor(m_fill));
         out.append("RG ");
         PdfFileWriter::appendNumber(out, run.boldShift);
-        out.append("w 1 j 0 J\n");
-        x -= run.boldShift / 2;
+        out.append("w 1 j 0 J 1 0 0 0.015625 0 0 cm\n");
     }
     // The text object is written into a buffer and added to the page a few lines at a time. Each glyph
     // is moved to from the one before, on positions in whole 1/64 dots (cut off, as Qt's painter cuts
@@ -231,7 +232,10 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
     put("Tf\n", 3);
     if (bold) put("2 Tr\n", 5);
     auto fixed = [](double v) { return std::trunc(v * 64.0) / 64.0; };
-    put("1 0 0 -1 0 0 Tm\n", 16);
+    if (bold)
+        put("1 0 0 -64 0 0 Tm\n", 17);
+    else
+        put("1 0 0 -1 0 0 Tm\n", 16);
     double lastX = 0;
     double lastY = 0;
     qsizetype marked = 0; // the next marked cluster

@@ -477,6 +477,8 @@ private slots:
         QTest::newRow("radicals") << QStringLiteral("⼀⺀一") << false;
         QTest::newRow("bold") << QStringLiteral("外甥 合計請求書") << true;
         QTest::newRow("bold yen") << QStringLiteral("¥1,100-") << true;
+        // Line and paragraph separators pasted into a one-line field: the whole text, a space for each.
+        QTest::newRow("line separators") << QStringLiteral("山田\u2028商店\u2029様") << false;
     }
     void copiesBackWhatIsPrinted()
     {
@@ -499,6 +501,7 @@ private slots:
         }
         file.close();
         auto trimmed = [](const QString &out) { return out.simplified(); };
+        text.replace(QChar(0x2028), u' ').replace(QChar(0x2029), u' ');
         QCOMPARE(trimmed(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})), text);
         if (!QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
             QCOMPARE(trimmed(runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),

@@ -268,7 +268,7 @@ private slots:
             }
         }
         QCOMPARE(covered, text.size());
-        QCOMPARE(fallback, needsFallbackFace && FallbackFaceFor(font.family(), false, text.right(3)) != nullptr);
+        QCOMPARE(fallback, needsFallbackFace && FallbackFaceFor(font.family(), false, text.right(2)) != nullptr);
         if (!needsFallbackFace) {
             const QtLine qt = qtLine(text, font);
             if (qt.family != face->familyName()) QSKIP("Qt draws these with another face");

@@ -241,7 +241,7 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
     qsizetype marked = 0; // the next marked cluster
     qsizetype markEnd = -1;
     for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
-        flush(LineLength);
+        flush(LineLength + 4); // a glyph's line and the end of a marked cluster
         if (marked < run.actualTexts.size() && run.actualTexts[marked].first == i) {
             const PdfGlyphRun::ActualText &actual = run.actualTexts[marked++];
             out.append(buffer, p - buffer);

@@ -59,7 +59,7 @@ ShapedLine ShapeLine(const QString &text, const QString &family, bool bold, int 
         return line;
     }
     const std::vector<Piece> pieces = piecesByFace(text, whole.glyphs, own, family, bold);
-    if (pieces.size() == 1) { // no other face has the missing characters either
+    if (pieces.size() == 1 && pieces.front().face == own) { // no other face has them either
         line.advance64 = whole.glyphs.advance64;
         line.runs.push_back(std::move(whole));
         return line;

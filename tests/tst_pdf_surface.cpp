@@ -14,6 +14,7 @@
 #include "print/QtPageSurface.h"
 #include "print/ReceiptPrinter.h"
 #include "print/RecordingSurface.h"
+#include "print/ShapedLine.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrinter.h"
 #include "print/TrueTypeSubset.h"
@@ -381,7 +382,7 @@ private slots:
                 }
                 QList<quint32> qtGlyphs;
                 QList<QPointF> qtPositions;
-                for (const QGlyphRun &run : LayOutWithQt(item.text, font)) {
+                for (const QGlyphRun &run : LayOutWithQt(TextAsDrawn(item.text, *face), font)) {
                     QCOMPARE(run.rawFont().familyName(), face->familyName());
                     QCOMPARE(own.front().size, run.rawFont().pixelSize());
                     if (item.bold) QCOMPARE(own.front().boldShift, 0.5 * run.rawFont().lineThickness());
@@ -412,7 +413,10 @@ private slots:
         const Rendering own = render(ownPdf);
         compareRenderings(own, qt);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(own.text, qt.text);
+        // Qt's writer names a glyph by the character its font maps to it: the yen sign drawn with the
+        // 0x5C glyph reads back as a backslash there (the printouts print no backslash of their own).
+        QVERIFY2(!own.text.contains(u'\\'), qPrintable(own.text));
+        QCOMPARE(own.text, QString(qt.text).replace(u'\\', QChar(0xA5)));
 
         const QStringList fonts =
             runTool(QStringLiteral("pdffonts"), {ownPdf}).split(u'\n', Qt::SkipEmptyParts);
@@ -470,6 +474,7 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::newRow("combining sound marks") << QStringLiteral("か\u3099き\u309Aは") << false;
         QTest::newRow("yen signs sharing a glyph") << QStringLiteral("¥100 ￥100 ¥200") << false;
+        QTest::newRow("yen signs and a backslash sharing a glyph") << QStringLiteral("¥100 C:\\伝票 ¥200") << false;
         QTest::newRow("wave dashes") << QStringLiteral("〜～〜") << false;
         QTest::newRow("dashes") << QStringLiteral("―—―") << false;
         QTest::newRow("full-width forms") << QStringLiteral("ＡＢＣ１２３（株）") << false;

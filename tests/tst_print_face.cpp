@@ -194,7 +194,7 @@ private slots:
                 QCOMPARE(line.runs.size(), size_t(1));
                 QCOMPARE(line.runs.front().face, face);
                 const PrintFace::Shaped &own = line.runs.front().glyphs;
-                const QtLine qt = qtLine(text, font);
+                const QtLine qt = qtLine(TextAsDrawn(text, *face), font);
                 QCOMPARE(qt.family, face->familyName());
                 QCOMPARE(qt.pixelSize, double(pixelSize));
                 QCOMPARE(QList<quint32>(own.glyphs.begin(), own.glyphs.end()), qt.glyphs);
@@ -226,10 +226,53 @@ private slots:
             big.setPixelSize(4096);
             const QFontMetricsF qt(big);
             const double em = size * 25.4 / 72.0;
+            const auto face = PrintFaceOf(font);
+            QVERIFY(face);
             QVERIFY(AscentMm(font) == qt.ascent() * em / 4096);
             for (const QString &text : corpus())
-                QVERIFY2(TextWidthMm(font, text) == qt.horizontalAdvance(text) * em / 4096, qPrintable(text));
+                QVERIFY2(TextWidthMm(font, text) == qt.horizontalAdvance(TextAsDrawn(text, *face)) * em / 4096,
+                         qPrintable(text));
         }
+    }
+
+    // The yen sign of an amount is drawn as the form typefaces draw it, with the half-width glyph at 0x5C:
+    // the same glyphs at the same places as the backslash that amounts were printed with, so that every
+    // character after it stays where it was; its text is still the yen sign. A face that shows a
+    // backslash there keeps its own yen sign.
+    void drawsTheYenSignHalfWidth_data() { laysOutAsQtDoes_data(); }
+    void drawsTheYenSignHalfWidth()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, bold);
+        const QFont font = PrintFont(name, 12.6, bold);
+        const auto face = PrintFaceOf(font);
+        QVERIFY(face);
+        QVERIFY(ShowsYenAtBackslash(*face));
+        const quint32 yenGlyph = face->glyphOf(0xA5), backslashGlyph = face->glyphOf(0x5C);
+        QVERIFY2(face->advanceUnits(backslashGlyph) < face->advanceUnits(yenGlyph), "the face's U+00A5 is wider");
+        const int pixelSize = PrintFace::pixelSizeFor(12.6, PdfLayoutResolution);
+        const QString amount = QStringLiteral("¥1,100- ¥196,000-");
+        const QString asBefore = QStringLiteral("\\1,100- \\196,000-");
+        const ShapedLine yen = ShapeLine(amount, font.family(), bold, pixelSize);
+        const ShapedLine backslash = ShapeLine(asBefore, font.family(), bold, pixelSize);
+        QCOMPARE(yen.runs.size(), size_t(1));
+        QCOMPARE(backslash.runs.size(), size_t(1));
+        const PrintFace::Shaped &y = yen.runs.front().glyphs, &b = backslash.runs.front().glyphs;
+        QCOMPARE(y.glyphs, b.glyphs);
+        QCOMPARE(y.x64, b.x64);
+        QCOMPARE(y.clusters, b.clusters);
+        QCOMPARE(yen.advance64, backslash.advance64);
+        QCOMPARE(y.glyphs.front(), backslashGlyph);
+        QVERIFY(TextWidthMm(font, amount) == TextWidthMm(font, asBefore));
+
+        // A face of another family draws U+00A5 with its own glyph.
+        const auto other = PrintFaceFor(QStringLiteral("DejaVu Sans"), bold);
+        if (!other || IsPrintFontFamily(other->familyName())) QSKIP("no face of another family");
+        QVERIFY(!ShowsYenAtBackslash(*other));
+        QCOMPARE(TextAsDrawn(amount, *other), amount);
+        const ShapedLine own = ShapeLine(amount, QStringLiteral("DejaVu Sans"), bold, pixelSize);
+        QVERIFY(!own.runs.empty());
+        QCOMPARE(own.runs.front().glyphs.glyphs.front(), other->glyphOf(0xA5));
     }
 
     // Marks, separators and characters the print face lacks: every character is drawn by a face that has

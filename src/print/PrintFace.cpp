@@ -199,8 +199,13 @@ int PrintFace::advanceUnits(quint32 glyph) const
 
 bool PrintFace::hasCharacter(char32_t character) const
 {
+    return glyphOf(character) != 0;
+}
+
+quint32 PrintFace::glyphOf(char32_t character) const
+{
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(m_font, character, &glyph) && glyph != 0;
+    return hb_font_get_nominal_glyph(m_font, character, &glyph) ? quint32(glyph) : 0;
 }
 
 int PrintFace::pixelSizeFor(double pointSize, int dpi)

@@ -47,6 +47,8 @@ public:
     int advanceUnits(quint32 glyph) const;
     // Whether the face maps a character to a glyph of its own.
     bool hasCharacter(char32_t character) const;
+    // The glyph the face's character map gives a character, 0 when it has none.
+    quint32 glyphOf(char32_t character) const;
 
     // The pixel size the font engine uses for a point size at a resolution (dots per inch).
     static int pixelSizeFor(double pointSize, int dpi);

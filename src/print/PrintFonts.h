@@ -26,5 +26,6 @@ double TextWidthMm(const QFont &font, const QString &line);
 double AscentMm(const QFont &font);
 
 // A currency mark or amount as printed: the backslash (byte 0x5C of the program's files, the yen sign of
-// the forms) becomes the yen sign U+00A5, so that the page shows ¥ and a viewer copies and finds ¥.
+// the forms) becomes the yen sign U+00A5, so that the page shows ¥ and a viewer copies and finds ¥. The
+// print font families draw it with their half-width yen at 0x5C (TextAsDrawn), as amounts always looked.
 QString PrintedYen(const QString &text);

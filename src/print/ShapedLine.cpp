@@ -1,6 +1,7 @@
 #include "print/ShapedLine.h"
 
 #include "print/PrintFaceFiles.h"
+#include "print/PrintFonts.h"
 
 #include <QHash>
 
@@ -44,15 +45,37 @@ std::vector<Piece> piecesByFace(const QString &text, const PrintFace::Shaped &sh
     return pieces;
 }
 
+constexpr QChar Backslash(0x5C);
+constexpr QChar YenSign(0xA5);
+
 } // namespace
+
+bool ShowsYenAtBackslash(const PrintFace &face)
+{
+    if (!IsPrintFontFamily(face.familyName())) return false;
+    const quint32 atBackslash = face.glyphOf(Backslash.unicode());
+    if (atBackslash == 0) return false;
+    const quint32 yen = face.glyphOf(YenSign.unicode());
+    return yen == 0 || face.advanceUnits(atBackslash) < face.advanceUnits(yen);
+}
+
+QString TextAsDrawn(const QString &text, const PrintFace &face)
+{
+    if (!text.contains(YenSign) || !ShowsYenAtBackslash(face)) return text;
+    QString drawn = text;
+    drawn.replace(YenSign, Backslash);
+    return drawn;
+}
 
 ShapedLine ShapeLine(const QString &text, const QString &family, bool bold, int pixelSize)
 {
     ShapedLine line;
     const auto own = PrintFaceFor(family, bold);
     if (!own || text.isEmpty()) return line;
+    // The own face shapes the text as it draws it (the same length, so clusters index the text given).
+    const QString ownText = TextAsDrawn(text, *own);
     ShapedRun whole{own, 0, text.size(), {}};
-    own->shape(text, 0, text.size(), pixelSize, whole.glyphs);
+    own->shape(ownText, 0, text.size(), pixelSize, whole.glyphs);
     if (std::find(whole.glyphs.glyphs.begin(), whole.glyphs.glyphs.end(), 0u) == whole.glyphs.glyphs.end()) {
         line.advance64 = whole.glyphs.advance64;
         line.runs.push_back(std::move(whole));
@@ -66,7 +89,7 @@ ShapedLine ShapeLine(const QString &text, const QString &family, bool bold, int 
     }
     for (const Piece &piece : pieces) {
         ShapedRun run{piece.face, piece.from, piece.length, {}};
-        piece.face->shape(text, piece.from, piece.length, pixelSize, run.glyphs);
+        piece.face->shape(piece.face == own ? ownText : text, piece.from, piece.length, pixelSize, run.glyphs);
         for (qint64 &x : run.glyphs.x64)
             x += line.advance64;
         line.advance64 += run.glyphs.advance64;

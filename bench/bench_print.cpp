@@ -3,11 +3,13 @@
 // into the recording surface (the layout work alone).
 #include "../tests/PrintFixture.h"
 #include "print/PdfPageSurface.h"
+#include "print/PrintFaceFiles.h"
 #include "print/PrintFonts.h"
 #include "print/QtPageSurface.h"
 #include "print/RecordingSurface.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrinter.h"
+#include "print/TrueTypeSubset.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -15,6 +17,10 @@
 #include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +103,63 @@ static void BM_SlipWithThreeCopiesRecorded(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SlipWithThreeCopiesRecorded)->Unit(benchmark::kMillisecond);
+
+// The embedded subset of one face: the glyphs of a slip's texts (about 140) from IPAMincho, made by the
+// own TrueType subsetter and by HarfBuzz's subsetter (glyphs renumbered, layout tables dropped, as a PDF
+// wants it): the numbers that decide which one makes the TrueType subsets.
+std::vector<quint32> slipGlyphs(const PrintFace &face)
+{
+    const QString text = QStringLiteral("納品書（控）伝票No 〒530-0001 大阪府大阪市北区梅田1-1 鈴木工務店 殿 発行元株式会社"
+                                        "品名数量単価金額備考工事一式材料費前払い八行目二十八行目末外税表示です本体消費税額"
+                                        "税込合計 ¥1,234,567- 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"
+                                        "様御中軽減税率対象登録番号T1234567890123りんご箱お茶");
+    PrintFace::Shaped shaped;
+    face.shape(text, 0, text.size(), 150, shaped);
+    std::vector<quint32> glyphs{0};
+    for (quint32 g : shaped.glyphs)
+        if (std::find(glyphs.begin(), glyphs.end(), g) == glyphs.end()) glyphs.push_back(g);
+    return glyphs;
+}
+
+static void BM_TrueTypeSubsetOwn(benchmark::State &state)
+{
+    const auto face = PrintFaceFor(QStringLiteral("IPAMincho"));
+    const std::vector<quint32> glyphs = slipGlyphs(*face);
+    const TrueTypeFace tables(face);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        std::vector<quint32> asked = glyphs;
+        bytes = tables.subset(asked).size();
+    }
+    state.counters["glyphs"] = double(glyphs.size());
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_TrueTypeSubsetOwn)->Unit(benchmark::kMillisecond);
+
+static void BM_TrueTypeSubsetHarfBuzz(benchmark::State &state)
+{
+    const auto face = PrintFaceFor(QStringLiteral("IPAMincho"));
+    const std::vector<quint32> glyphs = slipGlyphs(*face);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        hb_subset_input_t *input = hb_subset_input_create_or_fail();
+        hb_set_clear(hb_subset_input_unicode_set(input));
+        for (quint32 g : glyphs)
+            hb_set_add(hb_subset_input_glyph_set(input), g);
+        hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+        for (const char *tag : {"GSUB", "GPOS", "GDEF", "vhea", "vmtx", "cmap", "name", "post", "OS/2"})
+            hb_set_add(drop, HB_TAG(tag[0], tag[1], tag[2], tag[3]));
+        hb_face_t *subset = hb_subset_or_fail(face->hbFace(), input);
+        hb_blob_t *blob = hb_face_reference_blob(subset);
+        bytes = hb_blob_get_length(blob);
+        hb_blob_destroy(blob);
+        hb_face_destroy(subset);
+        hb_subset_input_destroy(input);
+    }
+    state.counters["glyphs"] = double(glyphs.size());
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_TrueTypeSubsetHarfBuzz)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -32,6 +32,7 @@ seeds() {
     stored_totals) echo $d/invoice_csv/*/* $d/export/*/* ;;
     archive_index) echo $d/archive/*/* ;;
     address_book|address_csv) echo $d/postal/* $d/invoice_csv/*/* ;;
+    print_face) echo $d/fonts/*.seed ;;
     *) echo $d/exchange/accounting/* ;;
   esac
 }

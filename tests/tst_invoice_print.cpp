@@ -46,8 +46,8 @@ private slots:
         QTest::addColumn<QString>("gross");
         QTest::addColumn<double>("size");
         QTest::addColumn<QString>("grossText");
-        QTest::newRow("short: enlarged") << u"12345"_s << 12.6 << u"   \\12,345-"_s;
-        QTest::newRow("eight characters: 9 pt") << u"12345678"_s << 9.0 << u"   \\12,345,678-"_s;
+        QTest::newRow("short: enlarged") << u"12345"_s << 12.6 << u"   ¥12,345-"_s;
+        QTest::newRow("eight characters: 9 pt") << u"12345678"_s << 9.0 << u"   ¥12,345,678-"_s;
     }
     void breakdownScale()
     {

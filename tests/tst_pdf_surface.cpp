@@ -14,6 +14,7 @@
 #include "print/QtPageSurface.h"
 #include "print/ReceiptPrinter.h"
 #include "print/RecordingSurface.h"
+#include "print/ShapedLine.h"
 #include "print/SlipPrintOptions.h"
 #include "print/SlipPrinter.h"
 #include "print/TrueTypeSubset.h"
@@ -25,6 +26,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -167,8 +169,7 @@ Rendering render(const QString &pdf)
 }
 
 // Pixels that differ by more than a quarter of the grey scale: edges antialiased a little differently
-// differ by less (the same drawing differs by 30 at most), a text or line moved by a pixel or drawn
-// otherwise by more.
+// differ by less, a text or line moved or drawn otherwise by more.
 int differingPixels(const QImage &a, const QImage &b)
 {
     int count = 0;
@@ -179,6 +180,17 @@ int differingPixels(const QImage &a, const QImage &b)
             count += std::abs(int(pa[x]) - int(pb[x])) > 64 ? 1 : 0;
     }
     return count;
+}
+
+// A page in cells of 4 x 4 pixels (a quarter of a millimetre), each the mean grey of its pixels. Bold
+// from a regular face is filled and stroked here, where Qt's writer drew it twice: the renderer draws the
+// stroked glyphs as shapes and the filled ones from its glyph cache, on positions rounded otherwise, so
+// edges differ by a fraction of a pixel. A glyph missing, drawn in another face or moved by a stroke's
+// width still changes a cell; where the glyphs go is compared exactly by their positions
+// (printoutTextsAreLaidOutAsQtDoes).
+QImage cells(const QImage &page)
+{
+    return page.scaled(page.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int darkPixels(const QImage &image)
@@ -251,9 +263,9 @@ void compareRenderings(const Rendering &own, const Rendering &qt)
     for (qsizetype p = 0; p < qt.pages.size(); ++p) {
         QCOMPARE(own.pages[p].size(), qt.pages[p].size());
         QVERIFY2(darkPixels(qt.pages[p]) > 500, "the page shows something");
-        const int differing = differingPixels(own.pages[p], qt.pages[p]);
-        QVERIFY2(differing <= 10,
-                 qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(p + 1).arg(differing)));
+        const int differing = differingPixels(cells(own.pages[p]), cells(qt.pages[p]));
+        QVERIFY2(differing <= 2,
+                 qPrintable(QStringLiteral("page %1: %2 cells differ").arg(p + 1).arg(differing)));
     }
 }
 
@@ -342,7 +354,7 @@ private slots:
             QTest::newRow(p.row) << p.name << p.draw;
     }
 
-    // Every text the printouts draw is laid out from the print font's file, with the same glyphs at the
+    // Every text the printouts draw is shaped from the print font's file, with the same glyphs at the
     // same positions (exactly, in 1/64 dots at 1200 dpi) as Qt's text layout gives.
     void printoutTextsAreLaidOutAsQtDoes()
     {
@@ -354,12 +366,6 @@ private slots:
                 const QFont font = PrintFont(item.fontName, item.fontSize, item.bold);
                 const auto face = PrintFaceOf(font);
                 QVERIFY2(face, qPrintable(item.fontName));
-                QList<quint32> ownGlyphs;
-                std::vector<qint64> x64;
-                QVERIFY2(face->layout(item.text,
-                                      PrintFace::pixelSizeFor(font.pointSizeF(), PdfLayoutResolution),
-                                      ownGlyphs, x64),
-                         qPrintable(item.text));
 
                 QBuffer sink;
                 sink.open(QIODevice::WriteOnly);
@@ -376,7 +382,7 @@ private slots:
                 }
                 QList<quint32> qtGlyphs;
                 QList<QPointF> qtPositions;
-                for (const QGlyphRun &run : LayOutWithQt(item.text, font)) {
+                for (const QGlyphRun &run : LayOutWithQt(TextAsDrawn(item.text, *face), font)) {
                     QCOMPARE(run.rawFont().familyName(), face->familyName());
                     QCOMPARE(own.front().size, run.rawFont().pixelSize());
                     if (item.bold) QCOMPARE(own.front().boldShift, 0.5 * run.rawFont().lineThickness());
@@ -407,7 +413,10 @@ private slots:
         const Rendering own = render(ownPdf);
         compareRenderings(own, qt);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(own.text, qt.text);
+        // Qt's writer names a glyph by the character its font maps to it: the yen sign drawn with the
+        // 0x5C glyph reads back as a backslash there (the printouts print no backslash of their own).
+        QVERIFY2(!own.text.contains(u'\\'), qPrintable(own.text));
+        QCOMPARE(own.text, QString(qt.text).replace(u'\\', QChar(0xA5)));
 
         const QStringList fonts =
             runTool(QStringLiteral("pdffonts"), {ownPdf}).split(u'\n', Qt::SkipEmptyParts);
@@ -421,16 +430,14 @@ private slots:
         }
     }
 
-    // A face without TrueType outlines (CFF) cannot be embedded as a subset: its glyphs are drawn as shapes,
-    // looking the same; the print fonts' texts on the page stay text.
-    void drawsAFaceWithoutTrueTypeOutlinesAsShapes()
+    // A CFF-based OpenType face is embedded as a subset (FontFile3) like the TrueType faces: it looks the
+    // same as Qt draws it, and its text copies back.
+    void embedsACffFace()
     {
         if (!havePoppler()) QSKIP("poppler-utils are not installed");
-        QFont probe(QStringLiteral("C059"));
-        probe.setPixelSize(100);
-        const QRawFont cff = QRawFont::fromFont(probe);
-        if (cff.familyName() != QStringLiteral("C059") || !cff.fontTable("glyf").isEmpty())
-            QSKIP("no CFF font installed");
+        const auto cff = PrintFaceFor(QStringLiteral("C059"));
+        if (!cff || !cff->hasCffOutlines() || cff->familyName() != QStringLiteral("C059"))
+            QSKIP("no CFF-based OpenType face installed");
         QTemporaryDir temp;
         const Drawing draw = [](PageSurface &s) {
             s.FontName = QStringLiteral("C059");
@@ -449,25 +456,81 @@ private slots:
         const QString qtPdf = folder + QStringLiteral("/cff-qt.pdf");
         const QString ownPdf = folder + QStringLiteral("/cff-own.pdf");
         drawBoth(draw, QStringLiteral("cff"), qtPdf, ownPdf);
-        // Shapes are smoothed by the renderer otherwise than glyphs: the pages are compared in cells of
-        // 8 x 8 pixels, where a misplaced or missing letter still shows.
         const Rendering own = render(ownPdf);
         const Rendering qt = render(qtPdf);
-        QCOMPARE(own.pages.size(), 1);
-        QCOMPARE(qt.pages.size(), 1);
-        auto cells = [](const QImage &page) {
-            return page.scaled(page.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        };
-        const QImage ownCells = cells(own.pages[0]);
-        const QImage qtCells = cells(qt.pages[0]);
-        QVERIFY(darkPixels(qt.pages[0]) > 500);
-        QVERIFY2(differingPixels(ownCells, qtCells) <= 1,
-                 qPrintable(QStringLiteral("%1 cells differ").arg(differingPixels(ownCells, qtCells))));
+        compareRenderings(own, qt);
+        QVERIFY(own.text.contains(QStringLiteral("Outline Text 123")));
         QVERIFY(own.text.contains(QStringLiteral("明朝の文字")));
-        QVERIFY(!own.text.contains(QStringLiteral("Outline")));
         const QString fonts = runTool(QStringLiteral("pdffonts"), {ownPdf});
-        QVERIFY2(fonts.contains(QStringLiteral("IPAMincho")) && !fonts.contains(QStringLiteral("C059")),
+        QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("C059\\S*\\s+CID Type 0C \\(OT\\)\\s+Identity-H\\s+yes yes yes"))),
                  qPrintable(fonts));
+    }
+
+    // What a PDF shows is what a viewer copies and finds: combining marks, glyphs two characters share,
+    // full-width forms, characters beyond the basic plane, bold (once), amounts with the yen sign.
+    void copiesBackWhatIsPrinted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("combining sound marks") << QStringLiteral("か\u3099き\u309Aは") << false;
+        QTest::newRow("yen signs sharing a glyph") << QStringLiteral("¥100 ￥100 ¥200") << false;
+        QTest::newRow("yen signs and a backslash sharing a glyph") << QStringLiteral("¥100 C:\\伝票 ¥200") << false;
+        QTest::newRow("wave dashes") << QStringLiteral("〜～〜") << false;
+        QTest::newRow("dashes") << QStringLiteral("―—―") << false;
+        QTest::newRow("full-width forms") << QStringLiteral("ＡＢＣ１２３（株）") << false;
+        QTest::newRow("beyond the basic plane") << QStringLiteral("𠮷野家") << false;
+        QTest::newRow("radicals") << QStringLiteral("⼀⺀一") << false;
+        QTest::newRow("bold") << QStringLiteral("外甥 合計請求書") << true;
+        QTest::newRow("bold yen") << QStringLiteral("¥1,100-") << true;
+        // Line and paragraph separators pasted into a one-line field: the whole text, a space for each.
+        QTest::newRow("line separators") << QStringLiteral("山田\u2028商店\u2029様") << false;
+    }
+    void copiesBackWhatIsPrinted()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        if (!havePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString pdf = temp.path() + QStringLiteral("/text.pdf");
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        {
+            PdfPageSurface surface(&file, QStringLiteral("text"), QStringLiteral("Pelmo"));
+            surface.FontName = QStringLiteral("ＭＳ 明朝");
+            surface.FontSize = 12;
+            surface.FontBold = bold;
+            surface.CurrentX = 20;
+            surface.CurrentY = 20;
+            surface.printText(text);
+            surface.EndDoc();
+        }
+        file.close();
+        auto trimmed = [](const QString &out) { return out.simplified(); };
+        text.replace(QChar(0x2028), u' ').replace(QChar(0x2029), u' ');
+        QCOMPARE(trimmed(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})), text);
+        if (!QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
+            QCOMPARE(trimmed(runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
+                                                                QStringLiteral("-F"), QStringLiteral("txt"), pdf})),
+                     text);
+    }
+
+    // Amounts carry the yen sign (U+00A5), not the backslash.
+    void printsAmountsWithTheYenSign()
+    {
+        if (!havePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString pdf = temp.path() + QStringLiteral("/slip.pdf");
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        {
+            PdfPageSurface surface(&file, QStringLiteral("slip"), QStringLiteral("Pelmo"));
+            PrintSlip(surface, SampleSlip(RowLayout::HalfSheet7), slipOptions(false));
+            surface.EndDoc();
+        }
+        file.close();
+        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("¥[0-9,]+-"))), qPrintable(text));
+        QVERIFY2(!text.contains(u'\\'), qPrintable(text));
     }
 
     void writesNothingUntilSomethingIsDrawn()
@@ -537,7 +600,9 @@ private slots:
             font.setPixelSize(100);
             const QRawFont raw = QRawFont::fromFont(font);
             if (raw.familyName() != family) continue;
-            TrueTypeFace face(raw);
+            const auto printFace = PrintFaceFor(family);
+            QVERIFY(printFace && printFace->familyName() == family);
+            TrueTypeFace face(printFace);
             QVERIFY(face.hasOutlines());
             std::vector<quint32> glyphs{0};
             for (quint32 g : raw.glyphIndexesForString(QStringLiteral("納品é")))

@@ -290,9 +290,9 @@ private slots:
         QTest::addColumn<QString>("gross");
         QTest::addColumn<double>("size");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("short") << QStringLiteral("999999") << 12.6 << QStringLiteral("  \\999,999-");
-        QTest::newRow("seven characters") << QStringLiteral("1234567") << 12.6 << QStringLiteral("\\1,234,567-");
-        QTest::newRow("eight characters") << QStringLiteral("12345678") << 9.0 << QStringLiteral("   \\12,345,678-");
+        QTest::newRow("short") << QStringLiteral("999999") << 12.6 << QStringLiteral("  ¥999,999-");
+        QTest::newRow("seven characters") << QStringLiteral("1234567") << 12.6 << QStringLiteral("¥1,234,567-");
+        QTest::newRow("eight characters") << QStringLiteral("12345678") << 9.0 << QStringLiteral("   ¥12,345,678-");
     }
 
     void totalsEnlargement()

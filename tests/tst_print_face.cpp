@@ -1,15 +1,20 @@
-// The print fonts' faces read from their files against Qt's text layout: glyphs, positions and metrics for
-// every form typeface, weight and a range of sizes over a broad set of texts, the texts left to Qt, and
-// the remembered face files.
+// The print fonts' faces shaped from their files against Qt's text layout: glyphs, positions and metrics
+// for every form typeface, weight and a range of sizes over a broad set of texts; characters the faces lack
+// drawn by fallback faces; damaged and hostile face files; and the remembered face files.
 #include "TestHome.h"
 
+#include "BatchRun.h"
+#include "PrintFixture.h"
 #include "print/FontFiles.h"
 #include "print/PdfFileWriter.h"
 #include "print/PdfShapedText.h"
 #include "print/PrintFace.h"
 #include "print/PrintFaceFiles.h"
 #include "print/PrintFonts.h"
+#include "print/ShapedLine.h"
 #include "storage/Cp932.h"
+#include "storage/SlipFileFormat.h"
+#include "storage/TextFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -17,6 +22,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <numeric>
 
@@ -110,6 +116,47 @@ QtLine qtLine(const QString &text, const QFont &font)
     return sorted;
 }
 
+// A copy of a face file with one kind of damage: "truncate" (cut after its table directory), "flip" (every
+// byte after the header inverted), or the name of a table overwritten with hostile bytes (a GSUB of
+// coverage tables with 65,535 ranges each, elsewhere all bits set).
+QByteArray DamagedFace(const QString &path, const QString &damage)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.readAll();
+    const int tables = qFromBigEndian<quint16>(bytes.constData() + 4);
+    if (damage == QStringLiteral("truncate")) return bytes.left(12 + 16 * tables + 64);
+    if (damage == QStringLiteral("flip")) {
+        for (qsizetype i = 12; i < bytes.size(); ++i)
+            bytes[i] = char(~bytes[i]);
+        return bytes;
+    }
+    for (int t = 0; t < tables; ++t) {
+        const char *entry = bytes.constData() + 12 + 16 * t;
+        if (QByteArray(entry, 4) != damage.toLatin1()) continue;
+        const quint32 offset = qFromBigEndian<quint32>(entry + 8);
+        const quint32 length = qFromBigEndian<quint32>(entry + 12);
+        static const char coverage[] = {0x00, 0x02, char(0xff), char(0xff), 0x00, 0x00, char(0xff), char(0xff)};
+        for (quint32 i = 0; i < length; ++i)
+            bytes[offset + i] = damage == QStringLiteral("GSUB") && i >= 4 ? coverage[i % 8] : char(0xff);
+        return bytes;
+    }
+    return {};
+}
+
+// Marks a face as a later revision than any installed (its header's font revision), so that fontconfig
+// prefers it to the installed face of the same family.
+void MarkNewerRevision(QByteArray &bytes)
+{
+    const int tables = qFromBigEndian<quint16>(bytes.constData() + 4);
+    for (int t = 0; t < tables; ++t) {
+        const char *entry = bytes.constData() + 12 + 16 * t;
+        if (QByteArray(entry, 4) != "head") continue;
+        const quint32 offset = qFromBigEndian<quint32>(entry + 8);
+        qToBigEndian<quint32>(0x7fff0000u, bytes.data() + offset + 4);
+    }
+}
+
 } // namespace
 
 class TestPrintFace : public QObject
@@ -136,50 +183,35 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, bold);
         const QStringList texts = corpus();
-        QSet<QChar> leftToQt;
         for (double size : sizes()) {
             const QFont font = PrintFont(name, size, bold);
             const auto face = PrintFaceOf(font);
             QVERIFY2(face, "the print font's face is read from its file");
             QCOMPARE(face->familyName(), PrintFontFamily(name));
             const int pixelSize = PrintFace::pixelSizeFor(size, PdfLayoutResolution);
-            for (QString text : texts) {
-                QList<quint32> glyphs;
-                std::vector<qint64> x64;
-                // Characters the face declines are taken out, one by one, and remembered.
-                if (!face->layout(text, pixelSize, glyphs, x64)) {
-                    QString kept;
-                    for (QChar c : text) {
-                        if (face->layout(QString(c), pixelSize, glyphs, x64))
-                            kept.append(c);
-                        else
-                            leftToQt.insert(c);
-                    }
-                    text = kept;
-                    QVERIFY2(face->layout(text, pixelSize, glyphs, x64), qPrintable(text));
-                }
-                const QtLine qt = qtLine(text, font);
+            for (const QString &text : texts) {
+                const ShapedLine line = ShapeLine(text, font.family(), bold, pixelSize);
+                QCOMPARE(line.runs.size(), size_t(1));
+                QCOMPARE(line.runs.front().face, face);
+                const PrintFace::Shaped &own = line.runs.front().glyphs;
+                const QtLine qt = qtLine(TextAsDrawn(text, *face), font);
                 QCOMPARE(qt.family, face->familyName());
                 QCOMPARE(qt.pixelSize, double(pixelSize));
-                QCOMPARE(glyphs, qt.glyphs);
-                for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                    if (double(x64[size_t(i)]) / 64.0 != qt.positions[i].x() || qt.positions[i].y() != 0)
+                QCOMPARE(QList<quint32>(own.glyphs.begin(), own.glyphs.end()), qt.glyphs);
+                for (qsizetype i = 0; i < qt.glyphs.size(); ++i) {
+                    const QPointF at(double(own.x64[size_t(i)]) / 64.0, -double(own.y64[size_t(i)]) / 64.0);
+                    if (at != qt.positions[i])
                         QFAIL(qPrintable(QStringLiteral("%1 at %2 pt: glyph %3 at %4, Qt %5,%6")
-                                             .arg(text.mid(i, 1))
+                                             .arg(text)
                                              .arg(size)
                                              .arg(i)
-                                             .arg(double(x64[size_t(i)]) / 64.0)
+                                             .arg(at.x())
                                              .arg(qt.positions[i].x())
                                              .arg(qt.positions[i].y())));
                 }
                 if (bold) QVERIFY(double(face->lineThickness64(pixelSize)) / 64.0 == qt.lineThickness);
             }
         }
-        // Every character of these texts is laid out from the file.
-        QString declined;
-        for (QChar c : std::as_const(leftToQt))
-            declined.append(c);
-        QVERIFY2(declined.isEmpty(), qPrintable(declined));
     }
 
     // The millimetre metrics the printouts align with are Qt's to the last bit.
@@ -194,57 +226,212 @@ private slots:
             big.setPixelSize(4096);
             const QFontMetricsF qt(big);
             const double em = size * 25.4 / 72.0;
+            const auto face = PrintFaceOf(font);
+            QVERIFY(face);
             QVERIFY(AscentMm(font) == qt.ascent() * em / 4096);
             for (const QString &text : corpus())
-                QVERIFY2(TextWidthMm(font, text) == qt.horizontalAdvance(text) * em / 4096, qPrintable(text));
+                QVERIFY2(TextWidthMm(font, text) == qt.horizontalAdvance(TextAsDrawn(text, *face)) * em / 4096,
+                         qPrintable(text));
         }
     }
 
-    // Texts the faces cannot lay out alone come out of Qt's layout unchanged, fallback faces included.
-    void leavesToQtWhatNeedsMore_data()
+    // The yen sign of an amount is drawn as the form typefaces draw it, with the half-width glyph at 0x5C:
+    // the same glyphs at the same places as the backslash that amounts were printed with, so that every
+    // character after it stays where it was; its text is still the yen sign. A face that shows a
+    // backslash there keeps its own yen sign.
+    void drawsTheYenSignHalfWidth_data() { laysOutAsQtDoes_data(); }
+    void drawsTheYenSignHalfWidth()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, bold);
+        const QFont font = PrintFont(name, 12.6, bold);
+        const auto face = PrintFaceOf(font);
+        QVERIFY(face);
+        QVERIFY(ShowsYenAtBackslash(*face));
+        const quint32 yenGlyph = face->glyphOf(0xA5), backslashGlyph = face->glyphOf(0x5C);
+        QVERIFY2(face->advanceUnits(backslashGlyph) < face->advanceUnits(yenGlyph), "the face's U+00A5 is wider");
+        const int pixelSize = PrintFace::pixelSizeFor(12.6, PdfLayoutResolution);
+        const QString amount = QStringLiteral("¥1,100- ¥196,000-");
+        const QString asBefore = QStringLiteral("\\1,100- \\196,000-");
+        const ShapedLine yen = ShapeLine(amount, font.family(), bold, pixelSize);
+        const ShapedLine backslash = ShapeLine(asBefore, font.family(), bold, pixelSize);
+        QCOMPARE(yen.runs.size(), size_t(1));
+        QCOMPARE(backslash.runs.size(), size_t(1));
+        const PrintFace::Shaped &y = yen.runs.front().glyphs, &b = backslash.runs.front().glyphs;
+        QCOMPARE(y.glyphs, b.glyphs);
+        QCOMPARE(y.x64, b.x64);
+        QCOMPARE(y.clusters, b.clusters);
+        QCOMPARE(yen.advance64, backslash.advance64);
+        QCOMPARE(y.glyphs.front(), backslashGlyph);
+        QVERIFY(TextWidthMm(font, amount) == TextWidthMm(font, asBefore));
+
+        // A face of another family draws U+00A5 with its own glyph.
+        const auto other = PrintFaceFor(QStringLiteral("DejaVu Sans"), bold);
+        if (!other || IsPrintFontFamily(other->familyName())) QSKIP("no face of another family");
+        QVERIFY(!ShowsYenAtBackslash(*other));
+        QCOMPARE(TextAsDrawn(amount, *other), amount);
+        const ShapedLine own = ShapeLine(amount, QStringLiteral("DejaVu Sans"), bold, pixelSize);
+        QVERIFY(!own.runs.empty());
+        QCOMPARE(own.runs.front().glyphs.glyphs.front(), other->glyphOf(0xA5));
+    }
+
+    // Marks, separators and characters the print face lacks: every character is drawn by a face that has
+    // it, in the order of the text; what the print face draws itself lands where Qt puts it.
+    void shapesWhatNeedsMore_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("needsFallbackFont");
+        QTest::addColumn<bool>("needsFallbackFace");
         QTest::newRow("emoji") << QStringLiteral("納品書 \U0001F600 済") << true;
         QTest::newRow("Georgian") << QStringLiteral("請求 ქართული") << true;
         QTest::newRow("tone letters the face joins") << QStringLiteral("˥˩˥") << false;
         QTest::newRow("combining sound mark") << QStringLiteral("か\u3099") << false;
         QTest::newRow("no-break space") << QStringLiteral("1\u00a0234") << false;
-        QTest::newRow("tab") << QStringLiteral("a\tb") << false;
+        QTest::newRow("beyond the basic plane") << QStringLiteral("\U0001D400\U0001D401") << true;
     }
-    void leavesToQtWhatNeedsMore()
+    void shapesWhatNeedsMore()
     {
         QFETCH(QString, text);
-        QFETCH(bool, needsFallbackFont);
+        QFETCH(bool, needsFallbackFace);
         const QFont font = PrintFont(QStringLiteral("ＭＳ 明朝"), 10.5, false);
         const auto face = PrintFaceOf(font);
         QVERIFY(face);
-        QList<quint32> glyphs;
-        std::vector<qint64> x64;
-        QVERIFY(!face->layout(text, PrintFace::pixelSizeFor(10.5, PdfLayoutResolution), glyphs, x64));
-        const QList<QGlyphRun> qt = LayOutWithQt(text, font);
-        if (needsFallbackFont) {
-            bool fallback = false;
-            for (const QGlyphRun &run : qt)
-                fallback = fallback || run.rawFont().familyName() != face->familyName();
-            if (!fallback) QSKIP("no installed font has these characters");
+        const int pixelSize = PrintFace::pixelSizeFor(10.5, PdfLayoutResolution);
+        const ShapedLine line = ShapeLine(text, font.family(), false, pixelSize);
+        QVERIFY(!line.runs.empty());
+        qsizetype covered = 0;
+        qint64 x = 0;
+        bool fallback = false;
+        for (const ShapedRun &run : line.runs) {
+            QCOMPARE(run.from, covered); // runs follow the text
+            covered += run.length;
+            fallback = fallback || run.face != face;
+            for (size_t i = 0; i < run.glyphs.glyphs.size(); ++i) {
+                QVERIFY2(run.glyphs.x64[i] >= x || run.glyphs.y64[i] != 0, "glyphs go left to right");
+                x = std::max(x, run.glyphs.x64[i]);
+            }
         }
-        // What the PDF gets is Qt's layout, run by run.
+        QCOMPARE(covered, text.size());
+        QCOMPARE(fallback, needsFallbackFace && FallbackFaceFor(font.family(), false, text.right(2)) != nullptr);
+        if (!needsFallbackFace) {
+            const QtLine qt = qtLine(text, font);
+            if (qt.family != face->familyName()) QSKIP("Qt draws these with another face");
+            const PrintFace::Shaped &own = line.runs.front().glyphs;
+            QCOMPARE(QList<quint32>(own.glyphs.begin(), own.glyphs.end()), qt.glyphs);
+            QVERIFY(std::find(own.glyphs.begin(), own.glyphs.end(), 0u) == own.glyphs.end());
+        }
+    }
+
+    // Damaged and hostile face files are refused or shaped within bounds, never hang or crash: truncated,
+    // overwritten tables, layout tables full of huge ranges.
+    void copesWithDamagedFaces_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("truncated after its directory") << QStringLiteral("truncate") << false;
+        QTest::newRow("character map overwritten") << QStringLiteral("cmap") << false;
+        QTest::newRow("advances overwritten") << QStringLiteral("hmtx") << true;
+        QTest::newRow("layout rules of huge ranges") << QStringLiteral("GSUB") << true;
+        QTest::newRow("outlines overwritten") << QStringLiteral("glyf") << true;
+        QTest::newRow("every byte after the header flipped") << QStringLiteral("flip") << false;
+    }
+    void copesWithDamagedFaces()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, usable);
+        const auto good = PrintFaceFor(QStringLiteral("IPAMincho"));
+        QVERIFY(good);
+        const QByteArray bytes = DamagedFace(good->path(), damage);
+        QVERIFY(!bytes.isEmpty());
+        const auto face = PrintFace::fromData(bytes, 0);
+        QCOMPARE(bool(face), usable);
+        if (!face) return;
+        PrintFace::Shaped shaped;
+        const QString text = QStringLiteral("納品書 ¥1,234- か\u3099");
+        face->shape(text, 0, text.size(), 150, shaped);
+        QVERIFY(!shaped.glyphs.empty());
+        // What the PDF embeds of it is made without fault too.
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
         PdfFileWriter file(&sink);
         PdfFontSet fonts;
-        const std::vector<PdfGlyphRun> runs = ShapeForPdf(text, font, fonts, file);
-        QCOMPARE(qsizetype(runs.size()), qt.size());
-        for (qsizetype i = 0; i < qt.size(); ++i) {
-            QCOMPARE(runs[size_t(i)].positions, qt[i].positions());
-            QCOMPARE(runs[size_t(i)].size, qt[i].rawFont().pixelSize());
-            QCOMPARE(runs[size_t(i)].glyphs.size(), qt[i].glyphIndexes().size());
-            if (!runs[size_t(i)].face) QCOMPARE(runs[size_t(i)].glyphs, qt[i].glyphIndexes());
-        }
+        PdfFontSet::Face *embedded = fonts.face(face, file);
+        for (quint32 g : shaped.glyphs)
+            embedded->use(g);
+        std::vector<quint32> glyphs = embedded->glyphs;
+        embedded->tables.subset(glyphs);
     }
 
-    // The file found through Qt is remembered; a remembered file is used while its size and time and the
+    // A face with hostile layout rules installed under a print font's name, preferred by fontconfig over
+    // the installed face, does not stop a slip from printing, nor change its text.
+    void printsWithAHostileInstalledFace()
+    {
+        if (!QFileInfo(tool()).isExecutable()) QSKIP("pelmo-batch is not built");
+        const auto good = PrintFaceFor(QStringLiteral("IPAMincho"));
+        QVERIFY(good);
+        QTemporaryDir home;
+        const QString fonts = home.path() + QStringLiteral("/.local/share/fonts");
+        QVERIFY(QDir().mkpath(fonts));
+        QByteArray bytes = DamagedFace(good->path(), QStringLiteral("GSUB"));
+        if (bytes.isEmpty()) QSKIP("the installed face has no GSUB table");
+        MarkNewerRevision(bytes);
+        const QString installed = fonts + QStringLiteral("/ipam-hostile.ttf");
+        QFile file(installed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QString slip = home.path() + QStringLiteral("/slip");
+        QVERIFY(WriteTextLines(slip, SlipFileLines(SampleSlip(RowLayout::FullSheet28))));
+        const QString out = home.path() + QStringLiteral("/slip.pdf");
+
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QString chosen = runProgram(QStringLiteral("fc-match"),
+                                          {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("IPAMincho")});
+        const Run run = runTool({QStringLiteral("pdf"), slip, QStringLiteral("-o"), out});
+        qputenv("HOME", savedHome);
+        QCOMPARE(chosen, installed); // the hostile face is the one the printout gets
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const QString text = runProgram(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("納品書")), qPrintable(text));
+    }
+
+    // A remembered face file that can no longer be used (damaged in place) is passed over with a line on
+    // standard error; the face fontconfig finds next draws.
+    void passesOverAFaceThatCannotBeUsed()
+    {
+        const QString family = QStringLiteral("IPAPGothic");
+        const auto good = FindPrintFace(family);
+        QVERIFY(good);
+        QTemporaryDir dir;
+        const QString damaged = dir.path() + QStringLiteral("/damaged.ttf");
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(DamagedFace(good->path(), QStringLiteral("cmap")));
+        file.close();
+        const QFileInfo info(damaged);
+        QFile cache(PrintFaceCacheFile());
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        QByteArray line;
+        for (const QByteArray &l : cache.readAll().split('\n'))
+            if (l.startsWith((family + u'\t').toUtf8())) line = l;
+        cache.close();
+        const QList<QByteArray> fields = line.split('\t');
+        QCOMPARE(fields.size(), 6);
+        QVERIFY(cache.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cache.write((family + u'\t' + damaged + QStringLiteral("\t0\t") + QString::number(info.size()) + u'\t' +
+                     QString::number(info.lastModified().toMSecsSinceEpoch()) + u'\t' +
+                     QString::fromUtf8(fields[5]) + u'\n')
+                        .toUtf8());
+        cache.close();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("damaged\\.ttf.*cannot be used.*IPAPGothic")));
+        const auto face = FindPrintFace(family);
+        QVERIFY(face);
+        QCOMPARE(face->path(), good->path());
+    }
+
+    // The file found through fontconfig is remembered; a remembered file is used while its size and time and the
     // time the installed fonts last changed stay, and looked up again when any of them changed or the
     // file went away.
     void remembersTheFaceFile()
@@ -301,52 +488,37 @@ private slots:
         }
     }
 
-    // One document embeds a face once whether its texts were laid out from the file or by Qt; a
-    // different face under the same name (another revision) is kept apart.
-    void sharesAFaceOnlyWithItself()
+    // One document embeds a face once, whatever size and weight it is drawn in; a fallback face is a
+    // font of its own.
+    void embedsAFaceOnce()
     {
-        const QFont font = PrintFont(QStringLiteral("ＭＳ 明朝"), 10.5, false);
-        const auto fromFile = PrintFaceOf(font);
-        QVERIFY(fromFile);
-        const QRawFont qtFont = LayOutWithQt(QStringLiteral("納品書"), font).first().rawFont();
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
         PdfFileWriter file(&sink);
         PdfFontSet fonts;
-        PdfFontSet::Face *face = fonts.face(fromFile, file);
-        QVERIFY(face);
-        QCOMPARE(fonts.face(qtFont, file), face);
-
-        QTemporaryDir dir;
-        const QString copy = dir.path() + QStringLiteral("/other.ttf");
-        QFile source(fromFile->path());
-        QVERIFY(source.open(QIODevice::ReadOnly));
-        QByteArray bytes = source.readAll();
-        const FontTableSpan head = FindFontTable(reinterpret_cast<const uchar *>(bytes.constData()),
-                                                 bytes.size(), fromFile->index(), "head");
-        QVERIFY(head.length >= 54);
-        bytes[head.offset + 7] = char(bytes[head.offset + 7] ^ 1); // another font revision
-        QFile target(copy);
-        QVERIFY(target.open(QIODevice::WriteOnly));
-        target.write(bytes);
-        target.close();
-        const auto other = PrintFace::open(copy, fromFile->index());
-        QVERIFY(other);
-        QCOMPARE(other->familyName(), fromFile->familyName());
-        PdfFontSet apart;
-        PdfFontSet::Face *otherFace = apart.face(other, file);
-        PdfFontSet::Face *qtFace = apart.face(qtFont, file);
-        QVERIFY(otherFace && qtFace);
-        QVERIFY(otherFace != qtFace);
-        QCOMPARE(apart.face(other, file), otherFace);
-        QCOMPARE(apart.face(qtFont, file), qtFace);
+        QSet<PdfFontSet::Face *> used;
+        for (const QFont &font : {PrintFont(QStringLiteral("ＭＳ 明朝"), 9, false),
+                                  PrintFont(QStringLiteral("ＭＳ 明朝"), 12, true),
+                                  PrintFont(QStringLiteral("MS Mincho"), 20, false)}) {
+            for (const PdfGlyphRun &run : ShapeForPdf(QStringLiteral("納品書"), font, fonts, file))
+                used.insert(run.face);
+        }
+        QCOMPARE(used.size(), 1);
+        const std::vector<PdfGlyphRun> mixed =
+            ShapeForPdf(QStringLiteral("納品書 ქართული"), PrintFont(QStringLiteral("ＭＳ 明朝"), 9, false), fonts, file);
+        if (mixed.size() < 2) QSKIP("no installed face has Georgian letters");
+        QVERIFY(used.contains(mixed.front().face));
+        QVERIFY(!used.contains(mixed.back().face));
     }
 
-    void readsNoOtherFamily()
+    void readsNoFaceFromNothing()
     {
-        QVERIFY(!PrintFaceFor(QStringLiteral("DejaVu Sans")));
-        QVERIFY(!PrintFaceOf(QFont(QStringLiteral("IPAMincho"), 9, QFont::Light)));
         QVERIFY(!PrintFace::open(QStringLiteral("/nonexistent/face.ttf"), 0));
+        QVERIFY(!PrintFace::fromData(QByteArray(), 0));
+        QVERIFY(!PrintFace::fromData(QByteArray(100000, 'x'), 0));
+        const auto good = PrintFaceFor(QStringLiteral("IPAGothic"));
+        QVERIFY(good);
+        QVERIFY(!PrintFace::open(good->path(), 7)); // no such face in the file
     }
 };
 

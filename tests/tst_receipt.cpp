@@ -142,13 +142,13 @@ private slots:
         QVERIFY(qAbs(base->fontSize - 12.6) < Tolerance);
         QVERIFY(qAbs(base->x - (5.766 + 39.158)) < Tolerance);
         QVERIFY(qAbs(base->y - (-2.117 + 104.775 + 1.5 - 0.8)) < Tolerance);
-        QVERIFY(surface.findText(QStringLiteral("   \\12,345-")));
-        QVERIFY(surface.findText(QStringLiteral("         \\-"))); // the empty reduced-rate gross
+        QVERIFY(surface.findText(QStringLiteral("   ¥12,345-")));
+        QVERIFY(surface.findText(QStringLiteral("         ¥-"))); // the empty reduced-rate gross
 
         receipt.Totals[2].Gross = QStringLiteral("12345678");
         RecordingSurface wide;
         PrintReceipt(wide, receipt, options);
-        const RecordingSurface::Item *gross = wide.findText(QStringLiteral("   \\12,345,678-"));
+        const RecordingSurface::Item *gross = wide.findText(QStringLiteral("   ¥12,345,678-"));
         QVERIFY(gross);
         QVERIFY(qAbs(gross->fontSize - 9.0) < Tolerance);
         QVERIFY(qAbs(gross->y - (-2.117 + 115.358 + 1.5)) < Tolerance);

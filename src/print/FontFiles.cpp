@@ -1,82 +1,88 @@
 #include "print/FontFiles.h"
 
 #include <QFile>
-#include <QtEndian>
+#include <QHash>
 
-#include <cstring>
 #include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <mutex>
 
 namespace {
 
-quint32 be32(const uchar *at)
+// fontconfig's sorted list for one family and weight, kept for the process: the files and the character
+// set of each.
+struct SortedFaces
 {
-    return qFromBigEndian<quint32>(at);
-}
-quint16 be16(const uchar *at)
-{
-    return qFromBigEndian<quint16>(at);
-}
+    QList<FontFile> files;
+    std::vector<FcCharSet *> charsets;
+    ~SortedFaces()
+    {
+        for (FcCharSet *set : charsets)
+            if (set) FcCharSetDestroy(set);
+    }
+};
 
-// Whether the file's face has the header table the loaded face has (its dates, checksum and bounds).
-bool sameFace(const QString &path, int index, const QByteArray &head)
+std::mutex lock;
+
+const SortedFaces &sortedFaces(const QString &family, bool bold)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = file.size();
-    const uchar *data = file.map(0, size);
-    if (!data) return false;
-    const FontTableSpan span = FindFontTable(data, size, index, "head");
-    return span.length == head.size() &&
-           std::memcmp(data + span.offset, head.constData(), size_t(head.size())) == 0;
+    static QHash<QString, std::shared_ptr<SortedFaces>> known;
+    const QString key = family + (bold ? QStringLiteral("\x1f1") : QStringLiteral("\x1f0"));
+    auto it = known.constFind(key);
+    if (it != known.constEnd()) return **it;
+    auto faces = std::make_shared<SortedFaces>();
+    known.insert(key, faces);
+
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    // Printouts are Japanese: fallbacks for Japanese text first, as the desktop's own fallback does.
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>("ja"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet *sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+        FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+        FcCharSet *charset = nullptr;
+        FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset);
+        faces->files.append({QFile::decodeName(reinterpret_cast<const char *>(file)), index & 0xffff});
+        faces->charsets.push_back(charset ? FcCharSetCopy(charset) : nullptr);
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    return *faces;
 }
 
 } // namespace
 
-FontTableSpan FindFontTable(const uchar *file, qint64 size, int index, const char tag[4])
+QList<FontFile> FontFilesFor(const QString &family, bool bold)
 {
-    qint64 directory = 0;
-    if (size >= 12 && std::memcmp(file, "ttcf", 4) == 0) {
-        const quint32 faces = be32(file + 8);
-        if (index < 0 || quint32(index) >= faces || 12 + 4 * qint64(index) + 4 > size) return {};
-        directory = be32(file + 12 + 4 * index);
-    }
-    if (directory + 12 > size) return {};
-    const int tables = be16(file + directory + 4);
-    for (int i = 0; i < tables; ++i) {
-        const qint64 entry = directory + 12 + 16 * qint64(i);
-        if (entry + 16 > size) return {};
-        if (std::memcmp(file + entry, tag, 4) != 0) continue;
-        const qint64 offset = be32(file + entry + 8);
-        const qint64 length = be32(file + entry + 12);
-        if (offset + length > size) return {};
-        return {offset, length};
-    }
-    return {};
+    std::lock_guard<std::mutex> guard(lock);
+    return sortedFaces(family, bold).files;
 }
 
-FontFile FontFileOf(const QRawFont &font)
+int FontFileWithCharacters(const QString &family, bool bold, const QString &text, int after)
 {
-    const QByteArray head = font.fontTable("head");
-    if (head.isEmpty()) return {};
-    FcPattern *pattern = FcPatternCreate();
-    const QByteArray family = font.familyName().toUtf8();
-    const QByteArray style = font.styleName().toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
-    if (!style.isEmpty())
-        FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(style.constData()));
-    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, static_cast<char *>(nullptr));
-    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
-    FontFile found;
-    for (int i = 0; fonts && i < fonts->nfont && found.path.isEmpty(); ++i) {
-        FcChar8 *file = nullptr;
-        int index = 0;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-        const QString path = QFile::decodeName(reinterpret_cast<const char *>(file));
-        if (sameFace(path, index & 0xffff, head)) found = {path, index & 0xffff};
+    std::lock_guard<std::mutex> guard(lock);
+    const SortedFaces &faces = sortedFaces(family, bold);
+    const QList<uint> characters = text.toUcs4();
+    if (characters.isEmpty()) return -1;
+    int firstOnly = -1;
+    for (int i = std::max(0, after); i < int(faces.charsets.size()); ++i) {
+        const FcCharSet *set = faces.charsets[size_t(i)];
+        if (!set) continue;
+        bool all = true;
+        for (uint c : characters)
+            all = all && FcCharSetHasChar(set, c);
+        if (all) return i;
+        if (firstOnly < 0 && FcCharSetHasChar(set, characters.first())) firstOnly = i;
     }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return found;
+    return firstOnly;
 }

@@ -1,23 +1,21 @@
 #pragma once
 
-#include <QRawFont>
+#include <QList>
 #include <QString>
 
-// The file (and face index in a collection) a font face was loaded from, found through fontconfig by its
-// family and style and checked against the face's own header table; empty when no installed file is
-// that face. Lets the PDF writer read the few glyphs it embeds instead of copying a whole outline table.
+// Font files as fontconfig knows them: the file and the face index in a collection (FC_FILE, FC_INDEX).
 struct FontFile
 {
     QString path;
     int index = 0;
+    bool operator==(const FontFile &other) const { return path == other.path && index == other.index; }
 };
-FontFile FontFileOf(const QRawFont &font);
 
-// The position and length of one table of a TrueType face inside its file (0, 0 when missing). A
-// collection (ttcf) is looked into at the face's index.
-struct FontTableSpan
-{
-    qint64 offset = 0;
-    qint64 length = 0;
-};
-FontTableSpan FindFontTable(const uchar *file, qint64 size, int index, const char tag[4]);
+// The installed faces for a family, weight regular or bold, in fontconfig's order of preference for it:
+// the family's own faces first, then the faces fontconfig falls back to, each adding characters the
+// faces before it lack.
+QList<FontFile> FontFilesFor(const QString &family, bool bold);
+
+// The first of those faces (from index `after` on) whose character set holds every character of a text,
+// or else its first character; -1 when none has it.
+int FontFileWithCharacters(const QString &family, bool bold, const QString &text, int after = 0);

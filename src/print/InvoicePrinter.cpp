@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "print/PageSurface.h"
+#include "print/PrintFonts.h"
 #include "print/QualifiedMarks.h"
 #include "print/SealGeometry.h"
 #include "print/SlipNumberFormat.h"
@@ -135,7 +136,7 @@ private:
         for (const TotalsRow &row : inv.Totals)
             narrow = narrow && row.Gross.size() < 8;
         const double k = narrow ? 1.4 : 1.0;
-        const QString mark = opt.currencyMark.isEmpty() ? QStringLiteral("\\") : opt.currencyMark;
+        const QString mark = PrintedYen(opt.currencyMark.isEmpty() ? QStringLiteral("\\") : opt.currencyMark);
         const int baseWidth = static_cast<int>(std::lround(14 / k));
         const int taxWidth = static_cast<int>(std::lround(11 / k));
         for (std::size_t r = 0; r < TotalsRowCount; ++r) {

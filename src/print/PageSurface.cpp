@@ -22,9 +22,13 @@ double PageSurface::pictureHeightMm(const QImage &picture) { return picture.heig
 QStringList PageSurface::splitLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return {text}; // most texts are one line
-    return text.split(breaks);
+    QString plain = text;
+    // Line and paragraph separators typed or pasted into a field print as spaces: the text of a line
+    // stays whole.
+    plain.replace(QChar(0x2028), QLatin1Char(' ')).replace(QChar(0x2029), QLatin1Char(' '));
+    if (!plain.contains(QLatin1Char('\n')) && !plain.contains(QLatin1Char('\r')))
+        return {plain}; // most texts are one line
+    return plain.split(breaks);
 }
 
 QFont PageSurface::currentFont() const

@@ -1,9 +1,11 @@
 #include "print/PdfFontSet.h"
 
+#include "print/OpenTypeSubset.h"
 #include "print/PdfFileWriter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -39,9 +41,8 @@ QByteArray subsetTag(const PdfFontSet::Face &face, int index)
 
 } // namespace
 
-int PdfFontSet::Face::width(quint16 subsetGlyph) const
+int PdfFontSet::Face::width(quint32 glyph) const
 {
-    const quint32 glyph = subsetGlyph < glyphs.size() ? glyphs[subsetGlyph] : 0;
     return int(std::lround(tables.advance(glyph) * 1000.0 / tables.unitsPerEm()));
 }
 
@@ -49,50 +50,46 @@ quint16 PdfFontSet::Face::use(quint32 glyph)
 {
     auto it = subsetIds.constFind(glyph);
     if (it != subsetIds.constEnd()) return *it;
-    if (glyphs.size() >= 0xfff0) // more glyphs than a subset holds: drawn as .notdef
-        return 0;
-    const auto id = quint16(glyphs.size());
+    // More glyphs than a subset holds, or a glyph id past two bytes: drawn as .notdef.
+    if (glyphs.size() >= 0xfff0 || (keepsGlyphIds && glyph > 0xffff)) return 0;
+    const auto id = keepsGlyphIds ? quint16(glyph) : quint16(glyphs.size());
     glyphs.push_back(glyph);
     subsetIds.insert(glyph, id);
     return id;
 }
 
-PdfFontSet::Face *PdfFontSet::face(const QRawFont &font, PdfFileWriter &file)
+quint16 PdfFontSet::Face::use(quint32 glyph, const QString &characters, bool &exact)
 {
-    QString key = font.familyName() + QLatin1Char('\x1f') + font.styleName();
-    auto it = m_faces.constFind(key);
-    // A face of that name read from a file is shared only when Qt's font is that very face.
-    if (it != m_faces.constEnd() && *it && (*it)->tables.readFromFile() &&
-        (*it)->tables.headTable() != font.fontTable("head")) {
-        key += QStringLiteral("\x1fqt");
-        it = m_faces.constFind(key);
+    exact = true;
+    const quint16 first = use(glyph);
+    auto known = text.constFind(first);
+    if (known == text.constEnd()) {
+        text.insert(first, characters);
+        return first;
     }
-    if (it != m_faces.constEnd()) return it->get();
-    return add(key, std::make_shared<Face>(font), file);
+    if (*known == characters) return first;
+    const QString key = QString::number(glyph) + QLatin1Char('\x1f') + characters;
+    auto again = codesByText.constFind(key);
+    if (again != codesByText.constEnd()) return *again;
+    if (keepsGlyphIds || glyphs.size() >= 0xfff0) {
+        exact = false;
+        return first;
+    }
+    const auto id = quint16(glyphs.size());
+    glyphs.push_back(glyph);
+    text.insert(id, characters);
+    codesByText.insert(key, id);
+    return id;
 }
 
 PdfFontSet::Face *PdfFontSet::face(const std::shared_ptr<const PrintFace> &font, PdfFileWriter &file)
 {
-    QString key = font->familyName() + QLatin1Char('\x1f') + font->styleName();
-    auto it = m_faces.constFind(key);
-    if (it != m_faces.constEnd() && (!*it || !(*it)->tables.readFromFile()) &&
-        (!*it || (*it)->tables.headTable() != font->table("head"))) {
-        key += QStringLiteral("\x1ffile");
-        it = m_faces.constFind(key);
-    }
+    auto it = m_faces.constFind(font.get());
     if (it != m_faces.constEnd()) return it->get();
-    return add(key, std::make_shared<Face>(font), file);
-}
-
-PdfFontSet::Face *PdfFontSet::add(const QString &key, std::shared_ptr<Face> face, PdfFileWriter &file)
-{
-    if (!face->tables.hasOutlines()) {
-        m_faces.insert(key, nullptr);
-        return nullptr;
-    }
+    auto face = std::make_shared<Face>(font);
     face->object = file.reserve();
     face->resource = "/F" + QByteArray::number(face->object);
-    m_faces.insert(key, face);
+    m_faces.insert(font.get(), face);
     m_order.push_back(face);
     return face.get();
 }
@@ -120,15 +117,28 @@ void PdfFontSet::writeFace(PdfFileWriter &file, const Face &face, int index)
     type0.append("0 R>>");
     file.writeObject(face.object, type0);
 
-    // Widths of the glyphs drawn, from glyph 0 on.
-    QByteArray widths("[0 [");
-    for (size_t g = 0; g < face.glyphs.size(); ++g)
-        PdfFileWriter::appendInt(widths, face.width(quint16(g)));
+    // Widths of the glyphs drawn by character code, codes that follow each other in one array.
+    std::map<quint16, quint32> byCode;
+    for (size_t i = 0; i < face.glyphs.size(); ++i)
+        byCode.emplace(face.keepsGlyphIds ? quint16(face.glyphs[i]) : quint16(i), face.glyphs[i]);
+    QByteArray widths("[");
+    int next = -2;
+    for (const auto &[code, glyph] : byCode) {
+        if (int(code) != next) {
+            if (next >= 0) widths.append("] ");
+            PdfFileWriter::appendInt(widths, code);
+            widths.append('[');
+        }
+        PdfFileWriter::appendInt(widths, face.width(glyph));
+        next = int(code) + 1;
+    }
     widths.append("]]");
-    QByteArray cid("<</Type /Font/Subtype /CIDFontType2/BaseFont /" + name +
+    const bool cff = face.keepsGlyphIds;
+    QByteArray cid("<</Type /Font/Subtype /" + QByteArray(cff ? "CIDFontType0" : "CIDFontType2") +
+                   "/BaseFont /" + name +
                    "/CIDSystemInfo <</Registry (Adobe)/Ordering (Identity)/Supplement 0>>/FontDescriptor ");
     PdfFileWriter::appendInt(cid, descriptor);
-    cid.append("0 R/CIDToGIDMap /Identity/DW 1000/W ");
+    cid.append(cff ? "0 R/DW 1000/W " : "0 R/CIDToGIDMap /Identity/DW 1000/W ");
     cid.append(widths);
     cid.append(">>");
     file.writeObject(cidFont, cid);
@@ -139,16 +149,20 @@ void PdfFontSet::writeFace(PdfFileWriter &file, const Face &face, int index)
         desc.append(thousandths(t, box[i]));
     desc.append("]/ItalicAngle 0/Ascent " + thousandths(t, t.ascender()) + "/Descent " +
                 thousandths(t, t.descender()) + "/CapHeight " + thousandths(t, t.ascender()) +
-                "/StemV 80/FontFile2 ");
+                (cff ? "/StemV 80/FontFile3 " : "/StemV 80/FontFile2 "));
     PdfFileWriter::appendInt(desc, fontFile);
     desc.append("0 R>>");
     file.writeObject(descriptor, desc);
 
-    std::vector<quint32> glyphs = face.glyphs;
-    const QByteArray program = t.subset(glyphs);
-    QByteArray length1("/Length1 ");
-    PdfFileWriter::appendInt(length1, program.size());
-    file.writeStream(fontFile, length1, program);
+    if (cff) {
+        file.writeStream(fontFile, "/Subtype /OpenType", OpenTypeSubset(*face.printFace, face.glyphs));
+    } else {
+        std::vector<quint32> glyphs = face.glyphs;
+        const QByteArray program = t.subset(glyphs);
+        QByteArray length1("/Length1 ");
+        PdfFileWriter::appendInt(length1, program.size());
+        file.writeStream(fontFile, length1, program);
+    }
 
     QByteArray cmap("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                     "/CIDSystemInfo <</Registry (Adobe)/Ordering (UCS)/Supplement 0>> def\n"

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QPageSize>
-#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -55,29 +54,6 @@ char *writeGlyph(char *out, quint32 glyph)
         *out++ = digits[(glyph >> shift) & 15];
     *out++ = '>';
     return out;
-}
-
-void appendPath(QByteArray &out, const QPainterPath &path, double dx, double dy)
-{
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        PdfFileWriter::appendNumber(out, e.x + dx);
-        PdfFileWriter::appendNumber(out, e.y + dy);
-        if (e.type == QPainterPath::MoveToElement) {
-            out.append("m\n");
-        } else if (e.type == QPainterPath::LineToElement) {
-            out.append("l\n");
-        } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-            for (int k = 1; k <= 2; ++k) {
-                PdfFileWriter::appendNumber(out, path.elementAt(i + k).x + dx);
-                PdfFileWriter::appendNumber(out, path.elementAt(i + k).y + dy);
-            }
-            out.append("c\n");
-            i += 2;
-        } else {
-            out.append("l\n");
-        }
-    }
 }
 
 } // namespace
@@ -214,18 +190,24 @@ const PdfPageSurface::ShapedText &PdfPageSurface::shaped(const QString &text, co
 
 void PdfPageSurface::drawRun(const Run &run, double x, double y)
 {
-    if (run.glyphs.isEmpty()) return;
+    if (run.glyphs.isEmpty() || !run.face) return;
     QByteArray &out = m_content;
-    if (!run.face) { // a face without TrueType outlines: its glyphs as filled shapes
-        for (qsizetype i = 0; i < run.glyphs.size(); ++i)
-            appendPath(out, run.font.pathForGlyph(run.glyphs[i]), x + run.positions[i].x(),
-                       y + run.positions[i].y());
-        out.append("f\n");
-        return;
-    }
     if (run.face->page != m_pagesStarted) { // first on this page: named in its resources
         run.face->page = m_pagesStarted;
         m_pageFonts.append(run.face);
+    }
+    const bool bold = run.boldShift > 0;
+    if (bold) {
+        // Bold drawn from a regular face: the glyphs filled and stroked in one go, so that a viewer
+        // finds the text once. The page is squeezed to 1/64 of its height while the text matrix
+        // stretches the glyphs back: the pen becomes a flat line as wide as the shift the font engine
+        // emboldens by, so the ink is that of the face drawn twice side by side, as bold has always been
+        // printed (half a shift further right, 0.04 mm at 12 pt: the glyphs stay where the text is).
+        out.append("q ");
+        appendColour(out, QColor(m_fill));
+        out.append("RG ");
+        PdfFileWriter::appendNumber(out, run.boldShift);
+        out.append("w 1 j 0 J 1 0 0 0.015625 0 0 cm\n");
     }
     // The text object is written into a buffer and added to the page a few lines at a time. Each glyph
     // is moved to from the one before, on positions in whole 1/64 dots (cut off, as Qt's painter cuts
@@ -233,6 +215,12 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
     constexpr qsizetype LineLength = 2 * PdfFileWriter::MaxNumberLength + 16;
     char buffer[64 * LineLength];
     char *p = buffer;
+    auto flush = [&](qsizetype room) {
+        if (p + room > buffer + sizeof buffer) {
+            out.append(buffer, p - buffer);
+            p = buffer;
+        }
+    };
     auto put = [&p](const char *text, size_t length) {
         std::memcpy(p, text, length);
         p += length;
@@ -242,40 +230,40 @@ void PdfPageSurface::drawRun(const Run &run, double x, double y)
     *p++ = ' ';
     p = PdfFileWriter::writeNumber(p, run.size);
     put("Tf\n", 3);
+    if (bold) put("2 Tr\n", 5);
     auto fixed = [](double v) { return std::trunc(v * 64.0) / 64.0; };
-    auto pass = [&](double startX) {
+    if (bold)
+        put("1 0 0 -64 0 0 Tm\n", 17);
+    else
         put("1 0 0 -1 0 0 Tm\n", 16);
-        double lastX = startX;
-        double lastY = 0;
-        for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
-            if (p + LineLength > buffer + sizeof buffer) {
-                out.append(buffer, p - buffer);
-                p = buffer;
-            }
-            const double gx = fixed(x + run.positions[i].x());
-            const double gy = fixed(y + run.positions[i].y());
-            p = PdfFileWriter::writeNumber(p, gx - lastX);
-            p = PdfFileWriter::writeNumber(p, lastY - gy);
-            put("Td ", 3);
-            p = writeGlyph(p, run.glyphs[i]);
-            put(" Tj\n", 4);
-            lastX = gx;
-            lastY = gy;
-        }
-    };
-    pass(0);
-    if (run.boldShift > 0) {
-        // Bold drawn from a regular face: the glyphs once more, a little to the left, marked as no text.
-        if (p + 64 > buffer + sizeof buffer) {
+    double lastX = 0;
+    double lastY = 0;
+    qsizetype marked = 0; // the next marked cluster
+    qsizetype markEnd = -1;
+    for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+        flush(LineLength + 4); // a glyph's line and the end of a marked cluster
+        if (marked < run.actualTexts.size() && run.actualTexts[marked].first == i) {
+            const PdfGlyphRun::ActualText &actual = run.actualTexts[marked++];
             out.append(buffer, p - buffer);
             p = buffer;
+            out.append("/Span <</ActualText " + PdfFileWriter::textString(actual.text) + ">> BDC\n");
+            markEnd = i + actual.count - 1;
         }
-        put("/Span <</ActualText <>>> BDC\n", 29);
-        pass(run.boldShift);
-        put("EMC\n", 4);
+        const double gx = fixed(x + run.positions[i].x());
+        const double gy = fixed(y + run.positions[i].y());
+        p = PdfFileWriter::writeNumber(p, gx - lastX);
+        p = PdfFileWriter::writeNumber(p, lastY - gy);
+        put("Td ", 3);
+        p = writeGlyph(p, run.glyphs[i]);
+        put(" Tj\n", 4);
+        if (i == markEnd) put("EMC\n", 4);
+        lastX = gx;
+        lastY = gy;
     }
+    flush(8);
     put("ET\n", 3);
     out.append(buffer, p - buffer);
+    if (bold) out.append("Q\n");
 }
 
 void PdfPageSurface::setFill(const QColor &colour)

@@ -12,15 +12,14 @@
 #include <QIODevice>
 #include <QList>
 #include <QPointF>
-#include <QRawFont>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 // PageSurface that writes a PDF file itself, page by page, to a device: A4 pages with the printable area
-// where the PDF printer has always put it (10 pt from the top-left corner), texts shaped by Qt at
-// 1200 dots per inch and drawn in the embedded TrueType fonts (subsets), rules and boxes as vector
+// where the PDF printer has always put it (10 pt from the top-left corner), texts shaped by HarfBuzz from
+// the face files at 1200 dots per inch and drawn in the embedded fonts (subsets), rules and boxes as vector
 // strokes, pictures as compressed images embedded once per document. A finished page goes to the device
 // at once; the fonts, the page tree and the cross-reference table follow at EndDoc(). Nothing is written
 // before the first drawing.

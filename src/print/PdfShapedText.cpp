@@ -1,11 +1,13 @@
 #include "print/PdfShapedText.h"
 
 #include "print/PdfFileWriter.h"
-#include "print/PrintFaceFiles.h"
+#include "print/ShapedLine.h"
 
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,35 +53,36 @@ const QPaintDevice &layoutDevice()
     return device;
 }
 
-// The text laid out from the print font's own file, when its face has every character and nothing in it
-// needs shaping: one run, as Qt lays it out.
-bool shapeFromFile(const QString &text, const QFont &font, PdfFontSet &fonts, PdfFileWriter &file,
-                   std::vector<PdfGlyphRun> &runs)
+// The glyphs of a run by cluster: a glyph that stands alone for its cluster gets a code whose entry in the
+// font's map gives the cluster's characters back; any other cluster (one character drawn as several
+// glyphs, several as several) and a glyph whose code cannot carry them are marked with the characters.
+void encodeGlyphs(const QString &text, const ShapedRun &shaped, PdfGlyphRun &run)
 {
-    if (font.pointSizeF() <= 0) return false;
-    const auto own = PrintFaceOf(font);
-    if (!own) return false;
-    const int pixelSize = PrintFace::pixelSizeFor(font.pointSizeF(), PdfLayoutResolution);
-    PdfGlyphRun run;
-    std::vector<qint64> x64;
-    if (!own->layout(text, pixelSize, run.glyphs, x64)) return false;
-    run.face = fonts.face(own, file);
-    if (!run.face) return false;
-    run.size = pixelSize;
-    if (font.bold() && run.face->tables.emboldensWhenBold())
-        run.boldShift = 0.5 * double(own->lineThickness64(pixelSize)) / 64.0;
-    run.positions.reserve(run.glyphs.size());
-    qsizetype i = 0;
-    for (quint32 &g : run.glyphs) {
-        run.positions.append(QPointF(double(x64[size_t(run.positions.size())]) / 64.0, 0.0));
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const quint32 faceGlyph = g;
-        g = run.face->use(faceGlyph);
-        if (g != 0 && !run.face->text.contains(quint16(g))) run.face->text.insert(quint16(g), text.mid(i, n));
-        i += n;
+    const std::vector<qsizetype> &clusters = shaped.glyphs.clusters;
+    const std::vector<quint32> &glyphs = shaped.glyphs.glyphs;
+    const size_t n = clusters.size();
+    const qsizetype runEnd = shaped.from + shaped.length;
+    run.glyphs.resize(qsizetype(n));
+    for (size_t i = 0; i < n;) {
+        const qsizetype start = clusters[i];
+        size_t j = i + 1;
+        while (j < n && clusters[j] == start)
+            ++j;
+        qsizetype end = runEnd;
+        for (size_t k = j; k < n; ++k)
+            if (clusters[k] > start) end = std::min(end, clusters[k]);
+        const QString characters = text.mid(start, std::max<qsizetype>(0, end - start));
+        bool exact = j - i == 1 && !characters.isEmpty();
+        if (exact) {
+            run.glyphs[qsizetype(i)] = run.face->use(glyphs[i], characters, exact);
+        } else {
+            for (size_t k = i; k < j; ++k)
+                run.glyphs[qsizetype(k)] = run.face->use(glyphs[k]);
+        }
+        if (!exact && !characters.isEmpty())
+            run.actualTexts.append({qsizetype(i), qsizetype(j - i), characters});
+        i = j;
     }
-    if (!run.glyphs.isEmpty()) runs.push_back(std::move(run));
-    return true;
 }
 
 } // namespace
@@ -114,39 +117,21 @@ std::vector<PdfGlyphRun> ShapeForPdf(const QString &text, const QFont &font, Pdf
                                      PdfFileWriter &file)
 {
     std::vector<PdfGlyphRun> runs;
-    if (shapeFromFile(text, font, fonts, file, runs)) return runs;
-
-    for (const QGlyphRun &glyphRun : LayOutWithQt(text, font)) {
+    if (font.pointSizeF() <= 0) return runs;
+    const int pixelSize = PrintFace::pixelSizeFor(font.pointSizeF(), PdfLayoutResolution);
+    const ShapedLine line = ShapeLine(text, font.family(), font.bold(), pixelSize);
+    for (const ShapedRun &shaped : line.runs) {
         PdfGlyphRun run;
-        const QRawFont raw = glyphRun.rawFont();
-        run.face = fonts.face(raw, file);
-        run.size = raw.pixelSize();
-        run.glyphs = glyphRun.glyphIndexes();
-        run.positions = glyphRun.positions();
-        if (!run.face) {
-            run.font = raw;
-        } else {
-            if (font.bold() && run.face->tables.emboldensWhenBold())
-                run.boldShift = 0.5 * raw.lineThickness();
-            // The characters each glyph stands for, through the face's character map.
-            const QList<quint32> mapped = raw.glyphIndexesForString(text);
-            qsizetype k = 0;
-            QHash<quint32, QString> byGlyph;
-            for (qsizetype i = 0; i < text.size() && k < mapped.size(); ++k) {
-                const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-                if (!byGlyph.contains(mapped[k])) byGlyph.insert(mapped[k], text.mid(i, n));
-                i += n;
-            }
-            for (quint32 &g : run.glyphs) {
-                const quint32 faceGlyph = g;
-                g = run.face->use(faceGlyph);
-                if (g != 0 && !run.face->text.contains(quint16(g))) {
-                    auto found = byGlyph.constFind(faceGlyph);
-                    if (found != byGlyph.constEnd()) run.face->text.insert(quint16(g), *found);
-                }
-            }
-        }
-        runs.push_back(std::move(run));
+        run.face = fonts.face(shaped.face, file);
+        run.size = pixelSize;
+        if (font.bold() && run.face->tables.emboldensWhenBold())
+            run.boldShift = 0.5 * double(shaped.face->lineThickness64(pixelSize)) / 64.0;
+        const PrintFace::Shaped &g = shaped.glyphs;
+        run.positions.reserve(qsizetype(g.glyphs.size()));
+        for (size_t i = 0; i < g.glyphs.size(); ++i)
+            run.positions.append(QPointF(double(g.x64[i]) / 64.0, -double(g.y64[i]) / 64.0));
+        encodeGlyphs(text, shaped, run);
+        if (!run.glyphs.isEmpty()) runs.push_back(std::move(run));
     }
     return runs;
 }

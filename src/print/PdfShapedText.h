@@ -6,7 +6,6 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
-#include <QRawFont>
 #include <QString>
 
 #include <vector>
@@ -21,12 +20,21 @@ constexpr int PdfLayoutResolution = 1200;
 // baseline.
 struct PdfGlyphRun
 {
-    PdfFontSet::Face *face = nullptr; // nullptr: drawn as outlines
-    QRawFont font;                    // kept only for outlines
-    double size = 0;                  // pixel size in device units
-    double boldShift = 0;             // > 0: drawn a second time this much to the left
-    QList<quint32> glyphs;            // glyph ids of the face's subset (of the font for outlines)
+    PdfFontSet::Face *face = nullptr;
+    double size = 0;       // pixel size in device units
+    double boldShift = 0;  // > 0: a regular face drawn bold, its outlines stroked this wide as well
+    QList<quint32> glyphs; // character codes in the face's font
     QList<QPointF> positions;
+    // Glyphs whose characters the font's map back to text does not give (several characters drawn as
+    // one glyph, one character as several, a glyph shared by different characters): marked with the
+    // characters they stand for.
+    struct ActualText
+    {
+        qsizetype first;
+        qsizetype count;
+        QString text;
+    };
+    QList<ActualText> actualTexts;
 };
 
 // A text laid out by Qt as one line without wrapping at the device's resolution, as a painter on the
@@ -35,9 +43,9 @@ QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font);
 // The same on a given device (a printer), at its resolution.
 QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font, const QPaintDevice *device);
 
-// A text laid out as one line without wrapping in a font, as a painter on the page lays it out, split into
-// runs by the face that draws each glyph (fallback faces for characters the font lacks). The glyphs of
-// embeddable faces are registered in the document's fonts, with the characters they stand for. A print
-// font's text that needs no shaping is laid out from the face's file (PrintFace), the same as Qt would.
+// A text shaped as one line without wrapping in a font (ShapeLine, at 1200 dots per inch), split into runs
+// by the face that draws each glyph. The glyphs are registered in the document's fonts, each with the
+// characters of its cluster the first time it is drawn; a cluster that the font's map does not give back
+// exactly is marked with its characters.
 std::vector<PdfGlyphRun> ShapeForPdf(const QString &text, const QFont &font, PdfFontSet &fonts,
                                      PdfFileWriter &file);

@@ -1,30 +1,14 @@
 #include "print/PrintFace.h"
 
-#include "print/FontFiles.h"
-
 #include <QtEndian>
+
+#include <hb-ot.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-// Features a text shaper leaves off unless asked for (vertical forms, widths, alternates, figures, ...).
-// Every other substitution feature of a face may apply to horizontal text by default.
-constexpr const char *OptionalFeatures[] = {
-    "vert", "vrt2", "vkna", "vrtr", "vchw", "hwid", "fwid", "pwid", "qwid", "twid", "hkna", "jp78",
-    "jp83", "jp90", "jp04", "nlck", "trad", "smpl", "expt", "hojo", "ruby", "ital", "salt", "aalt",
-    "swsh", "sups", "subs", "ordn", "zero", "c2sc", "smcp", "pcap", "c2pc", "unic", "titl", "onum",
-    "lnum", "pnum", "tnum", "palt", "halt", "vpal", "vhal", "case", "cpsp", "hist", "dlig", "afrc",
-    "ornm", "nalt", "sinf", "falt", "jalt", "mgrk", "lfbd", "rtbd", "opbd", "kern", "vkrn"};
-
-bool optionalFeature(const uchar *tag)
-{
-    if ((tag[0] == 's' && tag[1] == 's') || (tag[0] == 'c' && tag[1] == 'v')) return true; // ss01.., cv01..
-    return std::any_of(std::begin(OptionalFeatures), std::end(OptionalFeatures),
-                       [tag](const char *f) { return std::memcmp(f, tag, 4) == 0; });
-}
 
 // FreeType's fixed-point helpers, on non-negative values.
 qint64 divFix(qint64 a, qint64 b)
@@ -46,31 +30,54 @@ struct Bytes
 {
     const uchar *data = nullptr;
     qint64 size = 0;
+    explicit Bytes(const QByteArray &table)
+        : data(reinterpret_cast<const uchar *>(table.constData())), size(table.size())
+    {
+    }
     bool has(qint64 at, qint64 n) const { return data && at >= 0 && at + n <= size; }
     quint16 u16(qint64 at) const { return has(at, 2) ? qFromBigEndian<quint16>(data + at) : 0; }
     qint16 s16(qint64 at) const { return qint16(u16(at)); }
-    quint32 u32(qint64 at) const { return has(at, 4) ? qFromBigEndian<quint32>(data + at) : 0; }
 };
 
-// Calls mark(glyph) for each glyph of a coverage table; false if it is damaged.
-template <typename Mark> bool forCoverage(const Bytes &t, qint64 at, Mark mark)
+// A font scaled to a pixel size in 1/64 pixels, whose advances are the font engine's.
+struct SizeData
 {
-    const int format = t.u16(at);
-    const int count = t.u16(at + 2);
-    if (format == 1) {
-        if (!t.has(at + 4, 2 * qint64(count))) return false;
-        for (int i = 0; i < count; ++i)
-            mark(t.u16(at + 4 + 2 * i));
-        return true;
+    const PrintFace *face;
+    int pixelSize;
+};
+
+hb_position_t sizedAdvance(hb_font_t *, void *data, hb_codepoint_t glyph, void *)
+{
+    const auto *size = static_cast<const SizeData *>(data);
+    return hb_position_t(size->face->advance64(glyph, size->pixelSize));
+}
+
+hb_font_funcs_t *sizedFuncs()
+{
+    static hb_font_funcs_t *funcs = [] {
+        hb_font_funcs_t *f = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advance_func(f, sizedAdvance, nullptr, nullptr);
+        hb_font_funcs_make_immutable(f);
+        return f;
+    }();
+    return funcs;
+}
+
+// The script of a character for itemizing, with common and inherited characters joining their neighbours.
+bool realScript(hb_script_t script)
+{
+    return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+}
+
+char32_t codePointAt(const QString &text, qsizetype i, qsizetype end, int &units)
+{
+    const QChar c = text.at(i);
+    units = 1;
+    if (c.isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
     }
-    if (format == 2) {
-        if (!t.has(at + 4, 6 * qint64(count))) return false;
-        for (int i = 0; i < count; ++i)
-            for (quint32 g = t.u16(at + 4 + 6 * i); g <= t.u16(at + 6 + 6 * i); ++g)
-                mark(g);
-        return true;
-    }
-    return false;
+    return c.unicode();
 }
 
 } // namespace
@@ -82,45 +89,83 @@ std::shared_ptr<const PrintFace> PrintFace::open(const QString &path, int index)
     face->m_index = index;
     face->m_file.setFileName(path);
     if (!face->m_file.open(QIODevice::ReadOnly)) return nullptr;
-    face->m_size = face->m_file.size();
-    face->m_data = face->m_file.map(0, face->m_size);
-    if (!face->m_data || !face->read()) return nullptr;
-    return face;
+    const qint64 size = face->m_file.size();
+    if (size <= 0 || size > 0x7fffffff) return nullptr;
+    const uchar *data = face->m_file.map(0, size);
+    if (!data) return nullptr;
+    hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(data), unsigned(size),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    return face->load(blob) ? face : nullptr;
+}
+
+std::shared_ptr<const PrintFace> PrintFace::fromData(const QByteArray &data, int index)
+{
+    std::shared_ptr<PrintFace> face(new PrintFace);
+    face->m_index = index;
+    face->m_data = data;
+    hb_blob_t *blob = hb_blob_create(face->m_data.constData(), unsigned(face->m_data.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    return face->load(blob) ? face : nullptr;
+}
+
+PrintFace::~PrintFace()
+{
+    for (auto &[size, font] : m_sizes)
+        hb_font_destroy(font);
+    hb_font_destroy(m_font);
+    hb_face_destroy(m_face);
+    hb_blob_destroy(m_blob);
+}
+
+bool PrintFace::load(hb_blob_t *blob)
+{
+    m_blob = blob;
+    if (m_index < 0 || unsigned(m_index) >= hb_face_count(blob)) return false;
+    m_face = hb_face_create(blob, unsigned(m_index));
+    m_glyphCount = int(hb_face_get_glyph_count(m_face));
+    m_trueType = !table("glyf").isEmpty() && !table("loca").isEmpty();
+    m_cff = !table("CFF ").isEmpty();
+    if (m_glyphCount <= 0 || (!m_trueType && !m_cff) || table("hmtx").isEmpty() || table("cmap").isEmpty())
+        return false;
+    readMetrics();
+    if (m_unitsPerEm < 16 || m_unitsPerEm > 16384) return false;
+    // A face that gives no ascent or rule thickness of its own gets the usual proportions of the em.
+    if (m_ascentUnits <= 0) m_ascentUnits = m_unitsPerEm * 7 / 8;
+    if (m_underlineThickness <= 0) m_underlineThickness = std::max(1, m_unitsPerEm / 20);
+    m_font = hb_font_create(m_face);
+    hb_ot_font_set_funcs(m_font);
+    hb_font_set_scale(m_font, m_unitsPerEm, m_unitsPerEm);
+    // A face that maps none of a few common characters has no usable Unicode character map.
+    bool mapped = false;
+    for (char32_t probe : {U' ', U'0', U'A', U'あ', U'一', U'.'})
+        mapped = mapped || hasCharacter(probe);
+    if (!mapped) return false;
+    readNames();
+    return !m_family.isEmpty();
 }
 
 QByteArray PrintFace::table(const char tag[4]) const
 {
-    const FontTableSpan span = FindFontTable(m_data, m_size, m_index, tag);
-    if (span.length <= 0) return {};
-    return QByteArray::fromRawData(reinterpret_cast<const char *>(m_data + span.offset), span.length);
+    hb_blob_t *blob = hb_face_reference_table(m_face, HB_TAG(tag[0], tag[1], tag[2], tag[3]));
+    unsigned length = 0;
+    const char *data = hb_blob_get_data(blob, &length);
+    // The table's blob is a view into the face's blob, which lives as long as the face.
+    QByteArray out = length ? QByteArray::fromRawData(data, qsizetype(length)) : QByteArray();
+    hb_blob_destroy(blob);
+    return out;
 }
 
-bool PrintFace::read()
+void PrintFace::readMetrics()
 {
-    const QByteArray headTable = table("head"), hheaTable = table("hhea"), maxpTable = table("maxp");
-    const QByteArray hmtxTable = table("hmtx"), cmapTable = table("cmap"), postTable = table("post");
-    const Bytes head{reinterpret_cast<const uchar *>(headTable.constData()), headTable.size()};
-    const Bytes hhea{reinterpret_cast<const uchar *>(hheaTable.constData()), hheaTable.size()};
-    const Bytes maxp{reinterpret_cast<const uchar *>(maxpTable.constData()), maxpTable.size()};
-    const Bytes cmap{reinterpret_cast<const uchar *>(cmapTable.constData()), cmapTable.size()};
-    if (head.size < 54 || hhea.size < 36 || maxp.size < 6 || cmap.size < 4 || postTable.size() < 12)
-        return false;
-    if (table("glyf").isEmpty() || table("loca").isEmpty()) return false;
+    const QByteArray headTable = table("head"), hheaTable = table("hhea"), postTable = table("post");
+    const QByteArray os2Table = table("OS/2");
+    const Bytes head(headTable), hhea(hheaTable), post(postTable), os2(os2Table);
+    if (head.size < 54) return;
     m_unitsPerEm = head.u16(18);
-    m_glyphCount = maxp.u16(4);
-    m_hmtx = reinterpret_cast<const uchar *>(hmtxTable.constData());
-    m_hmtxLength = hmtxTable.size();
-    m_horMetrics = std::min<int>(hhea.u16(34), int(m_hmtxLength / 4));
-    m_underlineThickness =
-        Bytes{reinterpret_cast<const uchar *>(postTable.constData()), postTable.size()}.s16(10);
-    if (m_unitsPerEm < 16 || m_glyphCount <= 0 || m_horMetrics <= 0 || m_underlineThickness <= 0)
-        return false;
-
+    m_underlineThickness = post.s16(10);
     // Ascent as the font engine settles it: hhea, overridden by the OS/2 table's typographic or Windows
     // values when it has them.
     m_ascentUnits = hhea.s16(4);
-    const QByteArray os2Table = table("OS/2");
-    const Bytes os2{reinterpret_cast<const uchar *>(os2Table.constData()), os2Table.size()};
     if (os2.size >= 78) {
         if (os2.u16(62) & 0x80) {
             if (os2.s16(68) != 0 || os2.s16(70) != 0) m_ascentUnits = os2.s16(68);
@@ -128,198 +173,39 @@ bool PrintFace::read()
             m_ascentUnits = os2.u16(74);
         }
     }
-    if (m_ascentUnits <= 0) return false;
-
-    // The Unicode map the font engine selects: a UCS-4 one, else any Unicode one, the last in the list.
-    const int count = cmap.u16(2);
-    qint64 chosen = -1;
-    for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
-        for (int i = count - 1; i >= 0; --i) {
-            const int platform = cmap.u16(4 + 8 * i);
-            const int encoding = cmap.u16(6 + 8 * i);
-            const bool unicode =
-                (platform == 0 && encoding != 5) || (platform == 3 && (encoding == 1 || encoding == 10));
-            const bool ucs4 = (platform == 3 && encoding == 10) || (platform == 0 && encoding == 4);
-            if (unicode && (pass == 1 || ucs4)) {
-                chosen = cmap.u32(8 + 8 * i);
-                break;
-            }
-        }
-    }
-    if (chosen < 0 || !cmap.has(chosen, 8)) return false;
-    m_cmapFormat = cmap.u16(chosen);
-    const qint64 length = m_cmapFormat == 12 ? qint64(cmap.u32(chosen + 4)) : qint64(cmap.u16(chosen + 2));
-    if ((m_cmapFormat != 4 && m_cmapFormat != 12) || !cmap.has(chosen, length)) return false;
-    m_cmap = cmap.data + chosen;
-    m_cmapLength = length;
-
-    readNames();
-    readShapingGlyphs();
-    return !m_family.isEmpty();
 }
 
 void PrintFace::readNames()
 {
-    const QByteArray nameTable = table("name");
-    const Bytes name{reinterpret_cast<const uchar *>(nameTable.constData()), nameTable.size()};
-    const int count = name.u16(2);
-    const qint64 strings = name.u16(4);
-    for (int i = 0; i < count; ++i) {
-        const qint64 rec = 6 + 12 * qint64(i);
-        // Windows, Unicode BMP, English (United States)
-        if (name.u16(rec) != 3 || name.u16(rec + 2) != 1 || name.u16(rec + 4) != 0x409) continue;
-        const int id = name.u16(rec + 6);
-        if (id != 1 && id != 2) continue;
-        const qint64 start = strings + name.u16(rec + 10);
-        const int length = name.u16(rec + 8);
-        if (!name.has(start, length)) continue;
-        QString text;
-        for (int c = 0; c + 1 < length; c += 2)
-            text.append(QChar(name.u16(start + c)));
-        (id == 1 ? m_family : m_style) = text;
-    }
-}
-
-void PrintFace::readShapingGlyphs()
-{
-    m_shapingGlyphs.assign(size_t(m_glyphCount) + 1, false);
-    bool all = false;
-    auto mark = [this](quint32 g) {
-        if (g < m_shapingGlyphs.size()) m_shapingGlyphs[g] = true;
+    auto name = [this](hb_ot_name_id_t id) {
+        for (hb_language_t language : {hb_language_from_string("en", -1), HB_LANGUAGE_INVALID}) {
+            unsigned length = hb_ot_name_get_utf16(m_face, id, language, nullptr, nullptr);
+            if (length == 0) continue;
+            std::vector<uint16_t> text(length + 1);
+            unsigned size = length + 1;
+            hb_ot_name_get_utf16(m_face, id, language, &size, text.data());
+            return QString::fromUtf16(reinterpret_cast<const char16_t *>(text.data()), qsizetype(size));
+        }
+        return QString();
     };
-
-    // Marks (GDEF glyph class 3) lose their advance in a shaper.
-    const QByteArray gdefTable = table("GDEF");
-    const Bytes gdef{reinterpret_cast<const uchar *>(gdefTable.constData()), gdefTable.size()};
-    if (const qint64 classes = gdef.u16(4); classes > 0) {
-        if (gdef.u16(classes) == 1) {
-            const quint32 first = gdef.u16(classes + 2);
-            const int n = gdef.u16(classes + 4);
-            for (int i = 0; i < n; ++i)
-                if (gdef.u16(classes + 6 + 2 * i) == 3) mark(first + quint32(i));
-        } else if (gdef.u16(classes) == 2) {
-            const int n = gdef.u16(classes + 2);
-            for (int i = 0; i < n; ++i) {
-                const qint64 r = classes + 4 + 6 * qint64(i);
-                if (gdef.u16(r + 4) == 3)
-                    for (quint32 g = gdef.u16(r); g <= gdef.u16(r + 2); ++g)
-                        mark(g);
-            }
-        } else {
-            all = true;
-        }
-    }
-
-    // Positioning tables: a face with default positioning features is left to the shaper.
-    for (const char *tag : {"GPOS", "GSUB"}) {
-        const QByteArray data = table(tag);
-        const Bytes t{reinterpret_cast<const uchar *>(data.constData()), data.size()};
-        if (t.size == 0) continue;
-        const qint64 features = t.u16(6), lookups = t.u16(8);
-        const int featureCount = t.u16(features);
-        const bool positioning = tag[1] == 'P';
-        for (int f = 0; f < featureCount && !all; ++f) {
-            const qint64 rec = features + 2 + 6 * qint64(f);
-            if (!t.has(rec, 6) || optionalFeature(t.data + rec)) continue;
-            if (positioning) {
-                all = true;
-                break;
-            }
-            const qint64 feature = features + t.u16(rec + 4);
-            const int indices = t.u16(feature + 2);
-            for (int k = 0; k < indices && !all; ++k) {
-                const qint64 lookup = lookups + t.u16(lookups + 2 + 2 * qint64(t.u16(feature + 4 + 2 * k)));
-                const int subtables = t.u16(lookup + 4);
-                for (int s = 0; s < subtables && !all; ++s) {
-                    qint64 sub = lookup + t.u16(lookup + 6 + 2 * s);
-                    int type = t.u16(lookup);
-                    if (type == 7) { // extension: the real subtable is further on
-                        type = t.u16(sub + 2);
-                        sub += t.u32(sub + 4);
-                    }
-                    const int format = t.u16(sub);
-                    if (type == 4 && format == 1) {
-                        // A ligature needs all its components: the glyphs after the first are what
-                        // must be in a text for one to form (a one-glyph ligature: the first glyph).
-                        std::vector<quint32> firsts;
-                        if (!forCoverage(t, sub + t.u16(sub + 2), [&](quint32 g) { firsts.push_back(g); }))
-                            all = true;
-                        const int sets = t.u16(sub + 4);
-                        for (int i = 0; i < sets && !all; ++i) {
-                            const qint64 set = sub + t.u16(sub + 6 + 2 * i);
-                            const int ligatures = t.u16(set);
-                            for (int l = 0; l < ligatures; ++l) {
-                                const qint64 lig = set + t.u16(set + 2 + 2 * l);
-                                const int components = t.u16(lig + 2);
-                                if (components <= 1 && size_t(i) < firsts.size()) mark(firsts[size_t(i)]);
-                                for (int c = 1; c < components; ++c)
-                                    mark(t.u16(lig + 2 + 2 * c));
-                            }
-                        }
-                    } else if ((type >= 1 && type <= 3) || ((type == 5 || type == 6) && format <= 2) ||
-                               type == 8) {
-                        if (!forCoverage(t, sub + t.u16(sub + 2), mark)) all = true;
-                    } else {
-                        all = true;
-                    }
-                }
-            }
-        }
-    }
-    if (all) m_shapingGlyphs.assign(m_shapingGlyphs.size(), true);
-}
-
-quint32 PrintFace::glyphIndex(char32_t c) const
-{
-    const Bytes t{m_cmap, m_cmapLength};
-    quint32 glyph = 0;
-    if (m_cmapFormat == 12) {
-        qint64 lo = 0, hi = qint64(t.u32(12)) - 1;
-        while (lo <= hi) {
-            const qint64 mid = (lo + hi) / 2;
-            const qint64 g = 16 + 12 * mid;
-            if (c < t.u32(g)) {
-                hi = mid - 1;
-            } else if (c > t.u32(g + 4)) {
-                lo = mid + 1;
-            } else {
-                glyph = t.u32(g + 8) + (c - t.u32(g));
-                break;
-            }
-        }
-    } else if (c <= 0xffff) {
-        const int segments = t.u16(6) / 2;
-        int lo = 0, hi = segments - 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            const qint64 end = 14 + 2 * qint64(mid);
-            const qint64 start = end + 2 + 2 * qint64(segments);
-            if (c > t.u16(end)) {
-                lo = mid + 1;
-            } else if (c < t.u16(start)) {
-                hi = mid - 1;
-            } else {
-                const qint64 deltaAt = start + 2 * qint64(segments);
-                const qint64 rangeAt = deltaAt + 2 * qint64(segments);
-                const quint16 delta = t.u16(deltaAt);
-                const quint16 range = t.u16(rangeAt);
-                if (range == 0) {
-                    glyph = quint16(c + delta);
-                } else {
-                    const quint16 g = t.u16(rangeAt + range + 2 * qint64(c - t.u16(start)));
-                    glyph = g ? quint16(g + delta) : 0;
-                }
-                break;
-            }
-        }
-    }
-    return glyph < quint32(m_glyphCount) ? glyph : 0;
+    m_family = name(HB_OT_NAME_ID_FONT_FAMILY);
+    m_style = name(HB_OT_NAME_ID_FONT_SUBFAMILY);
 }
 
 int PrintFace::advanceUnits(quint32 glyph) const
 {
-    const qint64 index = std::min<qint64>(glyph, m_horMetrics - 1);
-    return Bytes{m_hmtx, m_hmtxLength}.u16(index * 4);
+    return int(hb_font_get_glyph_h_advance(m_font, glyph));
+}
+
+bool PrintFace::hasCharacter(char32_t character) const
+{
+    return glyphOf(character) != 0;
+}
+
+quint32 PrintFace::glyphOf(char32_t character) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_font, character, &glyph) ? quint32(glyph) : 0;
 }
 
 int PrintFace::pixelSizeFor(double pointSize, int dpi)
@@ -346,4 +232,72 @@ qint64 PrintFace::lineThickness64(int pixelSize) const
 {
     const qint64 scale = divFix(qint64(pixelSize) * 64, m_unitsPerEm);
     return std::max<qint64>(1, mulFix(m_underlineThickness, scale));
+}
+
+hb_font_t *PrintFace::fontAt(int pixelSize) const
+{
+    std::lock_guard<std::mutex> lock(m_sizesLock);
+    auto it = m_sizes.find(pixelSize);
+    if (it != m_sizes.end()) return it->second;
+    if (m_sizes.size() > 64) { // sizes shrunk to fit boxes vary: keep memory flat
+        for (auto &[size, font] : m_sizes)
+            hb_font_destroy(font);
+        m_sizes.clear();
+    }
+    hb_font_t *font = hb_font_create_sub_font(m_font);
+    hb_font_set_scale(font, pixelSize * 64, pixelSize * 64);
+    auto *data = new SizeData{this, pixelSize};
+    hb_font_set_funcs(font, sizedFuncs(), data, [](void *d) { delete static_cast<SizeData *>(d); });
+    m_sizes.emplace(pixelSize, font);
+    return font;
+}
+
+void PrintFace::shape(const QString &text, qsizetype from, qsizetype length, int pixelSize, Shaped &out) const
+{
+    out = Shaped();
+    const qsizetype end = from + length;
+    if (length <= 0 || from < 0 || end > text.size()) return;
+    hb_font_t *font = fontAt(pixelSize);
+    hb_unicode_funcs_t *unicode = hb_unicode_funcs_get_default();
+    static const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START,
+                                        HB_FEATURE_GLOBAL_END};
+    hb_buffer_t *buffer = hb_buffer_create();
+    qint64 pen = 0;
+    qsizetype runStart = from;
+    while (runStart < end) {
+        // One run of a script: characters of no script of their own join the run they are in.
+        hb_script_t script = HB_SCRIPT_COMMON;
+        qsizetype runEnd = runStart;
+        while (runEnd < end) {
+            int units = 1;
+            const hb_script_t s = hb_unicode_script(unicode, codePointAt(text, runEnd, end, units));
+            if (realScript(s)) {
+                if (realScript(script) && s != script) break;
+                script = s;
+            }
+            runEnd += units;
+        }
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
+                            unsigned(runStart), int(runEnd - runStart));
+        hb_buffer_set_script(buffer, realScript(script) ? script : HB_SCRIPT_COMMON);
+        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_buffer_set_flags(buffer, hb_buffer_flags_t((runStart == 0 ? HB_BUFFER_FLAG_BOT : 0) |
+                                                      (runEnd == text.size() ? HB_BUFFER_FLAG_EOT : 0)));
+        hb_shape(font, buffer, &noKerning, 1);
+        unsigned count = 0;
+        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            out.glyphs.push_back(info[i].codepoint);
+            out.clusters.push_back(qsizetype(info[i].cluster));
+            out.x64.push_back(pen + pos[i].x_offset);
+            out.y64.push_back(pos[i].y_offset);
+            pen += pos[i].x_advance;
+        }
+        runStart = runEnd;
+    }
+    hb_buffer_destroy(buffer);
+    out.advance64 = pen;
 }

@@ -9,9 +9,10 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
-#include <QRawFont>
 #include <QStandardPaths>
+#include <QSet>
 #include <QStringList>
+
 
 #include <algorithm>
 
@@ -85,35 +86,63 @@ Remembered stamp(const QString &path, int index)
     return {path, index, info.size(), info.lastModified().toMSecsSinceEpoch(), fontsChangedTime()};
 }
 
-std::shared_ptr<const PrintFace> openMatching(const QString &family, const QString &path, int index)
+// Opens a face of fontconfig's list; a face that cannot be used is said once on standard error.
+std::shared_ptr<const PrintFace> openUsable(const FontFile &file, const QString &family)
 {
-    auto face = PrintFace::open(path, index);
-    return face && face->familyName() == family ? face : nullptr;
+    static QSet<QString> said;
+    auto face = PrintFace::open(file.path, file.index);
+    if (!face) {
+        const QString key = file.path + QLatin1Char('\x1f') + QString::number(file.index);
+        if (!said.contains(key)) {
+            said.insert(key);
+            qWarning("pelmo: font file %s (face %d) cannot be used; %s is drawn with the next face",
+                     QFile::encodeName(file.path).constData(), file.index, family.toUtf8().constData());
+        }
+    }
+    return face;
+}
+
+QString rememberedKey(const QString &family, bool bold)
+{
+    return bold ? family + QStringLiteral(":bold") : family;
+}
+
+// Faces opened in this process, by file and index: a file is opened once, whatever family, weight or
+// fallback it serves.
+std::shared_ptr<const PrintFace> openShared(const FontFile &file, const QString &family)
+{
+    static QHash<QString, std::shared_ptr<const PrintFace>> opened;
+    const QString key = file.path + QLatin1Char('\x1f') + QString::number(file.index);
+    auto it = opened.constFind(key);
+    if (it != opened.constEnd()) return *it;
+    auto face = openUsable(file, family);
+    opened.insert(key, face);
+    return face;
 }
 
 } // namespace
 
-std::shared_ptr<const PrintFace> FindPrintFace(const QString &family)
+std::shared_ptr<const PrintFace> FindPrintFace(const QString &family, bool bold)
 {
-    if (!IsPrintFontFamily(family)) return nullptr;
-    const Remembered known = readRemembered().value(family);
-    if (!known.path.isEmpty()) {
-        const Remembered now = stamp(known.path, known.index);
-        if (now.size == known.size && now.modified == known.modified &&
-            now.fontsChanged == known.fontsChanged) {
-            if (auto face = openMatching(family, known.path, known.index)) return face;
+    const bool remembering = IsPrintFontFamily(family);
+    const QString key = rememberedKey(family, bold);
+    if (remembering) {
+        const Remembered known = readRemembered().value(key);
+        if (!known.path.isEmpty()) {
+            const Remembered now = stamp(known.path, known.index);
+            if (now.size == known.size && now.modified == known.modified &&
+                now.fontsChanged == known.fontsChanged) {
+                if (auto face = openShared({known.path, known.index}, family)) return face;
+            }
         }
     }
-    // Found the way Qt finds it: the face Qt's font system gives the family, then its file.
-    QFont font(family);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid() || raw.familyName() != family) return nullptr;
-    const FontFile file = FontFileOf(raw);
-    if (file.path.isEmpty()) return nullptr;
-    auto face = openMatching(family, file.path, file.index);
-    if (face) remember(family, stamp(file.path, file.index));
-    return face;
+    for (const FontFile &file : FontFilesFor(family, bold)) {
+        if (auto face = openShared(file, family)) {
+            if (remembering) remember(key, stamp(file.path, file.index));
+            return face;
+        }
+    }
+    return nullptr;
 }
 
 QString PrintFaceCacheFile()
@@ -124,24 +153,31 @@ QString PrintFaceCacheFile()
 
 std::shared_ptr<const PrintFace> PrintFaceOf(const QFont &font)
 {
-    // Only what an unhinted print font without kerning, spacing or styles asks for is laid out here.
-    const int stretch = font.stretch();
-    if (font.hintingPreference() != QFont::PreferNoHinting || font.kerning() || font.italic() ||
-        font.letterSpacing() != 0 || font.wordSpacing() != 0 || (stretch != 0 && stretch != 100) ||
-        font.capitalization() != QFont::MixedCase ||
-        (font.weight() != QFont::Normal && font.weight() != QFont::Bold) ||
-        font.styleStrategy() != QFont::PreferDefault || font.underline() || font.strikeOut() ||
-        font.overline())
-        return nullptr;
-    return PrintFaceFor(font.family());
+    return PrintFaceFor(font.family(), font.bold());
 }
 
-std::shared_ptr<const PrintFace> PrintFaceFor(const QString &family)
+std::shared_ptr<const PrintFace> PrintFaceFor(const QString &family, bool bold)
 {
     static QHash<QString, std::shared_ptr<const PrintFace>> faces;
-    auto it = faces.constFind(family);
+    const QString key = rememberedKey(family, bold);
+    auto it = faces.constFind(key);
     if (it != faces.constEnd()) return *it;
-    std::shared_ptr<const PrintFace> face = FindPrintFace(family);
-    faces.insert(family, face);
+    std::shared_ptr<const PrintFace> face = FindPrintFace(family, bold);
+    faces.insert(key, face);
     return face;
+}
+
+std::shared_ptr<const PrintFace> FallbackFaceFor(const QString &family, bool bold, const QString &characters)
+{
+    const QList<FontFile> files = FontFilesFor(family, bold);
+    const auto own = PrintFaceFor(family, bold);
+    for (int from = 0;;) {
+        const int at = FontFileWithCharacters(family, bold, characters, from);
+        if (at < 0) return nullptr;
+        const FontFile &file = files.at(at);
+        if (!own || file.path != own->path() || file.index != own->index()) {
+            if (auto face = openShared(file, family)) return face;
+        }
+        from = at + 1;
+    }
 }

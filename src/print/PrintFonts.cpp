@@ -2,6 +2,7 @@
 
 #include "print/Millimetres.h"
 #include "print/PrintFaceFiles.h"
+#include "print/ShapedLine.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -66,11 +67,8 @@ double advance(const QFont &font, const QString &line)
     if (widths.size() > 4096) // a long batch measures new names on every slip: keep memory flat
         widths.clear();
     double w = 0;
-    QList<quint32> glyphs;
-    std::vector<qint64> x64;
-    const auto own = PrintFaceOf(font);
-    if (own && own->layout(line, MeasureEm, glyphs, x64))
-        w = double(x64.back()) / 64.0;
+    if (PrintFaceOf(font))
+        w = double(ShapeLine(line, font.family(), font.bold(), MeasureEm).advance64) / 64.0;
     else
         w = metricsFor(face, font).horizontalAdvance(line);
     widths.insert(key, w);
@@ -134,4 +132,11 @@ double AscentMm(const QFont &font)
     if (const auto own = PrintFaceOf(font))
         return double(own->ascent64(MeasureEm)) / 64.0 * emMm(font) / MeasureEm;
     return metricsFor(faceKey(font), font).ascent() * emMm(font) / MeasureEm;
+}
+
+QString PrintedYen(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QChar(0x00a5));
+    return out;
 }

@@ -20,7 +20,12 @@ bool IsPrintFontFamily(const QString &family);
 // scale linearly with the size.
 QFont PrintFont(const QString &formName, double pointSize, bool bold);
 
-// Metrics in millimetres, the same for every surface; the font's point size is its em. Print font faces
-// are measured from their files where the text needs no shaping, otherwise by Qt; both give the same.
+// Metrics in millimetres, the same for every surface; the font's point size is its em. Texts are shaped
+// from the face files as the PDF writer draws them, which is where Qt's text layout puts them too.
 double TextWidthMm(const QFont &font, const QString &line);
 double AscentMm(const QFont &font);
+
+// A currency mark or amount as printed: the backslash (byte 0x5C of the program's files, the yen sign of
+// the forms) becomes the yen sign U+00A5, so that the page shows ¥ and a viewer copies and finds ¥. The
+// print font families draw it with their half-width yen at 0x5C (TextAsDrawn), as amounts always looked.
+QString PrintedYen(const QString &text);

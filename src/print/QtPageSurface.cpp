@@ -2,7 +2,9 @@
 
 #include "print/Millimetres.h"
 #include "print/PdfShapedText.h"
+#include "print/PrintFaceFiles.h"
 #include "print/PrintFonts.h"
+#include "print/ShapedLine.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -112,8 +114,10 @@ const QList<QGlyphRun> &QtPageSurface::shaped(const QString &text)
         return *it;
     if (texts.size() > 2048) // names and numbers differ from slip to slip: keep memory flat
         texts.clear();
-    // Positions from the baseline at the start of the text, in the device's resolution.
-    const QList<QGlyphRun> runs = LayOutWithQt(text, m_painter.font(), m_device);
+    // Positions from the baseline at the start of the text, in the device's resolution. A yen sign is
+    // drawn with the glyph the PDF writer draws it with (the half-width one of the form typefaces).
+    const auto face = PrintFaceOf(m_painter.font());
+    const QList<QGlyphRun> runs = LayOutWithQt(face ? TextAsDrawn(text, *face) : text, m_painter.font(), m_device);
     return *texts.insert(text, runs);
 }
 

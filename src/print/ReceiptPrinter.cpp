@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "parties/SealPlacement.h"
 #include "print/PageSurface.h"
+#include "print/PrintFonts.h"
 #include "print/QualifiedMarks.h"
 #include "print/ReceiptFormGeometry.h"
 #include "print/SealGeometry.h"
@@ -142,7 +143,7 @@ private:
         const double d = shortGross ? 0.8 : 0.0;
         const auto width = [e](double w) { return static_cast<int>(std::lround(w / e)); };
         font(R::TotalsFont(), Qt::black, 9.0 * e);
-        const QString mark = opt.currencyMark.isEmpty() ? QStringLiteral("\\") : opt.currencyMark;
+        const QString mark = PrintedYen(opt.currencyMark.isEmpty() ? QStringLiteral("\\") : opt.currencyMark);
         for (int j = 0; j < TotalsRowCount; ++j) {
             const TotalsRow &t = doc.Totals[static_cast<std::size_t>(j)];
             const double top = R::TotalsRowTops[static_cast<std::size_t>(j)] + 1.5 - d;
@@ -172,7 +173,7 @@ private:
     // suffix box (measured at the unscaled 24 pt).
     void amountLine()
     {
-        const QString joined = doc.amountLine();
+        const QString joined = PrintedYen(doc.amountLine());
         s.FontName = R::AmountFont().name;
         s.FontBold = false;
         s.FontSize = R::AmountLineFont().size;

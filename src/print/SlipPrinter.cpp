@@ -4,6 +4,7 @@
 #include "core/SlipDocument.h"
 #include "print/Millimetres.h"
 #include "print/PageSurface.h"
+#include "print/PrintFonts.h"
 #include "print/QualifiedMarks.h"
 #include "print/SealGeometry.h"
 #include "print/SlipFormGeometry.h"
@@ -218,7 +219,7 @@ private:
         const double lift = shortGross ? 0.8 : 0.0;
         const auto width = [e](double w) { return static_cast<int>(std::lround(w / e)); };
         font(opt.fonts.totals, opt.fonts.totals.size * e, false, Qt::black);
-        const QString mark = opt.currencyMark.isEmpty() ? QStringLiteral("\\") : opt.currencyMark;
+        const QString mark = PrintedYen(opt.currencyMark.isEmpty() ? QStringLiteral("\\") : opt.currencyMark);
         for (int j = 0; j < TotalsRowCount; ++j) {
             if (j < 2 && !twoRate)
                 continue; // the per-rate rows are hidden outside the two-rate regime

@@ -1,8 +1,5 @@
 #include "print/TrueTypeSubset.h"
 
-#include "print/FontFiles.h"
-
-#include <QFile>
 #include <QHash>
 #include <QtEndian>
 
@@ -97,11 +94,6 @@ QString pdfNameSafe(const QString &text)
 
 } // namespace
 
-TrueTypeFace::TrueTypeFace(const QRawFont &font) : m_font(font)
-{
-    readTables(font.familyName());
-}
-
 TrueTypeFace::TrueTypeFace(std::shared_ptr<const PrintFace> face) : m_face(std::move(face))
 {
     readTables(m_face->familyName());
@@ -113,7 +105,7 @@ void TrueTypeFace::readTables(const QString &familyName)
     const QByteArray hhea = fontTable("hhea");
     const QByteArray maxp = fontTable("maxp");
     m_hmtx = fontTable("hmtx");
-    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || fontTable("loca").isEmpty()) return;
+    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6) return;
     m_unitsPerEm = std::max<int>(16, u16(head, 18));
     for (int i = 0; i < 4; ++i)
         m_bbox[i] = s16(head, 36 + 2 * i);
@@ -122,7 +114,7 @@ void TrueTypeFace::readTables(const QString &familyName)
     m_descender = s16(hhea, 6);
     m_horMetrics = std::min<int>(u16(hhea, 34), int(m_hmtx.size() / 4));
     m_glyphCount = u16(maxp, 4);
-    m_valid = m_horMetrics > 0 && m_glyphCount > 0;
+    m_valid = m_horMetrics > 0 && m_glyphCount > 0 && m_face->hasTrueTypeOutlines();
 
     const QByteArray os2 = fontTable("OS/2");
     const bool boldFace = os2.size() >= 64 ? (u16(os2, 62) & 0x20) != 0 : (u16(head, 44) & 1) != 0;
@@ -143,36 +135,11 @@ int TrueTypeFace::advance(quint32 glyph) const
 QByteArray TrueTypeFace::subset(std::vector<quint32> &glyphs) const
 {
     if (!m_valid || glyphs.empty() || glyphs.front() != 0) return {};
-    // The outlines are read from the font file where it can be found: only the pages of the glyphs used
-    // are touched. Otherwise the face's tables are copied whole.
-    const FontFile file = m_face ? FontFile{} : FontFileOf(m_font);
-    QFile mapped(file.path);
-    QByteArray loca;
-    QByteArray glyfCopy;
-    const char *glyf = nullptr;
-    qsizetype glyfSize = 0;
-    if (m_face) {
-        loca = m_face->table("loca");
-        glyfCopy = m_face->table("glyf");
-        glyf = glyfCopy.constData();
-        glyfSize = glyfCopy.size();
-    } else if (!file.path.isEmpty() && mapped.open(QIODevice::ReadOnly)) {
-        if (const uchar *data = mapped.map(0, mapped.size())) {
-            const FontTableSpan locaSpan = FindFontTable(data, mapped.size(), file.index, "loca");
-            const FontTableSpan glyfSpan = FindFontTable(data, mapped.size(), file.index, "glyf");
-            if (locaSpan.length > 0 && glyfSpan.length > 0) {
-                loca = QByteArray(reinterpret_cast<const char *>(data + locaSpan.offset), locaSpan.length);
-                glyf = reinterpret_cast<const char *>(data + glyfSpan.offset);
-                glyfSize = glyfSpan.length;
-            }
-        }
-    }
-    if (!glyf) {
-        loca = fontTable("loca");
-        glyfCopy = fontTable("glyf");
-        glyf = glyfCopy.constData();
-        glyfSize = glyfCopy.size();
-    }
+    // Views into the mapped file: only the pages of the glyphs used are touched.
+    const QByteArray loca = fontTable("loca");
+    const QByteArray glyfTable = fontTable("glyf");
+    const char *glyf = glyfTable.constData();
+    const qsizetype glyfSize = glyfTable.size();
     auto glyphBytes = [&](quint32 g) {
         qsizetype start = m_longLoca ? qsizetype(u32(loca, g * 4)) : qsizetype(u16(loca, g * 2)) * 2;
         qsizetype end = m_longLoca ? qsizetype(u32(loca, g * 4 + 4)) : qsizetype(u16(loca, g * 2 + 2)) * 2;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRawFont>
 #include <QString>
 
 #include "print/PrintFace.h"
@@ -10,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-// One TrueType face (outlines in glyf/loca) as a PDF embeds it: its metrics in font units and a subset
+// One face as a PDF embeds it: its metrics in font units and, for a TrueType face (outlines in glyf/loca), a subset
 // of the glyphs used, numbered from 0 in the order they were first used (the character codes of an
 // Identity-H font); the components of a used composite glyph are kept. The subset holds
 // the tables a PDF reader needs to draw the glyphs: head, hhea, maxp, hmtx, loca, glyf and the hinting
@@ -18,12 +17,11 @@
 class TrueTypeFace
 {
 public:
-    // Reads the face's small tables; glyf and loca are read only when a subset is made.
-    explicit TrueTypeFace(const QRawFont &font);
-    // The same from a face read straight from its file: the tables are views into the mapped file.
+    // Reads the face's small tables (views into the mapped file); glyf and loca are read only when a
+    // subset is made.
     explicit TrueTypeFace(std::shared_ptr<const PrintFace> face);
 
-    // False for a face without TrueType outlines (CFF or Type 1): it cannot be embedded as a subset.
+    // False for a face without TrueType outlines (CFF): it is not subset here.
     bool hasOutlines() const { return m_valid; }
 
     int unitsPerEm() const { return m_unitsPerEm; }
@@ -39,10 +37,6 @@ public:
     // Whether Qt draws this face emboldened when a bold font is asked for: a face that is not bold itself
     // and not fixed-pitch.
     bool emboldensWhenBold() const { return m_emboldens; }
-    // Whether the tables were read from the face's file rather than through Qt's font.
-    bool readFromFile() const { return bool(m_face); }
-    // The face's header table (its dates, checksum and bounds tell faces apart).
-    QByteArray headTable() const { return fontTable("head"); }
 
     // The face reduced to the given glyphs, renumbered: glyph glyphs[i] becomes glyph i (glyphs[0] must be
     // .notdef, 0). Components of composite glyphs that are not in the list are appended to it and
@@ -51,12 +45,8 @@ public:
 
 private:
     void readTables(const QString &familyName);
-    QByteArray fontTable(const char *tag) const
-    {
-        return m_face ? m_face->table(tag) : m_font.fontTable(tag);
-    }
+    QByteArray fontTable(const char *tag) const { return m_face->table(tag); }
 
-    QRawFont m_font;
     std::shared_ptr<const PrintFace> m_face;
     bool m_valid = false;
     int m_unitsPerEm = 1000;

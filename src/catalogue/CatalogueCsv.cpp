@@ -10,7 +10,6 @@
 #include "storage/TextFile.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -58,24 +57,6 @@ bool WriteCatalogueCsv(const ProductCatalogue &catalogue, const QString &path, Q
 
 namespace {
 
-// Text a spreadsheet saved as UTF-8: valid UTF-8 that holds more than ASCII. Japanese CP932 text is almost
-// never valid UTF-8, but UTF-8 often decodes as (wrong) CP932 without an error.
-bool LooksLikeUtf8(const QByteArray &bytes)
-{
-    bool nonAscii = false;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            nonAscii = true;
-            break;
-        }
-    }
-    if (!nonAscii)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    [[maybe_unused]] const QString text = utf8(bytes);
-    return !utf8.hasError();
-}
-
 // A first field that names a slot: an optional sign, then a digit (or a point and a digit), full-width ones
 // included and blanks skipped as LeadingNumber skips them. An empty cell or a footer such as "合計" names
 // none.
@@ -113,7 +94,7 @@ CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &pat
         return import;
     }
     const DecodedText decoded = DecodeCp932(bytes);
-    if (LooksLikeUtf8(bytes) || !decoded.clean || decoded.text.contains(QChar(0))) {
+    if (IsNonAsciiUtf8(bytes) || !decoded.clean || decoded.text.contains(QChar(0))) {
         import.status = CatalogueImport::Status::NotCp932;
         return import;
     }

@@ -1,6 +1,6 @@
 #include "catalogue/CsvRecords.h"
 
-QList<CsvRecord> ReadCsvRecords(const QString &text)
+QList<CsvRecord> ReadCsvRecords(const QString &text, bool *unterminated)
 {
     QList<CsvRecord> records;
     CsvRecord record;
@@ -63,6 +63,7 @@ QList<CsvRecord> ReadCsvRecords(const QString &text)
         field += c;
         fieldStarted = true;
     }
+    if (unterminated) *unterminated = inQuotes;
     endRecord();
     return records;
 }

@@ -16,5 +16,6 @@ struct CsvRecord
     QStringList fields; // at least one
 };
 
-// The records of a text; an empty line gives none.
-QList<CsvRecord> ReadCsvRecords(const QString &text);
+// The records of a text; an empty line gives none. `unterminated`, when given, tells whether the text
+// ended inside a quoted field (the last record then holds what was read).
+QList<CsvRecord> ReadCsvRecords(const QString &text, bool *unterminated = nullptr);

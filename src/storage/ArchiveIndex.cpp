@@ -132,4 +132,16 @@ Parsed parse(const QByteArray &indexBytes)
     return parsed;
 }
 
+bool isYearName(const QString &text)
+{
+    static const QRegularExpression four(QStringLiteral("^\\d{4}$"));
+    return four.match(text).hasMatch();
+}
+
+bool staysInside(const QString &fileName)
+{
+    return fileName.size() > 4 && isYearName(fileName.left(4)) && !fileName.contains(QLatin1Char('/')) &&
+           !fileName.contains(QChar(0)) && !fileName.startsWith(QLatin1Char('.'));
+}
+
 } // namespace archive_index

@@ -51,4 +51,10 @@ struct Parsed
 // heading nor an entry as a problem. Bytes that do not end with CR LF are read as if they did.
 Parsed parse(const QByteArray &indexBytes);
 
+// Whether a text is a year folder's name (four digits).
+bool isYearName(const QString &text);
+
+// Whether a file name of the index stays inside its year folder: one plain name starting with the year.
+bool staysInside(const QString &fileName);
+
 } // namespace archive_index

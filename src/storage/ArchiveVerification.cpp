@@ -14,18 +14,6 @@ namespace {
 
 const QString IndexName = QStringLiteral("索引.csv");
 
-bool isYear(const QString &text)
-{
-    static const QRegularExpression four(QStringLiteral("^\\d{4}$"));
-    return four.match(text).hasMatch();
-}
-
-bool staysInside(const QString &fileName)
-{
-    return fileName.size() > 4 && isYear(fileName.left(4)) && !fileName.contains(QLatin1Char('/')) &&
-           !fileName.contains(QChar(0)) && !fileName.startsWith(QLatin1Char('.'));
-}
-
 // Whether the file name is the one the line's fields give: base + ".pdf", or base + "_<n>.pdf".
 bool namedAfter(const ArchiveEntry &e)
 {
@@ -129,7 +117,7 @@ ArchiveCheck VerifyArchive(const QString &dataRoot, const std::optional<ArchiveC
     for (qsizetype i = 0; i < parsed.entries.size(); ++i) {
         const ArchiveEntry &e = parsed.entries.at(i);
         const QString line = indexPath + QStringLiteral(" %1 行目").arg(parsed.entryLines.at(i));
-        if (!staysInside(e.fileName)) {
+        if (!archive_index::staysInside(e.fileName)) {
             find(line, QStringLiteral("ファイル名 %1 が電子保存のフォルダの外を指しています。読みません")
                            .arg(PrintableArchiveText(e.fileName)));
             continue;
@@ -165,7 +153,7 @@ ArchiveCheck VerifyArchive(const QString &dataRoot, const std::optional<ArchiveC
     for (const QString &name : archive_store::visibleNames(archive)) {
         if (name == IndexName) continue;
         const QString path = ArchiveFolder(dataRoot) + name;
-        if (!isYear(name)) {
+        if (!archive_index::isYearName(name)) {
             if (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
                 find(path, QStringLiteral("索引にないファイルです（あとから加えられています）"));
             continue;

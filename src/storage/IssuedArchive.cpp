@@ -31,19 +31,6 @@ bool isDateKey(const QString &text)
     return eight.match(text).hasMatch();
 }
 
-bool isYear(const QString &text)
-{
-    static const QRegularExpression four(QStringLiteral("^\\d{4}$"));
-    return four.match(text).hasMatch();
-}
-
-// A file name of the index that stays inside its year folder: one plain name starting with the year.
-bool staysInside(const QString &fileName)
-{
-    return fileName.size() > 4 && isYear(fileName.left(4)) && !fileName.contains(QLatin1Char('/')) &&
-           !fileName.contains(QChar(0)) && !fileName.startsWith(QLatin1Char('.'));
-}
-
 QString hexSha256(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -108,7 +95,7 @@ QString finishInterruptedKeeping(const Folder &archive, QByteArray &indexBytes, 
     }
     const archive_index::Parsed noted = archive_index::parse(pending);
     QString repaired;
-    if (noted.entries.size() == 1 && staysInside(noted.entries.at(0).fileName) &&
+    if (noted.entries.size() == 1 && archive_index::staysInside(noted.entries.at(0).fileName) &&
         !indexNames(indexBytes, noted.entries.at(0).fileName)) {
         ArchiveEntry entry = noted.entries.at(0);
         const Folder year = Folder::openChild(archive, entry.fileName.left(4), false, nullptr);
@@ -319,7 +306,7 @@ QStringList TamperedArchiveFiles(const QString &dataRoot)
     std::map<QString, Folder> years;
     for (const ArchiveEntry &e : ReadArchiveIndex(dataRoot)) {
         const QString path = ArchivedFilePath(dataRoot, e.fileName);
-        if (!staysInside(e.fileName)) {
+        if (!archive_index::staysInside(e.fileName)) {
             tampered << path;
             continue;
         }

@@ -90,6 +90,14 @@ bool PostalCodeTable::loadBytes(const QByteArray &fileBytes, QString *error)
         return false;
     };
     if (!fileBytes.startsWith(Magic)) return fail(QStringLiteral("郵便番号のファイルではありません。"));
+    // The packed text starts with its own length (four bytes, most significant first); a damaged length
+    // must not make the program reserve gigabytes. The whole list unpacks to well under this bound.
+    constexpr quint32 MaxUnpackedBytes = 64u * 1024u * 1024u;
+    if (fileBytes.size() < Magic.size() + 4) return fail(QStringLiteral("郵便番号のファイルが壊れています。"));
+    const auto *packed = reinterpret_cast<const uchar *>(fileBytes.constData()) + Magic.size();
+    const quint32 unpackedSize = (quint32(packed[0]) << 24) | (quint32(packed[1]) << 16) | (quint32(packed[2]) << 8) |
+                                 quint32(packed[3]);
+    if (unpackedSize > MaxUnpackedBytes) return fail(QStringLiteral("郵便番号のファイルが壊れています。"));
     const QByteArray text = qUncompress(reinterpret_cast<const uchar *>(fileBytes.constData()) + Magic.size(), fileBytes.size() - Magic.size());
     if (text.isEmpty()) return fail(QStringLiteral("郵便番号のファイルが壊れています。"));
     qsizetype pos = 0;

@@ -2,14 +2,14 @@
 // surface, into a PDF through Qt's PDF writer (what PDF files were made with before, for comparison) and
 // into the recording surface (the layout work alone).
 #include "../tests/PrintFixture.h"
-#include "print/PdfPageSurface.h"
-#include "print/PrintFaceFiles.h"
-#include "print/PrintFonts.h"
-#include "print/QtPageSurface.h"
-#include "print/RecordingSurface.h"
-#include "print/SlipPrintOptions.h"
-#include "print/SlipPrinter.h"
-#include "print/TrueTypeSubset.h"
+#include "print/pdf/PdfPageSurface.h"
+#include "print/fonts/PrintFaceFiles.h"
+#include "print/fonts/PrintFonts.h"
+#include "print/surfaces/QtPageSurface.h"
+#include "print/surfaces/RecordingSurface.h"
+#include "print/forms/SlipPrintOptions.h"
+#include "print/forms/SlipPrinter.h"
+#include "print/pdf/TrueTypeSubset.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

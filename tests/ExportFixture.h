@@ -2,7 +2,7 @@
 
 #include "core/SlipDocument.h"
 #include "export/SlipExport.h"
-#include "print/SlipPrintOptions.h"
+#include "print/forms/SlipPrintOptions.h"
 
 // Slips for the export tests: a two-rate slip and a slip dated before the reduced rate began, with a
 // row left out for its empty amount, a gap row, a reduced-rate mark, a doubled postal mark and a

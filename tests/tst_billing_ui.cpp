@@ -9,7 +9,7 @@
 #include "app/Form3.h"
 #include "app/FormPrt.h"
 #include "app/HoverMask.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 #include "app/HistoryPanel.h"
@@ -80,7 +80,7 @@ private slots:
         TotalsPanel &panel = *m_form->PictureGD;
         SlipHistory &history = *m_form->slipFiles->history();
         history.selectName(u"191001_000001_山田"_s);
-        m_form->DispatchImage(21);
+        m_form->runCommand(Command::OpenTotals);
         QVERIFY(panel.isVisible());
         QCOMPARE(panel.LabelGD[0]->text(), u"山田"_s);
         QCOMPARE(panel.ListGD->count(), 3);
@@ -102,14 +102,14 @@ private slots:
         QCOMPARE(panel.selectedSlips(), QStringList{u"191020_000002_山田商店"_s});
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, list->visualItemRect(list->item(0)).center());
         QCOMPARE(panel.selectedSlips().size(), 2);
-        m_form->DispatchImage(24);
+        m_form->runCommand(Command::SelectAllSlips);
         QCOMPARE(panel.selectedSlips().size(), 3);
 
         // The owed amount is typed by the user (digit grouping goes as typed) and reset by image 25.
         panel.TextGD[3]->clear();
         QTest::keyClicks(panel.TextGD[3], u"7,000"_s);
         QCOMPARE(panel.TextGD[3]->text(), u"7000"_s);
-        m_form->DispatchImage(25);
+        m_form->runCommand(Command::ResetOwedAmount);
         QCOMPARE(panel.TextGD[3]->text(), u"0"_s);
         QVERIFY(panel.grab().save(lookFolder() + u"/totals-panel.png"_s));
     }
@@ -120,7 +120,7 @@ private slots:
         m_form->PictureGD->hide();
         m_form->slipFiles->history()->select(-1);
         m_prompt.messages.clear();
-        m_form->DispatchImage(21);
+        m_form->runCommand(Command::OpenTotals);
         QVERIFY(!m_form->PictureGD->isVisible());
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, u"計算"_s);
@@ -128,7 +128,7 @@ private slots:
 
         m_form->PictureGD->ListGD->clear();
         m_form->form2->Text2[1]->setText(u"123"_s);
-        m_form->DispatchImage(23);
+        m_form->runCommand(Command::HandOverToInvoice);
         QCOMPARE(m_form->form2->Text2[1]->text(), u"123"_s);
         QVERIFY(!m_form->form2->isVisible());
     }
@@ -138,7 +138,7 @@ private slots:
         m_form->PictureGD->hide();
         m_form->slipFiles->history()->selectName(u"古いデータ"_s);
         m_prompt.messages.clear();
-        m_form->DispatchImage(21);
+        m_form->runCommand(Command::OpenTotals);
         QVERIFY(!m_form->PictureGD->isVisible());
         // The slip is opened first (this one reports its read error), then the panel refuses the name.
         QCOMPARE(m_prompt.messages.last().title, u"計算"_s);
@@ -149,7 +149,7 @@ private slots:
     void handOverFillsInvoiceWindow()
     {
         m_form->slipFiles->history()->selectName(u"191001_000001_山田"_s);
-        m_form->DispatchImage(21);
+        m_form->runCommand(Command::OpenTotals);
         m_form->PictureGD->TextGD[3]->setText(u"5000"_s);
         auto *billing = m_form->findChild<BillingCommands *>();
         QVERIFY(billing);
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(f.MSFlexGrid1->item(0, 2)->text(), u"品191001"_s);
         QVERIFY(m_prompt.messages.last().text.contains(u"191102_000004_山田"_s));
 
-        m_form->DispatchImage(21);
+        m_form->runCommand(Command::OpenTotals);
         QListWidget *list = m_form->PictureGD->ListGD;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
         m_form->PictureGD->TextGD[3]->setText(u"5000"_s);
@@ -251,14 +251,14 @@ private slots:
         const QString base = desktop + u"/191105 ご請求書 11月締分 山田商店"_s;
 
         // Each of the three images shows the window's one highlight over itself.
-        for (int index : {11, 17, 26}) {
-            ImageButton *image = f.Image1.at(index);
+        for (Command command : {Command::Print, Command::ExportCsv, Command::MakeReceipt}) {
+            CommandButton *image = f.Image1.at(command);
             const QPointF at = image->rect().center();
             QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(image, &move);
-            QCOMPARE(f.hover()->HoverMaskIndex, 0);
-            QVERIFY(f.hover()->mask(0)->isVisible());
-            QCOMPARE(f.hover()->mask(0)->geometry(), image->geometry());
+            QCOMPARE(f.hover()->currentArea, HoverArea::Toolbar);
+            QVERIFY(f.hover()->mask(HoverArea::Toolbar)->isVisible());
+            QCOMPARE(f.hover()->mask(HoverArea::Toolbar)->geometry(), image->geometry());
         }
         QTimer::singleShot(0, [] {
             auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
@@ -266,13 +266,13 @@ private slots:
             QVERIFY(!dialog->TextPrt->isEnabled()); // the copies box is disabled
             dialog->CommandPrt[0]->click();
         });
-        ImageButton *print = f.Image1.at(11);
+        CommandButton *print = f.Image1.at(Command::Print);
         QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
         QVERIFY2(QFileInfo::exists(base + u".pdf"_s), qPrintable(base));
         QCOMPARE(shell.calls.size(), 1);
 
         m_prompt.answers = {PromptAnswer::Yes};
-        ImageButton *csv = f.Image1.at(17);
+        CommandButton *csv = f.Image1.at(Command::ExportCsv);
         QTest::mouseClick(csv, Qt::LeftButton, Qt::NoModifier, csv->rect().center());
         QVERIFY(QFileInfo::exists(base + u".csv"_s));
         QCOMPARE(shell.calls.size(), 2);
@@ -297,7 +297,7 @@ private slots:
             checked = true;
             receipt->close();
         });
-        ImageButton *image = f.Image1.at(26);
+        CommandButton *image = f.Image1.at(Command::MakeReceipt);
         QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
         QVERIFY(checked);
     }

@@ -6,8 +6,8 @@
 #include "catalogue/ProductCatalogue.h"
 #include "catalogue/ProductPicking.h"
 #include "core/Clock.h"
-#include "print/CatalogueListPrinter.h"
-#include "print/RecordingSurface.h"
+#include "print/forms/CatalogueListPrinter.h"
+#include "print/surfaces/RecordingSurface.h"
 #include "storage/Cp932.h"
 #include "storage/TextFile.h"
 

@@ -86,7 +86,7 @@ private slots:
         CatalogueFrame &f = *form->catalogue->frame;
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->DispatchImage(4);
+        form->runCommand(Command::OpenSettings);
         QVERIFY(!form->catalogue->catalogueChanged());
         QVERIFY(f.File1->hasFocus());
         QCOMPARE(f.File1->count(), 1000);
@@ -134,14 +134,14 @@ private slots:
         // The picker still shows the catalogue as it was; closing the panel tells and re-reads it.
         QCOMPARE(form->catalogue->picker->File2->item(41)->text(), QStringLiteral("041"));
         m_prompt.messages.clear();
-        form->DispatchImage(5);
+        form->runCommand(Command::CloseSettings);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("商品設定を保存します\n時間がかかる場合があります"));
         QCOMPARE(form->catalogue->picker->File2->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
         QVERIFY(!form->catalogue->catalogueChanged());
         // Closing again without a registration says nothing.
-        form->DispatchImage(4);
-        form->DispatchImage(5);
+        form->runCommand(Command::OpenSettings);
+        form->runCommand(Command::CloseSettings);
         QCOMPARE(m_prompt.messages.size(), 1);
     }
 
@@ -150,7 +150,7 @@ private slots:
         auto form = startForm();
         QVERIFY(form);
         CatalogueFrame &f = *form->catalogue->frame;
-        form->DispatchImage(4);
+        form->runCommand(Command::OpenSettings);
         f.File1->setCurrentRow(5);
         f.TextTouroku[0]->setText(QStringLiteral("緑茶"));
         f.Command1->click();
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(form);
         QVERIFY(QFile::remove(catalogueFile(QStringLiteral("345"))));
         CatalogueFrame &f = *form->catalogue->frame;
-        form->DispatchImage(4);
+        form->runCommand(Command::OpenSettings);
         m_prompt.answers = {PromptAnswer::Yes};
         QTest::keyClick(f.File1, Qt::Key_F5);
         QCOMPARE(m_prompt.messages.size(), 2);
@@ -418,7 +418,7 @@ private slots:
     {
         auto form = startForm();
         QVERIFY(form);
-        form->DispatchImage(4);
+        form->runCommand(Command::OpenSettings);
         form->catalogue->frame->File1->setCurrentRow(7);
         QVERIFY(form->grab().save(shot(QStringLiteral("settings-frame.png"))));
     }

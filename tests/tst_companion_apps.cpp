@@ -438,7 +438,7 @@ private slots:
         form.editor().setPartyLine(3, QStringLiteral("伝票の客"));
         form.editor().setPartyLine(4, QStringLiteral("03-0000-1111"));
         // The slip program starts the built address book and hands its customer over.
-        form.DispatchImage(3);
+        form.runCommand(Command::OpenAddressBook);
         QCOMPARE(m_shell->calls.value(0).arguments, QStringList{QStringLiteral("qapp5")});
         QVERIFY2(m_prompt.messages.isEmpty(), m_prompt.messages.isEmpty() ? "" : qPrintable(m_prompt.messages.first().text));
         QVERIFY(KeyMessageWindowExists(AddressBookTitle()));
@@ -501,7 +501,7 @@ private slots:
         QCOMPARE(ReadTextLines(exchange(ExchangeFiles::AddNList())).lines, GroupEntries(groups->currentGroup()->folder));
 
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form.DispatchImage(30);
+        form.runCommand(Command::StartGroupPrint);
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                                 .filePath(QStringLiteral("Gro1.pdf"));
         QCOMPARE(pdfPages(pdf), 3);

@@ -9,7 +9,7 @@
 #include "app/Form1.h"
 #include "app/FormPrt.h"
 #include "app/GroupLists.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
 #include "app/exchange/CompanionExchange.h"
@@ -154,7 +154,7 @@ private slots:
         m_prompt.defaultAnswer = PromptAnswer::No; // the typed slip is not to be saved
         const QStringList sent = AddressSendLines(form.editor().document(), false);
 
-        form.DispatchImage(3);
+        form.runCommand(Command::OpenAddressBook);
         // The address book received the slip as add5r.sys …
         QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-corvid.sys"))));
         QCOMPARE(m_shell->calls.at(0).arguments, QStringList{QStringLiteral("qapp5")});
@@ -193,7 +193,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("手入力商店"));
             QFile::remove(exchange(QStringLiteral("standin-corvid.sys")));
-            form.DispatchImage(3);
+            form.runCommand(Command::OpenAddressBook);
             QTRY_COMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("見本商事"));
             QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-corvid.sys"))));
             QTRY_VERIFY(!CompanionWindowExists(Companions::Corvid())); // the stand-in has ended
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
                                   {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
         form.editor().setPartyLine(1, QStringLiteral("東京都千代田区1-1")); // longer: Shift+F9 would ask
-        form.DispatchImage(6, Qt::ShiftModifier);
+        form.runCommand(Command::SearchPostalCode, Qt::ShiftModifier);
         QCOMPARE(form.editor().document().Party[0], QStringLiteral("100-0001"));
         QCOMPARE(form.editor().document().Party[1], QStringLiteral("東京都"));
         QVERIFY(m_prompt.messages.isEmpty());
@@ -359,7 +359,7 @@ private slots:
             QFile::remove(exchange(kept));
 
         // Accounting: started minimised, asked "Ledraに納品データを送ります", then sent "123_1".
-        form.DispatchImage(2);
+        form.runCommand(Command::SendToAccounting);
         QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-ledra.sys"))));
         QCOMPARE(bytesOf(exchange(QStringLiteral("standin-ledra.sys"))),
                  cp932Lines(AccountingEntryLines(editor.document())));
@@ -367,18 +367,18 @@ private slots:
         QVERIFY(m_shell->calls.at(0).minimised);
 
         // Money transfer: started with "qapp5a", reads add5.sys.
-        form.DispatchImage(1);
+        form.runCommand(Command::MoneyTransferForm);
         QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-transa.sys"))));
         QCOMPARE(bytesOf(exchange(QStringLiteral("standin-transa.sys"))),
                  cp932Lines(TransferHandOverLines(editor.document(), false)));
 
         // Postal-code search: one argument, the caption, ">>>" and the postal code; it answers with Shift+F9.
-        form.DispatchImage(6);
+        form.runCommand(Command::SearchPostalCode);
         QTRY_COMPARE(editor.document().Party[1], QStringLiteral("東京都千代田区千代田"));
         QCOMPARE(editor.document().Party[0], QStringLiteral("100-0001"));
         QCOMPARE(m_shell->calls.last().arguments, QStringList{AppTitle() + QStringLiteral(">>>1000001")});
         // With the right button the search starts without a postal code.
-        QTest::mouseClick(form.Image1[6], Qt::RightButton);
+        QTest::mouseClick(form.Image1[Command::SearchPostalCode], Qt::RightButton);
         QCOMPARE(m_shell->calls.last().arguments, QStringList{AppTitle()});
     }
 
@@ -389,7 +389,7 @@ private slots:
         SetCompanionWaitLimit(1500);
         QElapsedTimer clock;
         clock.start();
-        form.DispatchImage(2);
+        form.runCommand(Command::SendToAccounting);
         QVERIFY(clock.elapsed() < 5000);
         SetCompanionWaitLimit(5000);
         QCOMPARE(m_prompt.messages.size(), 1);
@@ -406,7 +406,7 @@ private slots:
         qputenv("PELMO_STANDIN_HANDLING_MS", "7000");
         const QString received = exchange(QStringLiteral("standin-ledra-received.txt"));
         QFile::remove(received);
-        form.DispatchImage(2);
+        form.runCommand(Command::SendToAccounting);
         qunsetenv("PELMO_STANDIN_HANDLING_MS");
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("Ledraに納品データを送ります"));
@@ -416,27 +416,27 @@ private slots:
 
     void missingCompanionOffersTheHomePage_data()
     {
-        QTest::addColumn<int>("image");
+        QTest::addColumn<Command>("command");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::newRow("transfer")
-            << 1 << AppTitle()
+            << Command::MoneyTransferForm << AppTitle()
             << "TransaVer0 がインストールされていません。\nQavo Worksホームページへアクセスしますか？";
         QTest::newRow("accounting")
-            << 2 << AppTitle()
+            << Command::SendToAccounting << AppTitle()
             << "LedraVer0 がインストールされていません。\nQavo Worksホームページへアクセスしますか？";
         QTest::newRow("address book")
-            << 3 << "[Qavo Worksアプリ]"
+            << Command::OpenAddressBook << "[Qavo Worksアプリ]"
             << "CorvidVer0 がインストールされていません\nCorvidはQavo Worksホームページから"
                "ダウンロードしていただけます\nQavo Worksホームページへアクセスしますか？";
         QTest::newRow("postal code")
-            << 6 << "[Qavo Worksアプリ]"
+            << Command::SearchPostalCode << "[Qavo Worksアプリ]"
             << "ZipfinVer0 がインストールされていません\nQavo Worksホームページから"
                "ダウンロードしていただけます\nQavo Worksホームページへアクセスしますか？";
     }
     void missingCompanionOffersTheHomePage()
     {
-        QFETCH(int, image);
+        QFETCH(Command, command);
         QFETCH(QString, title);
         QFETCH(QString, text);
         const QString installed = dataPaths().ProgramFolder;
@@ -444,7 +444,7 @@ private slots:
         QDir().mkpath(dataPaths().ProgramFolder);
         Form1 &form = startForm();
         m_prompt.answers = {PromptAnswer::Yes};
-        form.DispatchImage(image);
+        form.runCommand(command);
         dataPaths().ProgramFolder = installed;
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, title);
@@ -514,7 +514,7 @@ private slots:
         form.editor().setUnitPrice(0, QStringLiteral("5000"));
 
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form.DispatchImage(30);
+        form.runCommand(Command::StartGroupPrint);
 
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                                 .filePath(QStringLiteral("Gro%1.pdf").arg(group));
@@ -554,7 +554,7 @@ private slots:
         // No issuer name: one question for the run; 戻る prints and keeps nothing.
         m_prompt.answers = {PromptAnswer::No};
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form.DispatchImage(30);
+        form.runCommand(Command::StartGroupPrint);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::PrintOrBack);
         QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("発行者")));
@@ -564,7 +564,7 @@ private slots:
         // 印刷する: two sheets, and two archived PDFs of one slip each.
         m_prompt.answers = {PromptAnswer::Yes};
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form.DispatchImage(30);
+        form.runCommand(Command::StartGroupPrint);
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(pdfPages(pdf), 2);
         const QList<ArchiveEntry> kept = ReadArchiveIndex(DataRoot());
@@ -592,7 +592,7 @@ private slots:
             form.companions->ReceiveKeyMessage(QStringLiteral("120_1")); // arrives while the dialog is open
             static_cast<FormPrt *>(w)->CommandPrt[0]->click();
         });
-        form.DispatchImage(30);
+        form.runCommand(Command::StartGroupPrint);
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                                 .filePath(QStringLiteral("Gro40.pdf"));
         const QString printed = pdfText(pdf);
@@ -615,7 +615,7 @@ private slots:
         m_prompt.defaultAnswer = PromptAnswer::Yes; // replace it
         form.editor().setSlipNumber(QStringLiteral("1"));
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form.DispatchImage(30);
+        form.runCommand(Command::StartGroupPrint);
 
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                                 .filePath(QStringLiteral("Gro20.pdf"));
@@ -651,7 +651,7 @@ private slots:
         Form1 &form = enterGroup(30, 1, {});
         form.editor().setSlipNumber(QStringLiteral("4"));
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form.DispatchImage(30);
+        form.runCommand(Command::StartGroupPrint);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("このグループには登録がありません"));
         QCOMPARE(m_prompt.messages[0].icon, PromptIcon::Information);

@@ -4,7 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/Form3.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
@@ -222,7 +222,7 @@ private slots:
         s.TextDay->selectAll();
         typeText(s.TextDay, QStringLiteral("２０２４／０７／０１"));
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(m_form->Image1.at(20), Qt::LeftButton);
+        QTest::mouseClick(m_form->Image1.at(Command::SaveSlip), Qt::LeftButton);
         const QString name = QStringLiteral("240701_000001_山田商店");
         QVERIFY(QFile::exists(SlipFilePath(SlipFolder(DataRoot()), name)));
         QCOMPARE(e.document().SlipDate, QStringLiteral("２０２４／０７／０１"));
@@ -231,9 +231,9 @@ private slots:
         QCOMPARE(e.document().totals(2).Tax, QStringLiteral("180"));
 
         // Opened again from its file: still two rates.
-        m_form->DispatchImage(0);
+        m_form->runCommand(Command::NewSlip);
         QVERIFY(m_form->slipFiles->history()->selectName(name));
-        m_form->DispatchImage(12);
+        m_form->runCommand(Command::OpenChosenSlip);
         QCOMPARE(e.document().SlipDate, QStringLiteral("２０２４／０７／０１"));
         QVERIFY(e.twoRatesShown());
         QVERIFY(s.CheckZei[0]->isChecked());
@@ -246,14 +246,14 @@ private slots:
     // would: the file written right away is the one written after Enter.
     void typedDateSettledBeforeExport_data()
     {
-        QTest::addColumn<int>("image");
+        QTest::addColumn<Command>("command");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("CSV") << 17 << QStringLiteral("190930 000001 山田商店.csv");
-        QTest::newRow("text") << 7 << QStringLiteral("190930 000001 山田商店.txt");
+        QTest::newRow("CSV") << Command::ExportCsv << QStringLiteral("190930 000001 山田商店.csv");
+        QTest::newRow("text") << Command::ExportText << QStringLiteral("190930 000001 山田商店.txt");
     }
     void typedDateSettledBeforeExport()
     {
-        QFETCH(int, image);
+        QFETCH(Command, command);
         QFETCH(QString, fileName);
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
@@ -268,7 +268,7 @@ private slots:
         const QString path = QDir(desktop()).filePath(fileName);
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(m_form->Image1.at(image), Qt::LeftButton);
+        QTest::mouseClick(m_form->Image1.at(command), Qt::LeftButton);
         // One rate before 2019/10/01: 8 % on both rows, the mark cleared.
         QCOMPARE(e.document().row(0).ReducedRate, 0);
         QCOMPARE(e.document().totals(2).Tax, QStringLiteral("160"));
@@ -279,7 +279,7 @@ private slots:
         pressEnter();
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(m_form->Image1.at(image), Qt::LeftButton);
+        QTest::mouseClick(m_form->Image1.at(command), Qt::LeftButton);
         QCOMPARE(written, fileBytes(path));
     }
 
@@ -296,7 +296,7 @@ private slots:
             tax = m_form->form3->LabelZeikin[2]->text();
             receipt->close();
         });
-        m_form->DispatchImage(26);
+        m_form->runCommand(Command::MakeReceipt);
         QCOMPARE(e.document().row(0).ReducedRate, 0);
         QCOMPARE(tax, e.document().totals(2).Tax);
         QCOMPARE(tax, QStringLiteral("160"));

@@ -5,7 +5,7 @@
 #include "app/Form1.h"
 #include "app/Form2.h"
 #include "app/HoverMask.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/OpenPanel.h"
 #include "app/PartyPanel.h"
 #include "app/TotalsPanel.h"
@@ -388,11 +388,11 @@ void TestForm1::settingsPanelDropsBlankSlipNames()
     auto form = startForm();
     QVERIFY(form);
     form->editor().setSlipKind(QStringLiteral("特注伝票"));
-    form->DispatchImage(4);
+    form->runCommand(Command::OpenSettings);
     QVERIFY(form->PictureOption->isVisible());
     QCOMPARE(form->PictureOption->geometry(), form->rect());
     form->PictureOption->TextDenName->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
-    form->DispatchImage(5);
+    form->runCommand(Command::CloseSettings);
     QVERIFY(!form->PictureOption->isVisible());
     QCOMPARE(form->PictureOption->TextDenName->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
     QComboBox *kinds = form->Picture1->ComboDenpyou;
@@ -437,7 +437,7 @@ void TestForm1::imagesDispatchTheirCommands()
     editor.setMessage(QStringLiteral("毎度どうも"));
     editor.setSlipDate(QStringLiteral("2023/12/24"));
     m_prompt.answers = {PromptAnswer::No}; // "伝票が変更されています": discard
-    QTest::mouseClick(form->Image1.at(0), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::NewSlip), Qt::LeftButton);
     QCOMPARE(form->Picture1->Text1[3]->text(), QString());
     QCOMPARE(form->Picture1->TextUserNo->text(), QString());
     QCOMPARE(form->Picture1->TextHinmei[0]->text(), QString());
@@ -449,31 +449,31 @@ void TestForm1::imagesDispatchTheirCommands()
 
     // 14: the date becomes today and has the focus.
     form->activateWindow();
-    QTest::mouseClick(form->Image1.at(14), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::TodaysDate), Qt::LeftButton);
     QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/05/01"));
     QCOMPARE(editor.document().SlipDate, QStringLiteral("2024/05/01"));
 
     // 8 and 9: the open panel.
-    QTest::mouseClick(form->Image1.at(8), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::ShowOpenPanel), Qt::LeftButton);
     QVERIFY(form->Picture2->isVisible());
-    QTest::mouseClick(form->Image1.at(9), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::CloseOpenPanel), Qt::LeftButton);
     QVERIFY(!form->Picture2->isVisible());
 
     // 22 hides the totals panel, 25 resets the amount still owed, 31 hides the party panel.
     form->PictureGD->show();
     form->PictureGD->TextGD[3]->setText(QStringLiteral("5000"));
     form->PictureGD->TextGD[2]->setText(QStringLiteral("5000"));
-    QTest::mouseClick(form->Image1.at(25), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::ResetOwedAmount), Qt::LeftButton);
     QCOMPARE(form->PictureGD->TextGD[3]->text(), QStringLiteral("0"));
     QCOMPARE(form->PictureGD->TextGD[2]->text(), QStringLiteral("0"));
     // 24 selects every slip of the totals list.
     form->PictureGD->ListGD->addItems({QStringLiteral("240501_000001_青葉商事"), QStringLiteral("240502_000002_-")});
-    QTest::mouseClick(form->Image1.at(24), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::SelectAllSlips), Qt::LeftButton);
     QCOMPARE(form->PictureGD->ListGD->selectedItems().size(), 2);
-    QTest::mouseClick(form->Image1.at(22), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::CloseTotals), Qt::LeftButton);
     QVERIFY(!form->PictureGD->isVisible());
     form->PictureS->show();
-    QTest::mouseClick(form->Image1.at(31), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::ClosePartyPanel), Qt::LeftButton);
     QVERIFY(!form->PictureS->isVisible());
 
     // 15: the manual of the program folder, through the shell; 16: the home page.
@@ -481,8 +481,8 @@ void TestForm1::imagesDispatchTheirCommands()
     QFile file(manual);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    QTest::mouseClick(form->Image1.at(15), Qt::LeftButton);
-    QTest::mouseClick(form->Image1.at(16), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::OpenManual), Qt::LeftButton);
+    QTest::mouseClick(form->Image1.at(Command::OpenHomePage), Qt::LeftButton);
     QCOMPARE(recorder.calls.size(), 2);
     QCOMPARE(recorder.calls.at(0).kind, RecordingShell::Call::OpenFile);
     QCOMPARE(QFileInfo(recorder.calls.at(0).target), QFileInfo(manual));
@@ -493,13 +493,10 @@ void TestForm1::imagesDispatchTheirCommands()
     // A command installed by another subsystem runs with the click's modifiers.
     Qt::KeyboardModifiers seen = Qt::NoModifier;
     int runs = 0;
-    form->setImageCommand(13, [&](Qt::KeyboardModifiers modifiers) { seen = modifiers; ++runs; });
-    QTest::mouseClick(form->Image1.at(13), Qt::LeftButton, Qt::ShiftModifier);
+    form->setCommand(Command::NextSlipNumber, [&](Qt::KeyboardModifiers modifiers) { seen = modifiers; ++runs; });
+    QTest::mouseClick(form->Image1.at(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(runs, 1);
     QCOMPARE(seen, Qt::ShiftModifier);
-    // Indexes without a command do nothing.
-    form->DispatchImage(18);
-    QVERIFY(m_prompt.messages.isEmpty());
 }
 
 void TestForm1::hoverMaskFollowsThePointer()
@@ -507,33 +504,33 @@ void TestForm1::hoverMaskFollowsThePointer()
     auto form = startForm();
     QVERIFY(form);
     HoverHighlighter *hover = form->hover;
-    ImageButton *open = form->Image1.at(8);
+    CommandButton *open = form->Image1.at(Command::ShowOpenPanel);
     QTest::mouseMove(open);
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), open->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(open, &move);
-    QCOMPARE(hover->HoverMaskIndex, 0);
-    QVERIFY(hover->mask(0)->isVisible());
-    QCOMPARE(hover->mask(0)->geometry(), open->geometry());
+    QCOMPARE(hover->currentArea, HoverArea::Toolbar);
+    QVERIFY(hover->mask(HoverArea::Toolbar)->isVisible());
+    QCOMPARE(hover->mask(HoverArea::Toolbar)->geometry(), open->geometry());
 
     // A mask of another container leaves the first one shown; moving over a background hides the last.
-    ImageButton *today = form->Image1.at(14);
+    CommandButton *today = form->Image1.at(Command::TodaysDate);
     QMouseEvent overToday(QEvent::MouseMove, QPointF(2, 2), today->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
                           Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(today, &overToday);
-    QCOMPARE(hover->HoverMaskIndex, 6);
-    QVERIFY(hover->mask(6)->isVisible());
-    QVERIFY(hover->mask(0)->isVisible());
+    QCOMPARE(hover->currentArea, HoverArea::SlipSheet);
+    QVERIFY(hover->mask(HoverArea::SlipSheet)->isVisible());
+    QVERIFY(hover->mask(HoverArea::Toolbar)->isVisible());
     QMouseEvent overSheet(QEvent::MouseMove, QPointF(3, 300), form->Picture1->mapToGlobal(QPointF(3, 300)),
                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(form->Picture1, &overSheet);
-    QVERIFY(!hover->mask(6)->isVisible());
+    QVERIFY(!hover->mask(HoverArea::SlipSheet)->isVisible());
 
     // A click hides the mask of the clicked image.
     QApplication::sendEvent(open, &move);
-    QVERIFY(hover->mask(0)->isVisible());
-    QTest::mouseClick(form->Image1.at(9), Qt::LeftButton);
-    QVERIFY(!hover->mask(0)->isVisible());
+    QVERIFY(hover->mask(HoverArea::Toolbar)->isVisible());
+    QTest::mouseClick(form->Image1.at(Command::CloseOpenPanel), Qt::LeftButton);
+    QVERIFY(!hover->mask(HoverArea::Toolbar)->isVisible());
 }
 
 void TestForm1::expectedTotalIsCheckedOnce()
@@ -601,13 +598,13 @@ void TestForm1::unsavedSlipIsAskedAbout()
     QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
     // 新規 with キャンセル keeps it too.
     m_prompt.answers = {PromptAnswer::Cancel};
-    form->DispatchImage(0);
+    form->runCommand(Command::NewSlip);
     QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
 
     // はい saves under the slip's file name; a saved slip asks nothing more.
     m_prompt.messages.clear();
     m_prompt.answers = {PromptAnswer::Yes};
-    form->DispatchImage(0);
+    form->runCommand(Command::NewSlip);
     const QString saved = SlipFilePath(SlipFolder(DataRoot()), QStringLiteral("240501_000001_未保存商店"));
     QVERIFY(QFile::exists(saved));
     QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QString());
@@ -615,7 +612,7 @@ void TestForm1::unsavedSlipIsAskedAbout()
 
     // A slip that was only opened asks nothing when another is opened or the window closes.
     m_prompt.messages.clear();
-    form->DispatchImage(12);
+    form->runCommand(Command::OpenChosenSlip);
     QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
     QVERIFY(form->close());
     QVERIFY(m_prompt.messages.isEmpty());
@@ -753,12 +750,12 @@ void TestForm1::screenshots()
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-full28-scrolled.png")));
     QMouseEvent hoverSettings(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
-    QApplication::sendEvent(form->Image1.at(4), &hoverSettings);
+    QApplication::sendEvent(form->Image1.at(Command::OpenSettings), &hoverSettings);
     QVERIFY(form->PictureV0->grab().save(folder + QStringLiteral("/form1-toolbar-hover.png")));
-    form->DispatchImage(4);
+    form->runCommand(Command::OpenSettings);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-settings.png")));
-    form->DispatchImage(5);
-    form->DispatchImage(8);
+    form->runCommand(Command::CloseSettings);
+    form->runCommand(Command::ShowOpenPanel);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-open.png")));
 }
 

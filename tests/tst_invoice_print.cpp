@@ -1,8 +1,8 @@
 #include "TestHome.h"
 
-#include "print/InvoicePrinter.h"
-#include "print/RecordingSurface.h"
-#include "print/SlipNumberFormat.h"
+#include "print/forms/InvoicePrinter.h"
+#include "print/surfaces/RecordingSurface.h"
+#include "print/forms/SlipNumberFormat.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // The slip form's geometry: the ruled frame must follow from the field positions, in both layouts.
 #include "TestHome.h"
 
-#include "print/SlipFormGeometry.h"
+#include "print/forms/SlipFormGeometry.h"
 
 using namespace SlipFormGeometry;
 

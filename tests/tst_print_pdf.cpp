@@ -3,11 +3,11 @@
 #include "TestHome.h"
 
 #include "PrintFixture.h"
-#include "print/PrintFonts.h"
-#include "print/QtPageSurface.h"
-#include "print/RecordingSurface.h"
-#include "print/SlipPrintOptions.h"
-#include "print/SlipPrinter.h"
+#include "print/fonts/PrintFonts.h"
+#include "print/surfaces/QtPageSurface.h"
+#include "print/surfaces/RecordingSurface.h"
+#include "print/forms/SlipPrintOptions.h"
+#include "print/forms/SlipPrinter.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>

@@ -2,9 +2,9 @@
 
 #include "app/FormPrt.h"
 #include "platform/Printers.h"
-#include "print/QtPageSurface.h"
-#include "print/SlipPrintOptions.h"
-#include "print/SlipPrinter.h"
+#include "print/surfaces/QtPageSurface.h"
+#include "print/forms/SlipPrintOptions.h"
+#include "print/forms/SlipPrinter.h"
 
 #include <QComboBox>
 #include <QDateTime>

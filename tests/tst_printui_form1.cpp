@@ -18,7 +18,7 @@
 #include "core/SlipEditor.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
-#include "print/SlipPrintSettings.h"
+#include "print/forms/SlipPrintSettings.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFile.h"
@@ -79,12 +79,12 @@ private slots:
 
         // Cancel: nothing is saved or printed.
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[1]->click(); });
-        form->DispatchImage(11);
+        form->runCommand(Command::Print);
         QVERIFY(!QFileInfo::exists(slipPath));
         QVERIFY(!QFileInfo::exists(pdf));
 
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form->DispatchImage(11);
+        form->runCommand(Command::Print);
         QVERIFY(QFileInfo::exists(slipPath));
         QVERIFY(QFileInfo::exists(pdf));
         QCOMPARE(shell.calls.size(), 1);
@@ -215,7 +215,7 @@ private slots:
         editor.setQuantity(0, QStringLiteral("1"));
         editor.setUnitPrice(0, QStringLiteral("110000"));
         whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form->DispatchImage(11);
+        form->runCommand(Command::Print);
         bool reminded = false;
         for (const auto &message : m_prompt.messages)
             reminded = reminded || message.text.contains(QStringLiteral("収入印紙を貼り、消印してください"));

@@ -9,7 +9,7 @@
 #include "parties/IssuerRecords.h"
 #include "parties/QualifiedCheck.h"
 #include "parties/RegistrationNumber.h"
-#include "print/SlipPrintOptions.h"
+#include "print/forms/SlipPrintOptions.h"
 #include "receipt/ReceiptDocument.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/Cp932.h"

@@ -2,11 +2,11 @@
 #include "TestHome.h"
 
 #include "invoice/CombinedInvoice.h"
-#include "print/InvoicePrinter.h"
-#include "print/ReceiptPrinter.h"
-#include "print/RecordingSurface.h"
-#include "print/SlipPrintOptions.h"
-#include "print/SlipPrinter.h"
+#include "print/forms/InvoicePrinter.h"
+#include "print/forms/ReceiptPrinter.h"
+#include "print/surfaces/RecordingSurface.h"
+#include "print/forms/SlipPrintOptions.h"
+#include "print/forms/SlipPrinter.h"
 #include "receipt/ReceiptDocument.h"
 
 #include <QImage>

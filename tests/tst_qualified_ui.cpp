@@ -73,7 +73,7 @@ private slots:
         QVERIFY(form.Load());
         form.show();
         SettingsPanel &panel = *form.PictureOption;
-        form.DispatchImage(4);
+        form.runCommand(Command::OpenSettings);
         QVERIFY(panel.isVisible());
         panel.TextTouroku->setFocus();
         panel.TextTouroku->setText(QStringLiteral("ｔ７０１０－７０５０－００７２６")); // as an input method commits it
@@ -94,7 +94,7 @@ private slots:
         const QString shots = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             QVERIFY(form.grab().save(shots + QStringLiteral("/qualified-settings.png")));
-            form.DispatchImage(5);
+            form.runCommand(Command::CloseSettings);
             editorSample(form);
             QVERIFY(form.grab().save(shots + QStringLiteral("/qualified-slip.png")));
         }
@@ -133,7 +133,7 @@ private slots:
         // No issuer name: the question lists it; 戻る prints nothing and saves nothing.
         prompt.answers = {PromptAnswer::No};
         clickStartWhenModal();
-        form.DispatchImage(11);
+        form.runCommand(Command::Print);
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages.at(0).buttons, PromptButtons::PrintOrBack);
         QVERIFY(prompt.messages.at(0).text.contains(QStringLiteral("発行者")));
@@ -143,7 +143,7 @@ private slots:
         // 印刷する: printed with the number, and kept.
         prompt.answers = {PromptAnswer::Yes};
         clickStartWhenModal();
-        form.DispatchImage(11);
+        form.runCommand(Command::Print);
         QVERIFY(QFileInfo::exists(pdf));
         QVERIFY(pdfText(pdf).contains(QStringLiteral("T7010705000725")));
         const QList<ArchiveEntry> kept = ReadArchiveIndex(DataRoot());
@@ -158,7 +158,7 @@ private slots:
         prompt.messages.clear();
         prompt.defaultAnswer = PromptAnswer::Yes; // replace the slip file and the desktop PDF
         clickStartWhenModal();
-        form.DispatchImage(11);
+        form.runCommand(Command::Print);
         for (const ScriptedPrompt::Message &m : prompt.messages)
             QVERIFY2(m.buttons != PromptButtons::PrintOrBack, qPrintable(m.text));
         QCOMPARE(ReadArchiveIndex(DataRoot()).size(), 2); // a re-issue is kept beside the first
@@ -192,7 +192,7 @@ private slots:
 
             prompt.answers = {PromptAnswer::No}; // 戻る
             clickStartWhenModal();
-            form.DispatchImage(11);
+            form.runCommand(Command::Print);
             QCOMPARE(prompt.messages.size(), 1);
             QVERIFY(prompt.messages.at(0).text.contains(QStringLiteral("宛名")));
 
@@ -200,7 +200,7 @@ private slots:
             prompt.messages.clear();
             prompt.defaultAnswer = PromptAnswer::Yes;
             clickStartWhenModal();
-            form.DispatchImage(11);
+            form.runCommand(Command::Print);
             for (const ScriptedPrompt::Message &m : prompt.messages)
                 QVERIFY2(m.buttons != PromptButtons::PrintOrBack, qPrintable(m.text));
             QCOMPARE(form.CollectSettings().SimplifiedInvoice, 1);

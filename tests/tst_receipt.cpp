@@ -2,9 +2,9 @@
 #include "TestHome.h"
 
 #include "core/Clock.h"
-#include "print/ReceiptFormGeometry.h"
-#include "print/ReceiptPrinter.h"
-#include "print/RecordingSurface.h"
+#include "print/forms/ReceiptFormGeometry.h"
+#include "print/forms/ReceiptPrinter.h"
+#include "print/surfaces/RecordingSurface.h"
 #include "receipt/ReceiptDocument.h"
 #include "receipt/ReceiptSettings.h"
 #include "storage/TextFile.h"

@@ -5,7 +5,7 @@
 #include "app/Form3.h"
 #include "app/HoverMask.h"
 #include "app/FormPrt.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/PartyPanel.h"
 #include "app/ReceiptCommands.h"
 #include "app/SealBox.h"
@@ -99,7 +99,7 @@ private slots:
             checked = true;
             receipt->close();
         });
-        form->DispatchImage(26);
+        form->runCommand(Command::MakeReceipt);
         QVERIFY(checked);
         QVERIFY(receipt->isHidden());
         QCOMPARE(receipt->Text1[3]->text(), QStringLiteral("山田商店"));
@@ -135,12 +135,12 @@ private slots:
         QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), receipt->image11->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(receipt->image11, &over);
-        QVERIFY(receipt->hover->mask(0)->isVisible());
-        QCOMPARE(receipt->hover->mask(0)->geometry(), receipt->image11->geometry());
+        QVERIFY(receipt->hover->mask(HoverArea::Toolbar)->isVisible());
+        QCOMPARE(receipt->hover->mask(HoverArea::Toolbar)->geometry(), receipt->image11->geometry());
         QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), receipt->Label4[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(receipt->Label4[0], &away);
-        QVERIFY(!receipt->hover->mask(0)->isVisible());
+        QVERIFY(!receipt->hover->mask(HoverArea::Toolbar)->isVisible());
         receipt->hide();
     }
 
@@ -182,7 +182,7 @@ private slots:
             printed = QFileInfo::exists(pdf);
             receipt->close();
         });
-        form->DispatchImage(26);
+        form->runCommand(Command::MakeReceipt);
         QVERIFY(printed);
         QCOMPARE(shell.calls.size(), 1);
         QCOMPARE(shell.calls[0].target, pdf);
@@ -201,8 +201,8 @@ private slots:
         QVERIFY(form);
         fillSlip(*form);
         m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
-        form->DispatchImage(7);
-        form->DispatchImage(17);
+        form->runCommand(Command::ExportText);
+        form->runCommand(Command::ExportCsv);
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("テキスト出力"));
         QCOMPARE(m_prompt.messages[1].title, QStringLiteral("CSV出力"));

@@ -74,13 +74,13 @@ private slots:
     {
         m_form->setGeometry(m_room);
         QTRY_COMPARE(m_form->size(), m_room.size());
-        m_form->DispatchImage(4);
+        m_form->runCommand(Command::OpenSettings);
         QVERIFY(m_form->PictureOption->isVisible());
         const QRect inside = m_form->rect();
         QVERIFY(inside.contains(m_form->PictureOption->geometry()));
         QVERIFY(inside.contains(QRect(m_form->PictureOption->PictureV5->mapTo(m_form.get(), QPoint(0, 0)),
                                       m_form->PictureOption->PictureV5->size())));
-        m_form->DispatchImage(5);
+        m_form->runCommand(Command::CloseSettings);
         for (QWidget *panel :
              {static_cast<QWidget *>(m_form->Picture2), static_cast<QWidget *>(m_form->PictureGD),
               static_cast<QWidget *>(m_form->PictureS)}) {

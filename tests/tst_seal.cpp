@@ -4,7 +4,7 @@
 
 #include "parties/SealPlacement.h"
 #include "parties/SealSelection.h"
-#include "print/SealGeometry.h"
+#include "print/forms/SealGeometry.h"
 
 #include <QImage>
 

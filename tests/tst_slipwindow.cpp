@@ -82,14 +82,14 @@ private slots:
     // without filing. 開く and 計算 behave alike.
     void replacingCommandsAskFirst_data()
     {
-        QTest::addColumn<int>("image");
+        QTest::addColumn<Command>("command");
         QTest::addColumn<bool>("showsTotals");
-        QTest::newRow("開く") << 12 << false;
-        QTest::newRow("計算") << 21 << true;
+        QTest::newRow("開く") << Command::OpenChosenSlip << false;
+        QTest::newRow("計算") << Command::OpenTotals << true;
     }
     void replacingCommandsAskFirst()
     {
-        QFETCH(int, image);
+        QFETCH(Command, command);
         QFETCH(bool, showsTotals);
         Form1 &form = startForm();
         SlipEditor &editor = form.editor();
@@ -103,7 +103,7 @@ private slots:
         typeUnsavedSlip(editor);
         QVERIFY(history.selectName(filed));
         m_prompt.answers = {PromptAnswer::Cancel};
-        form.DispatchImage(image);
+        form.runCommand(command);
         QCOMPARE(questionsAsked(m_prompt), 1);
         QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
         QVERIFY(editor.isModified());
@@ -113,7 +113,7 @@ private slots:
         // はい: the typed slip is filed, then the chosen one is on screen.
         m_prompt.messages.clear();
         m_prompt.answers = {PromptAnswer::Yes};
-        form.DispatchImage(image);
+        form.runCommand(command);
         QCOMPARE(questionsAsked(m_prompt), 1);
         QVERIFY(QFileInfo::exists(typed));
         QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("青葉商店"));
@@ -123,7 +123,7 @@ private slots:
         if (showsTotals) {
             QCOMPARE(form.PictureGD->ListGD->count(), 1);
             QCOMPARE(form.PictureGD->ListGD->item(0)->text(), filed);
-            form.DispatchImage(22); // 戻る
+            form.runCommand(Command::CloseTotals); // 戻る
         }
 
         // いいえ: opened without filing; an opened slip left as it was asks nothing.
@@ -132,14 +132,14 @@ private slots:
         QVERIFY(history.selectName(filed));
         m_prompt.messages.clear();
         m_prompt.answers = {PromptAnswer::No};
-        form.DispatchImage(image);
+        form.runCommand(command);
         QCOMPARE(questionsAsked(m_prompt), 1);
         QCOMPARE(editor.document().SlipNumber, QStringLiteral("000001"));
         QVERIFY(!QFileInfo::exists(
             SlipFilePath(SlipFolder(DataRoot()), QStringLiteral("240501_000778_未保存商店"))));
-        if (showsTotals) form.DispatchImage(22);
+        if (showsTotals) form.runCommand(Command::CloseTotals);
         m_prompt.messages.clear();
-        form.DispatchImage(image);
+        form.runCommand(command);
         QCOMPARE(questionsAsked(m_prompt), 0);
         QFile::remove(typed);
     }

@@ -23,8 +23,8 @@
 #include "invoice/InvoiceHandOver.h"
 #include "platform/Printers.h"
 #include "receipt/ReceiptDocument.h"
-#include "print/InvoicePrinter.h"
-#include "print/PageSurface.h"
+#include "print/forms/InvoicePrinter.h"
+#include "print/surfaces/PageSurface.h"
 #include "storage/SlipHistory.h"
 
 #include <QLineEdit>
@@ -36,17 +36,17 @@ BillingCommands::BillingCommands(Form1 &form) : QObject(&form), m_form(form), m_
     m_invoice.setTaxRates(form.editor().taxRates());
     m_invoice.RefreshReducedRateCaption();
     TotalsPanel *panel = form.PictureGD;
-    form.setImageCommand(21, [this](Qt::KeyboardModifiers) { OpenTotals(); });
-    form.setImageCommand(22, [panel](Qt::KeyboardModifiers) { panel->hide(); });
-    form.setImageCommand(23, [this](Qt::KeyboardModifiers) { HandOverToInvoice(); });
-    form.setImageCommand(24, [panel](Qt::KeyboardModifiers) { panel->SelectAllSlips(); });
-    form.setImageCommand(25, [panel](Qt::KeyboardModifiers) { panel->ResetOwedAmount(); });
-    connect(&m_invoice, &Form2::imageClicked, this, [this](int index) {
-        if (index == 11)
+    form.setCommand(Command::OpenTotals, [this](Qt::KeyboardModifiers) { OpenTotals(); });
+    form.setCommand(Command::CloseTotals, [panel](Qt::KeyboardModifiers) { panel->hide(); });
+    form.setCommand(Command::HandOverToInvoice, [this](Qt::KeyboardModifiers) { HandOverToInvoice(); });
+    form.setCommand(Command::SelectAllSlips, [panel](Qt::KeyboardModifiers) { panel->SelectAllSlips(); });
+    form.setCommand(Command::ResetOwedAmount, [panel](Qt::KeyboardModifiers) { panel->ResetOwedAmount(); });
+    connect(&m_invoice, &Form2::commandClicked, this, [this](Command command) {
+        if (command == Command::Print)
             PrintInvoiceCommand();
-        else if (index == 17)
+        else if (command == Command::ExportCsv)
             ExportInvoiceCsvCommand();
-        else if (index == 26)
+        else if (command == Command::MakeReceipt)
             ReceiptCommand();
     });
 }

@@ -1,6 +1,6 @@
 #include "app/ContinuousBand.h"
 
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
 
 #include <QLabel>
@@ -16,7 +16,7 @@ ContinuousBand::ContinuousBand(QWidget *parent)
     font.setPointSizeF(12.0);
     caption->setFont(font);
     PlaceMm(caption, 2.0, 2.0, 90.0, 10.0);
-    image30 = new ImageButton(30, QStringLiteral("開始"), this);
+    image30 = new CommandButton(Command::StartGroupPrint, QStringLiteral("開始"), this);
     image30->setToolTip(QStringLiteral("連続印刷開始"));
     PlaceMm(image30, 95.0, 0.8, 13.0, 13.0);
     move(0, 0);

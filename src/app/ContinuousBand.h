@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ImageButton;
+class CommandButton;
 class QLabel;
 
 // The continuous-print band PictureComR(0) (caption "　連続印刷（伝票内容同一）") laid over the top of the
@@ -19,5 +19,5 @@ public:
     void setInnerWidth(int width);
 
     QLabel *caption = nullptr;
-    ImageButton *image30 = nullptr;
+    CommandButton *image30 = nullptr;
 };

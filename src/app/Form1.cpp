@@ -11,7 +11,7 @@
 #include "app/catalogue/CatalogueCommands.h"
 #include "app/catalogue/CatalogueFrame.h"
 #include "app/HoverMask.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/OpenPanel.h"
 #include "app/IssuerRecordCommands.h"
 #include "app/PartyPanel.h"
@@ -70,6 +70,7 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
         LayOutWindow();
     });
     wireImages();
+    installWindowCommands();
     wireCopies();
     printing = new SlipPrintCommands(*this);
     receiptCommands = new ReceiptCommands(*this);
@@ -119,18 +120,18 @@ void Form1::buildRegions()
     auto *historyLayout = new QVBoxLayout(Picture2->historyArea);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->addWidget(historyPanel);
-    connect(historyPanel, &HistoryPanel::openRequested, this, [this] { DispatchImage(12); });
+    connect(historyPanel, &HistoryPanel::openRequested, this, [this] { runCommand(Command::OpenChosenSlip); });
     // The slip file commands: delete (10), open (12), next slip number (13), save (20).
-    setImageCommand(10, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
-    setImageCommand(12, [this](Qt::KeyboardModifiers) {
+    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
+    setCommand(Command::OpenChosenSlip, [this](Qt::KeyboardModifiers) {
         if (openChosenSlip(QStringLiteral("開く")))
             Picture2->hide();
     });
-    setImageCommand(13, [this](Qt::KeyboardModifiers modifiers) {
+    setCommand(Command::NextSlipNumber, [this](Qt::KeyboardModifiers modifiers) {
         slipFiles->assignSlipNumber(modifiers);
         Picture1->TextUserNo->setFocus(Qt::OtherFocusReason);
     });
-    setImageCommand(20, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
+    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
     groupLists = new GroupLists(m_editor, this);
     groupLists->setConfirmReplace([this] { return ConfirmDiscardChanges(); });
     PictureGD = new TotalsPanel(this);
@@ -156,10 +157,10 @@ void Form1::buildRegions()
 
 void Form1::wireImages()
 {
-    auto add = [this](ImageButton *image) { Image1[image->index()] = image; };
+    auto add = [this](CommandButton *image) { Image1[image->command()] = image; };
     for (const auto &[index, image] : PictureV0->images())
         add(image);
-    for (ImageButton *image : Picture1->images())
+    for (CommandButton *image : Picture1->images())
         add(image);
     for (const auto &[index, image] : Picture2->images())
         add(image);
@@ -170,9 +171,9 @@ void Form1::wireImages()
     add(PictureComR->image30);
 
     for (const auto &[index, image] : Image1) {
-        connect(image, &ImageButton::hovered, this, [this, image] { hover->showForImage(image); });
-        connect(image, &ImageButton::released, this,
-                [this](int i, Qt::KeyboardModifiers modifiers) { DispatchImage(i, modifiers); });
+        connect(image, &CommandButton::hovered, this, [this, image] { hover->showForButton(image); });
+        connect(image, &CommandButton::released, this,
+                [this](Command command, Qt::KeyboardModifiers modifiers) { runCommand(command, modifiers); });
     }
 }
 
@@ -221,70 +222,46 @@ void Form1::KeepCopiesConsistent(int i)
     }
 }
 
-void Form1::setImageCommand(int index, ImageCommand command)
+void Form1::setCommand(Command command, CommandAction action)
 {
-    m_commands[index] = std::move(command);
+    m_commands[command] = std::move(action);
 }
 
-void Form1::DispatchImage(int index, Qt::KeyboardModifiers modifiers)
+void Form1::runCommand(Command command, Qt::KeyboardModifiers modifiers)
 {
     hover->hideCurrent();
-    // The images take no focus, so a date still being typed has not been left: it is settled here, before
+    // The buttons take no focus, so a date still being typed has not been left: it is settled here, before
     // any command exports, hands over, prints or files the slip with it.
     m_editor->settleDate();
     // Companion executables and the manual are found by name in the program folder.
     QDir::setCurrent(ProgramFolder());
-    if (const auto command = m_commands.find(index); command != m_commands.end()) {
-        command->second(modifiers);
-        return;
-    }
+    if (const auto action = m_commands.find(command); action != m_commands.end())
+        action->second(modifiers);
+}
 
-    switch (index) {
-    case 0:
+void Form1::installWindowCommands()
+{
+    setCommand(Command::NewSlip, [this](Qt::KeyboardModifiers) {
         if (!ConfirmDiscardChanges())
-            break;
+            return;
         m_editor->NewSlip();
         m_editor->markClean();
-        break;
-    case 4:
-        OpenSettingsPanel();
-        break;
-    case 5:
-        CloseSettingsPanel();
-        break;
-    case 8:
+    });
+    setCommand(Command::OpenSettings, [this](Qt::KeyboardModifiers) { OpenSettingsPanel(); });
+    setCommand(Command::CloseSettings, [this](Qt::KeyboardModifiers) { CloseSettingsPanel(); });
+    setCommand(Command::ShowOpenPanel, [this](Qt::KeyboardModifiers) {
         Picture2->show();
         Picture2->raise();
-        break;
-    case 9:
-        Picture2->hide();
-        break;
-    case 14:
+    });
+    setCommand(Command::CloseOpenPanel, [this](Qt::KeyboardModifiers) { Picture2->hide(); });
+    setCommand(Command::TodaysDate, [this](Qt::KeyboardModifiers) {
         m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
         Picture1->TextDay->setFocus(Qt::OtherFocusReason);
-        break;
-    case 15:
-        OpenManual(ProgramFolder());
-        break;
-    case 16:
-        openAddress(QStringLiteral("https://qavoworks.example/"));
-        break;
-    case 22:
-        PictureGD->hide();
-        break;
-    case 24:
-        PictureGD->ListGD->selectAll();
-        break;
-    case 25:
-        PictureGD->TextGD[2]->setText(PictureGD->TextGD[0]->text());
-        PictureGD->TextGD[3]->setText(PictureGD->TextGD[1]->text());
-        break;
-    case 31:
-        PictureS->hide();
-        break;
-    default:
-        break; // an index without a command does nothing
-    }
+    });
+    setCommand(Command::OpenManual, [](Qt::KeyboardModifiers) { OpenManual(ProgramFolder()); });
+    setCommand(Command::OpenHomePage,
+               [this](Qt::KeyboardModifiers) { openAddress(QStringLiteral("https://qavoworks.example/")); });
+    setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { PictureS->hide(); });
 }
 
 void Form1::OpenSettingsPanel()
@@ -347,7 +324,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove) {
         for (std::size_t i = 0; i < 2; ++i) {
             if (watched == Picture1->CommandS[i])
-                hover->showForButton(static_cast<int>(i), Picture1->CommandS[i]);
+                hover->showForRecordButton(static_cast<int>(i), Picture1->CommandS[i]);
         }
     }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.h"
 #include "core/SlipDocument.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ class Form3;
 class GroupLists;
 class HistoryPanel;
 class HoverHighlighter;
-class ImageButton;
+class CommandButton;
 class KeyMessageServer;
 class OpenPanel;
 class PartyPanel;
@@ -40,8 +41,7 @@ struct SettingsFile;
 enum class StartToken;
 
 // The main window: the slip editor and the hub of the program. It holds the toolbar band, the slip sheet
-// with its scroll bar and the panels, wires them to one another and dispatches the clicks of the images
-// of Image1 by their index.
+// with its scroll bar and the panels, wires them to one another and runs the commands of its buttons.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -86,18 +86,18 @@ public:
     GroupLists *groupLists = nullptr;
     // The companion exchange: hand-overs to and from the companions, their keys, continuous printing.
     CompanionExchange *companions = nullptr;
-    // Every image of Image1, by index.
-    std::map<int, ImageButton *> Image1;
+    // Every command button of the window and its panels.
+    std::map<Command, CommandButton *> Image1;
 
     // Application-wide values set at start-up.
     quint32 WhiteRuleTextColor = 0x606060;
     qint32 ExpectedTotal = 0;
 
     // Commands and rules of the window. The commands of the other subsystems are installed with
-    // setImageCommand; an index without a command does nothing.
-    using ImageCommand = std::function<void(Qt::KeyboardModifiers)>;
-    void setImageCommand(int index, ImageCommand command);
-    void DispatchImage(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // setCommand; a command without an action does nothing.
+    using CommandAction = std::function<void(Qt::KeyboardModifiers)>;
+    void setCommand(Command command, CommandAction action);
+    void runCommand(Command command, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void ApplyRuleColour();
     void RebuildSlipKinds();
     void KeepCopiesConsistent(int i);
@@ -151,6 +151,7 @@ protected:
 private:
     void buildRegions();
     void wireImages();
+    void installWindowCommands();
     void wireCopies();
     void placeSheetAtScroll();
     void checkExpectedTotal();
@@ -160,7 +161,7 @@ private:
     void writeSettingsAtShutdown();
 
     QStringList m_arguments;
-    std::map<int, ImageCommand> m_commands;
+    std::map<Command, CommandAction> m_commands;
     SlipEditor *m_editor = nullptr;
     SlipSheetBinding *m_binding = nullptr;
     SlipEntry *m_entry = nullptr;

@@ -4,9 +4,9 @@
 #include "app/Cp932Guard.h"
 #include "app/FormFonts.h"
 #include "app/HoverMask.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
-#include "print/InvoiceForm.h"
+#include "print/forms/InvoiceForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -268,25 +268,25 @@ void Form2::buildImages()
 {
     struct Entry
     {
-        int index;
+        Command command;
         const char16_t *caption;
         const char16_t *tooltip;
         double left, top, w, h;
     };
-    const Entry entries[] = {{11, u"印刷", u"印刷", 3.0, 4.0, 17.0, 14.0},
-                             {17, u"CSV", u"CSV（エクセル）出力", 3.0, 20.0, 17.0, 14.0},
-                             {26, u"領収証", u"", 3.0, InvoiceForm::AmountTop - Lift - 6.0, 17.0, 12.0}};
+    const Entry entries[] = {{Command::Print, u"印刷", u"印刷", 3.0, 4.0, 17.0, 14.0},
+                             {Command::ExportCsv, u"CSV", u"CSV（エクセル）出力", 3.0, 20.0, 17.0, 14.0},
+                             {Command::MakeReceipt, u"領収証", u"", 3.0, InvoiceForm::AmountTop - Lift - 6.0, 17.0, 12.0}};
     m_hover = new HoverHighlighter(this);
     for (const Entry &e : entries) {
-        auto *image = new ImageButton(e.index, QString::fromUtf16(e.caption), m_page);
+        auto *image = new CommandButton(e.command, QString::fromUtf16(e.caption), m_page);
         image->setToolTip(QString::fromUtf16(e.tooltip));
         PlaceMm(image, e.left, e.top, e.w, e.h);
-        Image1[e.index] = image;
-        // The window has one highlight, ShapeCMask(0), for its three images.
-        connect(image, &ImageButton::hovered, this, [this, image] { m_hover->showMaskOver(0, image); });
-        connect(image, &ImageButton::released, this, [this](int i) {
+        Image1[e.command] = image;
+        // The window has one highlight for its three buttons.
+        connect(image, &CommandButton::hovered, this, [this, image] { m_hover->showMaskOver(HoverArea::Toolbar, image); });
+        connect(image, &CommandButton::released, this, [this](Command command) {
             m_hover->hideCurrent();
-            emit imageClicked(i);
+            emit commandClicked(command);
         });
     }
     m_hover->addBackground(this);

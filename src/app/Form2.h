@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Command.h"
+
 #include "core/SlipDocument.h"
 #include "invoice/CombinedInvoice.h"
 
@@ -10,7 +12,7 @@
 #include <map>
 
 class HoverHighlighter;
-class ImageButton;
+class CommandButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,7 +23,7 @@ class QTableWidget;
 
 // The combined invoice window. It is created hidden at start-up, so the settings file and the label file
 // can fill its fields, and only hidden afterwards (closing it hides it), so its fields persist between
-// openings. Its images: 11 print, 17 CSV output, 26 receipt.
+// openings. Its buttons: print, CSV output, receipt.
 class Form2 : public QDialog
 {
     Q_OBJECT
@@ -49,7 +51,7 @@ public:
     QWidget *Label5 = nullptr;           // header band in the ruled-line colour
     QLabel *PictureSTMP = nullptr;       // the issuer's seal
     QLabel *LabelTouroku = nullptr;      // the issuer's registration number, right of the issuer lines
-    std::map<int, ImageButton *> Image1; // 11, 17, 26
+    std::map<Command, CommandButton *> Image1; // print, CSV, receipt
 
     // The invoice as the window shows it, and back. Title and message are fields like the others.
     CombinedInvoice invoice() const;
@@ -76,7 +78,7 @@ public:
     void fitToScreen();
 
 signals:
-    void imageClicked(int index);
+    void commandClicked(Command command);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -5,8 +5,8 @@
 #include "app/AmountTyping.h"
 #include "app/ScreenUnits.h"
 #include "core/Clock.h"
-#include "print/InvoiceForm.h"
-#include "print/SealGeometry.h"
+#include "print/forms/InvoiceForm.h"
+#include "print/forms/SealGeometry.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -2,10 +2,10 @@
 
 #include "app/FormFonts.h"
 #include "app/HoverMask.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/RegistrationLabel.h"
 #include "app/ScreenUnits.h"
-#include "print/ReceiptFormGeometry.h"
+#include "print/forms/ReceiptFormGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,7 +112,7 @@ void Form3::buildBand()
     PaintBackground(LabelVVer, BgrColor(0x00404040));
     PlaceMm(LabelVVer, 0, 0, R::WindowWidth, R::BandHeight);
 
-    image11 = new ImageButton(11, QStringLiteral("印刷"), LabelVVer);
+    image11 = new CommandButton(Command::Print, QStringLiteral("印刷"), LabelVVer);
     image11->setToolTip(QStringLiteral("印刷"));
     QPalette palette = image11->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -125,8 +125,8 @@ void Form3::buildBand()
     PlaceMm(CheckZOOM, 16.0, 3.8, 40.0, 5.0);
 
     hover = new HoverHighlighter(this);
-    connect(image11, &ImageButton::hovered, this, [this] { hover->showForImage(image11); });
-    connect(image11, &ImageButton::released, this, [this] {
+    connect(image11, &CommandButton::hovered, this, [this] { hover->showForButton(image11); });
+    connect(image11, &CommandButton::released, this, [this] {
         hover->hideCurrent();
         emit printRequested();
     });

@@ -8,7 +8,7 @@
 #include <array>
 
 class HoverHighlighter;
-class ImageButton;
+class CommandButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,7 +33,7 @@ public:
     std::array<QLabel *, TotalsRowCount> LabelZeikin{};
     std::array<QLabel *, TotalsRowCount> LabelGoukei{};
     QCheckBox *CheckZOOM = nullptr;    // "縮小して印刷する"
-    ImageButton *image11 = nullptr;    // print
+    CommandButton *image11 = nullptr;    // print
     QLabel *PictureSTMP = nullptr;     // the seal
     QLabel *LabelTouroku = nullptr;    // the issuer's registration number, under the issuer lines
     QWidget *LabelVVer = nullptr;      // the dark band across the top

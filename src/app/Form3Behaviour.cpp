@@ -3,8 +3,8 @@
 #include "app/ScreenUnits.h"
 #include "core/SlipText.h"
 #include "parties/SealPlacement.h"
-#include "print/SealGeometry.h"
-#include "print/ReceiptFormGeometry.h"
+#include "print/forms/SealGeometry.h"
+#include "print/forms/ReceiptFormGeometry.h"
 #include "receipt/ReceiptSettings.h"
 #include "storage/DataPaths.h"
 

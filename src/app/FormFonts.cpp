@@ -1,7 +1,7 @@
 #include "app/FormFonts.h"
 
-#include "print/PrintFonts.h"
-#include "print/SlipFormGeometry.h"
+#include "print/fonts/PrintFonts.h"
+#include "print/forms/SlipFormGeometry.h"
 
 #include <QStringList>
 

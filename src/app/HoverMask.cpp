@@ -1,18 +1,18 @@
 #include "app/HoverMask.h"
 
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
 
-HoverMask::HoverMask(int index, QRgb color, bool dashed, QWidget *parent)
+HoverMask::HoverMask(HoverArea area, QRgb color, bool dashed, QWidget *parent)
     : QWidget(parent)
-    , m_index(index)
+    , m_area(area)
     , m_color(color)
     , m_dashed(dashed)
 {
-    setObjectName(QStringLiteral("ShapeCMask_%1").arg(index));
+    setObjectName(QStringLiteral("hoverMask%1").arg(static_cast<int>(area)));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -37,66 +37,69 @@ HoverHighlighter::HoverHighlighter(QObject *parent)
 {
 }
 
-int HoverHighlighter::MaskForImage(int image)
+HoverArea HoverHighlighter::areaOf(Command command)
 {
-    switch (image) {
-    case 9: case 10: case 12: case 21:
-        return 1; // open panel
-    case 5:
-        return 2; // settings caption band
-    case 22: case 23: case 24: case 25:
-        return 3; // totals panel
-    case 30:
-        return 4; // continuous-print band
-    case 31:
-        return 5; // party records panel
-    case 6: case 13: case 14: case 26:
-        return 6; // slip sheet
+    switch (command) {
+    case Command::CloseOpenPanel: case Command::DeleteSlip: case Command::OpenChosenSlip: case Command::OpenTotals:
+        return HoverArea::OpenPanel;
+    case Command::CloseSettings:
+        return HoverArea::SettingsCaption;
+    case Command::CloseTotals: case Command::HandOverToInvoice: case Command::SelectAllSlips:
+    case Command::ResetOwedAmount:
+        return HoverArea::TotalsPanel;
+    case Command::StartGroupPrint:
+        return HoverArea::GroupPrintBand;
+    case Command::ClosePartyPanel:
+        return HoverArea::PartyPanel;
+    case Command::SearchPostalCode: case Command::NextSlipNumber: case Command::TodaysDate:
+    case Command::MakeReceipt:
+        return HoverArea::SlipSheet;
     default:
-        return 0; // toolbar band
+        return HoverArea::Toolbar;
     }
 }
 
-HoverMask *HoverHighlighter::mask(int index) const
+HoverMask *HoverHighlighter::mask(HoverArea area) const
 {
-    const auto it = m_masks.find(index);
+    const auto it = m_masks.find(area);
     return it == m_masks.end() ? nullptr : it->second;
 }
 
-HoverMask *HoverHighlighter::maskIn(int index, QWidget *container)
+HoverMask *HoverHighlighter::maskIn(HoverArea area, QWidget *container)
 {
-    HoverMask *m = mask(index);
+    HoverMask *m = mask(area);
     if (!m) {
-        // Masks 0 to 5 are pale yellow and solid; 6, 30 and 31 paler and dashed.
-        const bool pale = index >= 6;
-        m = new HoverMask(index, pale ? qRgb(0xFF, 0xFF, 0xC0) : qRgb(0xFF, 0xFF, 0x80), pale, container);
-        m_masks[index] = m;
-        connect(m, &QObject::destroyed, this, [this, index] { m_masks.erase(index); });
+        // The masks of the toolbar and the panels are pale yellow and solid; those over the slip sheet and
+        // the party-record buttons paler and dashed.
+        const bool pale = area >= HoverArea::SlipSheet;
+        m = new HoverMask(area, pale ? qRgb(0xFF, 0xFF, 0xC0) : qRgb(0xFF, 0xFF, 0x80), pale, container);
+        m_masks[area] = m;
+        connect(m, &QObject::destroyed, this, [this, area] { m_masks.erase(area); });
     } else if (m->parentWidget() != container) {
         m->setParent(container);
     }
     return m;
 }
 
-void HoverHighlighter::showForImage(ImageButton *image)
+void HoverHighlighter::showForButton(CommandButton *button)
 {
-    showMaskOver(MaskForImage(image->index()), image);
+    showMaskOver(areaOf(button->command()), button);
 }
 
-void HoverHighlighter::showMaskOver(int index, QWidget *widget)
+void HoverHighlighter::showMaskOver(HoverArea area, QWidget *widget)
 {
-    HoverMaskIndex = index;
-    HoverMask *m = maskIn(index, widget->parentWidget());
+    currentArea = area;
+    HoverMask *m = maskIn(area, widget->parentWidget());
     m->setGeometry(widget->geometry());
     m->raise();
     m->show();
 }
 
-void HoverHighlighter::showForButton(int i, QWidget *button)
+void HoverHighlighter::showForRecordButton(int i, QWidget *button)
 {
     hideCurrent();
-    HoverMaskIndex = 30 + i;
-    HoverMask *m = maskIn(30 + i, button);
+    currentArea = i == 0 ? HoverArea::SaveRecordButton : HoverArea::RecallRecordButton;
+    HoverMask *m = maskIn(currentArea, button);
     m->setGeometry(button->contentsRect());
     m->raise();
     m->show();
@@ -104,7 +107,7 @@ void HoverHighlighter::showForButton(int i, QWidget *button)
 
 void HoverHighlighter::hideCurrent()
 {
-    if (HoverMask *m = mask(HoverMaskIndex))
+    if (HoverMask *m = mask(currentArea))
         m->hide();
 }
 

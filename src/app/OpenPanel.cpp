@@ -1,6 +1,6 @@
 #include "app/OpenPanel.h"
 
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/PanelCaption.h"
 #include "app/ScreenUnits.h"
 
@@ -12,14 +12,14 @@ OpenPanel::OpenPanel(QWidget *parent)
     resize(Mm(WidthMm), Mm(HeightMm));
     MakePanelCaption(QStringLiteral("　開　く"), this, Mm(7.0));
 
-    struct Entry { int index; const char16_t *caption; };
-    const Entry entries[] = {{12, u"開く"}, {21, u"計算"}, {10, u"削除"}, {9, u"閉じる"}};
+    struct Entry { Command command; const char16_t *caption; };
+    const Entry entries[] = {{Command::OpenChosenSlip, u"開く"}, {Command::OpenTotals, u"計算"}, {Command::DeleteSlip, u"削除"}, {Command::CloseOpenPanel, u"閉じる"}};
     double left = 2.0;
     for (const Entry &e : entries) {
-        auto *image = new ImageButton(e.index, QString::fromUtf16(e.caption), this);
+        auto *image = new CommandButton(e.command, QString::fromUtf16(e.caption), this);
         image->setToolTip(QString::fromUtf16(e.caption));
-        PlaceMm(image, e.index == 9 ? WidthMm - 13.0 : left, 8.0, 11.0, 12.0);
-        m_images[e.index] = image;
+        PlaceMm(image, e.command == Command::CloseOpenPanel ? WidthMm - 13.0 : left, 8.0, 11.0, 12.0);
+        m_images[e.command] = image;
         left += 12.0;
     }
 

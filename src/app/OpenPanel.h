@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/Command.h"
+
 #include <QWidget>
 
 #include <map>
 
-class ImageButton;
+class CommandButton;
 
 // The open panel Picture2 (caption "　開　く"): the history of filed slips with its search box, and the
 // images 9 close, 12 open, 10 delete and 21 totals. The history list itself lives in historyArea.
@@ -18,9 +20,9 @@ public:
     static constexpr double WidthMm = 112.0;
     static constexpr double HeightMm = 124.0;
 
-    const std::map<int, ImageButton *> &images() const { return m_images; }
+    const std::map<Command, CommandButton *> &images() const { return m_images; }
     QWidget *historyArea = nullptr;
 
 private:
-    std::map<int, ImageButton *> m_images;
+    std::map<Command, CommandButton *> m_images;
 };

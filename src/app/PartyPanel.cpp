@@ -1,6 +1,6 @@
 #include "app/PartyPanel.h"
 
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/PanelCaption.h"
 #include "app/ScreenUnits.h"
 
@@ -19,7 +19,7 @@ PartyPanel::PartyPanel(QWidget *parent)
     resize(Mm(WidthMm), Mm(HeightMm));
     LabelVVer5 = MakePanelCaption(QStringLiteral("　納品元情報"), this, Mm(7.0));
 
-    image31 = new ImageButton(31, QString(), this);
+    image31 = new CommandButton(Command::ClosePartyPanel, QString(), this);
     image31->setToolTip(QStringLiteral("閉じる"));
     PlaceMm(image31, WidthMm - 7.0, 0.5, 6.0, 6.0);
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-class ImageButton;
+class CommandButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,7 +28,7 @@ public:
     QLabel *LabelS = nullptr;
     QLineEdit *TextS = nullptr;
     std::array<QPushButton *, 2> CommandSC{};
-    ImageButton *image31 = nullptr;
+    CommandButton *image31 = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

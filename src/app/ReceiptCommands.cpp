@@ -14,8 +14,8 @@
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"
-#include "print/PageSurface.h"
-#include "print/ReceiptPrinter.h"
+#include "print/surfaces/PageSurface.h"
+#include "print/forms/ReceiptPrinter.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/LabelFile.h"
 
@@ -27,7 +27,7 @@
 
 ReceiptCommands::ReceiptCommands(Form1 &form) : QObject(&form), m_form(form)
 {
-    form.setImageCommand(26, [this](Qt::KeyboardModifiers) { HandOverFromSlip(); });
+    form.setCommand(Command::MakeReceipt, [this](Qt::KeyboardModifiers) { HandOverFromSlip(); });
 }
 
 Form3 &ReceiptCommands::form3()

@@ -2,7 +2,7 @@
 
 #include "app/FormFonts.h"
 #include "app/ScreenUnits.h"
-#include "print/SlipFormGeometry.h"
+#include "print/forms/SlipFormGeometry.h"
 
 #include <QLabel>
 

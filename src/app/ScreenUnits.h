@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/SlipFormGeometry.h"
+#include "print/forms/SlipFormGeometry.h"
 
 #include <QColor>
 #include <QRect>

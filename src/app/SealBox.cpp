@@ -5,8 +5,8 @@
 #include "app/SlipSheet.h"
 #include "parties/SealPlacement.h"
 #include "parties/SealSelection.h"
-#include "print/SealGeometry.h"
-#include "print/SlipFormGeometry.h"
+#include "print/forms/SealGeometry.h"
+#include "print/forms/SlipFormGeometry.h"
 #include "storage/DataPaths.h"
 
 #include <QLineEdit>

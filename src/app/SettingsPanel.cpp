@@ -1,7 +1,7 @@
 #include "app/SettingsPanel.h"
 
 #include "app/Cp932Guard.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
 #include "parties/RegistrationNumber.h"
 
@@ -54,7 +54,7 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     PictureV1->setObjectName(QStringLiteral("PictureV_1"));
     PaintBackground(PictureV1, BgrColor(0x00405020));
     PictureV1->resize(Mm(16.0), Mm(CaptionHeightMm));
-    image5 = new ImageButton(5, QStringLiteral("閉じる"), PictureV1);
+    image5 = new CommandButton(Command::CloseSettings, QStringLiteral("閉じる"), PictureV1);
     image5->setToolTip(QStringLiteral("閉じる"));
     QPalette light = image5->palette();
     light.setColor(QPalette::WindowText, Qt::white);

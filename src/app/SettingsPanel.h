@@ -4,7 +4,7 @@
 
 #include <array>
 
-class ImageButton;
+class CommandButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -30,7 +30,7 @@ public:
     QWidget *PictureV1 = nullptr; // close band
     QWidget *PictureV5 = nullptr; // body
     std::array<QGroupBox *, 4> Frame1{};
-    ImageButton *image5 = nullptr;
+    CommandButton *image5 = nullptr;
 
     // Frame1(0) "印刷設定"
     std::array<QLineEdit *, 2> TextIchi{};

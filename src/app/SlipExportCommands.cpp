@@ -10,8 +10,8 @@
 
 SlipExportCommands::SlipExportCommands(Form1 &form) : QObject(&form), m_form(form)
 {
-    form.setImageCommand(7, [this](Qt::KeyboardModifiers) { ExportText(); });
-    form.setImageCommand(17, [this](Qt::KeyboardModifiers) { ExportCsv(); });
+    form.setCommand(Command::ExportText, [this](Qt::KeyboardModifiers) { ExportText(); });
+    form.setCommand(Command::ExportCsv, [this](Qt::KeyboardModifiers) { ExportCsv(); });
 }
 
 ExportCaptions SlipExportCommands::captions() const

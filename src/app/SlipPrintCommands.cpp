@@ -15,8 +15,8 @@
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"
-#include "print/PageSurface.h"
-#include "print/SlipPrinter.h"
+#include "print/surfaces/PageSurface.h"
+#include "print/forms/SlipPrinter.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/DataPaths.h"
 #include "storage/LabelFile.h"
@@ -30,7 +30,7 @@
 SlipPrintCommands::SlipPrintCommands(Form1 &form) : QObject(&form), m_form(form)
 {
     PictureSTMP = new SealBox(form.Picture1);
-    form.setImageCommand(11, [this](Qt::KeyboardModifiers) { PrintCommand(); });
+    form.setCommand(Command::Print, [this](Qt::KeyboardModifiers) { PrintCommand(); });
     connect(form.PictureOption->CommandCol, &QPushButton::clicked, this, &SlipPrintCommands::ChooseRuleColour);
     // A slip read from its file brings its issuer's seal.
     connect(form.slipFiles, &SlipFileActions::slipOpened, PictureSTMP, &SealBox::SelectIssuerSeal);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/SlipPrintOptions.h"
+#include "print/forms/SlipPrintOptions.h"
 
 #include <QObject>
 

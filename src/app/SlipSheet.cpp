@@ -2,9 +2,9 @@
 
 #include "app/RegistrationLabel.h"
 #include "app/FormFonts.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
-#include "print/SlipFormGeometry.h"
+#include "print/forms/SlipFormGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +79,7 @@ void SlipSheet::buildHeader()
     PlaceBox(LabelQ[11], G::LabelQ(11, m_layout));
     LabelQ[11]->hide(); // printed, but on screen the slip-number image stands in its place
 
-    m_image13 = new ImageButton(13, QString(), this);
+    m_image13 = new CommandButton(Command::NextSlipNumber, QString(), this);
     m_image13->setToolTip(QStringLiteral("伝票No取得"));
     PlaceMm(m_image13, 12.700, 1.300, 10.0, 5.8);
 
@@ -95,7 +95,7 @@ void SlipSheet::buildHeader()
     FieldBox kind = G::SlipKind();
     PlaceMm(ComboDenpyou, kind.left, kind.top - 0.8, kind.width, kind.height + 1.2);
 
-    m_image14 = new ImageButton(14, QString(), this);
+    m_image14 = new CommandButton(Command::TodaysDate, QString(), this);
     m_image14->setToolTip(QStringLiteral("伝票No取得"));
     PlaceMm(m_image14, 119.200, 1.400, 5.4, 5.4);
 
@@ -128,7 +128,7 @@ void SlipSheet::buildParty()
     PlaceBox(LabelQ[10], G::LabelQ(10, m_layout));
     LabelQ[10]->hide(); // printed; on screen the postal-code search image shows the mark
 
-    m_image6 = new ImageButton(6, QString(), this);
+    m_image6 = new CommandButton(Command::SearchPostalCode, QString(), this);
     m_image6->setToolTip(QStringLiteral("Zipfin"));
     PlaceMm(m_image6, 12.000, 10.200, 4.8, 4.8);
 

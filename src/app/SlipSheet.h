@@ -7,7 +7,7 @@
 
 #include <array>
 
-class ImageButton;
+class CommandButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -69,7 +69,7 @@ public:
     // The party-record buttons CommandS(0) (save) and CommandS(1) (recall) beside the issuer block.
     std::array<QPushButton *, 2> CommandS{};
     // The images of the sheet: 6 postal code, 13 slip number, 14 date, 26 receipt.
-    std::array<ImageButton *, 4> images() const { return {m_image6, m_image13, m_image14, m_image26}; }
+    std::array<CommandButton *, 4> images() const { return {m_image6, m_image13, m_image14, m_image26}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,8 +85,8 @@ private:
     bool m_twoRate = true;
     quint32 m_ruleColour = 0x00C00000;
     quint32 m_whiteRuleTextColor = 0x606060;
-    ImageButton *m_image6 = nullptr;
-    ImageButton *m_image13 = nullptr;
-    ImageButton *m_image14 = nullptr;
-    ImageButton *m_image26 = nullptr;
+    CommandButton *m_image6 = nullptr;
+    CommandButton *m_image13 = nullptr;
+    CommandButton *m_image14 = nullptr;
+    CommandButton *m_image26 = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "app/SlipSheet.h"
 
 #include "app/FormFonts.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
-#include "print/SlipFormGeometry.h"
+#include "print/forms/SlipFormGeometry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -105,7 +105,7 @@ void SlipSheet::buildTotals()
     }
     OptionZ[1]->setChecked(true);
 
-    m_image26 = new ImageButton(26, QString(), this);
+    m_image26 = new CommandButton(Command::MakeReceipt, QString(), this);
     m_image26->setToolTip(QString());
 
     Label3 = new QLabel(QStringLiteral("メッセージ"), this);

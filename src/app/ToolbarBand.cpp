@@ -1,6 +1,6 @@
 #include "app/ToolbarBand.h"
 
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
 
 #include <QButtonGroup>
@@ -12,25 +12,25 @@ namespace {
 
 struct ToolbarImage
 {
-    int index;
+    Command command;
     const char16_t *caption;
     const char16_t *tooltip;
 };
 
 // The order of the images from left to right.
 constexpr ToolbarImage ToolbarImages[] = {
-    {0, u"新規", u"新規"},
-    {8, u"開く", u"開く"},
-    {20, u"保存", u"保存"},
-    {11, u"印刷", u"印刷"},
-    {7, u"テキスト", u"メモ帳：テキストファイル出力"},
-    {17, u"CSV", u"エクセル：CSV出力"},
-    {1, u"振替", u"郵便振替払込取扱票　印刷"},
-    {2, u"記帳", u"記帳"},
-    {3, u"取引先", u"取引先の保存、呼び出し"},
-    {4, u"設定", u"設定"},
-    {15, u"説明書", u"説明書"},
-    {16, u"HP", u"Qavo Worksホームページへアクセスします"},
+    {Command::NewSlip, u"新規", u"新規"},
+    {Command::ShowOpenPanel, u"開く", u"開く"},
+    {Command::SaveSlip, u"保存", u"保存"},
+    {Command::Print, u"印刷", u"印刷"},
+    {Command::ExportText, u"テキスト", u"メモ帳：テキストファイル出力"},
+    {Command::ExportCsv, u"CSV", u"エクセル：CSV出力"},
+    {Command::MoneyTransferForm, u"振替", u"郵便振替払込取扱票　印刷"},
+    {Command::SendToAccounting, u"記帳", u"記帳"},
+    {Command::OpenAddressBook, u"取引先", u"取引先の保存、呼び出し"},
+    {Command::OpenSettings, u"設定", u"設定"},
+    {Command::OpenManual, u"説明書", u"説明書"},
+    {Command::OpenHomePage, u"HP", u"Qavo Worksホームページへアクセスします"},
 };
 
 } // namespace
@@ -44,10 +44,10 @@ ToolbarBand::ToolbarBand(QWidget *parent)
     const double imageWidth = 11.0;
     double left = 1.5;
     for (const ToolbarImage &entry : ToolbarImages) {
-        auto *image = new ImageButton(entry.index, QString::fromUtf16(entry.caption), this);
+        auto *image = new CommandButton(entry.command, QString::fromUtf16(entry.caption), this);
         image->setToolTip(QString::fromUtf16(entry.tooltip));
         PlaceMm(image, left, 1.0, imageWidth, 13.0);
-        m_images[entry.index] = image;
+        m_images[entry.command] = image;
         left += imageWidth + 0.5;
     }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/Command.h"
+
 #include <QWidget>
 
 #include <array>
 #include <map>
 
-class ImageButton;
+class CommandButton;
 class QCheckBox;
 class QLabel;
 class QRadioButton;
@@ -22,7 +24,7 @@ public:
     static constexpr double HeightMm = 19.0;
 
     // The images of the band, by their index in Image1.
-    const std::map<int, ImageButton *> &images() const { return m_images; }
+    const std::map<Command, CommandButton *> &images() const { return m_images; }
 
     std::array<QCheckBox *, 3> CheckOHikae{};
     std::array<QRadioButton *, 3> OptionEx{};
@@ -33,5 +35,5 @@ public:
     void setInnerWidth(int width);
 
 private:
-    std::map<int, ImageButton *> m_images;
+    std::map<Command, CommandButton *> m_images;
 };

@@ -90,17 +90,17 @@ void folder(QPainter &p, bool withArrow)
     }
 }
 
-void drawSymbol(QPainter &p, int index)
+void drawSymbol(QPainter &p, Command command)
 {
     p.setPen(QPen(Ink, 1.2));
-    switch (index) {
-    case 0: // new slip: a blank page with a star
+    switch (command) {
+    case Command::NewSlip: // new slip: a blank page with a star
         page(p);
         p.setPen(QPen(Warm, 2));
         p.drawLine(QPointF(9, 13), QPointF(16, 13));
         p.drawLine(QPointF(12.5, 9.5), QPointF(12.5, 16.5));
         break;
-    case 1: // postal transfer form
+    case Command::MoneyTransferForm: // postal transfer form
         p.setBrush(QColor(210, 235, 250));
         p.drawRect(QRectF(2, 5, 20, 14));
         p.setPen(QPen(Danger, 1.6));
@@ -110,7 +110,7 @@ void drawSymbol(QPainter &p, int index)
         p.setPen(QPen(Ink, 1));
         textLines(p, 13, 20, 9, 3);
         break;
-    case 2: // bookkeeping: a ledger with a pen
+    case Command::SendToAccounting: // bookkeeping: a ledger with a pen
         p.setBrush(QColor(120, 90, 160));
         p.drawRoundedRect(QRectF(4, 3, 14, 18), 1.5, 1.5);
         p.setBrush(Paper);
@@ -118,7 +118,7 @@ void drawSymbol(QPainter &p, int index)
         p.setPen(QPen(Warm, 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(21, 9), QPointF(14, 20));
         break;
-    case 3: // trading partners: an address card
+    case Command::OpenAddressBook: // trading partners: an address card
         p.setBrush(QColor(235, 245, 255));
         p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
         p.setBrush(Accent);
@@ -126,7 +126,7 @@ void drawSymbol(QPainter &p, int index)
         p.drawChord(QRectF(4, 13, 8, 7), 0, 180 * 16);
         textLines(p, 13, 20, 9, 3);
         break;
-    case 4: { // settings: a gear
+    case Command::OpenSettings: { // settings: a gear
         p.setBrush(QColor(150, 160, 175));
         QPainterPath gear;
         for (int k = 0; k < 16; ++k) {
@@ -141,10 +141,10 @@ void drawSymbol(QPainter &p, int index)
         p.drawPath(gear);
         break;
     }
-    case 5: case 9: case 31: // close
+    case Command::CloseSettings: case Command::CloseOpenPanel: case Command::ClosePartyPanel: // close
         cross(p);
         break;
-    case 6: // postal-code search: 〒 with a lens
+    case Command::SearchPostalCode: // postal-code search: 〒 with a lens
         p.setPen(QPen(Danger, 2));
         p.drawLine(QPointF(3, 5), QPointF(13, 5));
         p.drawLine(QPointF(3, 9), QPointF(13, 9));
@@ -154,14 +154,14 @@ void drawSymbol(QPainter &p, int index)
         p.drawEllipse(QPointF(16, 15), 4, 4);
         p.drawLine(QPointF(19, 18), QPointF(22, 21));
         break;
-    case 7: // text output: a note pad
+    case Command::ExportText: // text output: a note pad
         page(p, QColor(255, 252, 225));
         textLines(p, 8, 17, 10, 4);
         break;
-    case 8: // open: a folder
+    case Command::ShowOpenPanel: // open: a folder
         folder(p, false);
         break;
-    case 10: // delete: a waste bin
+    case Command::DeleteSlip: // delete: a waste bin
         p.setBrush(QColor(200, 205, 215));
         p.drawRect(QRectF(6, 7, 12, 15));
         p.drawRect(QRectF(4, 4, 16, 3));
@@ -169,13 +169,13 @@ void drawSymbol(QPainter &p, int index)
         p.drawLine(QPointF(9.5, 10), QPointF(9.5, 19));
         p.drawLine(QPointF(14.5, 10), QPointF(14.5, 19));
         break;
-    case 11: // print
+    case Command::Print: // print
         printer(p);
         break;
-    case 12: // open the chosen file
+    case Command::OpenChosenSlip: // open the chosen file
         folder(p, true);
         break;
-    case 13: { // next slip number
+    case Command::NextSlipNumber: { // next slip number
         p.setBrush(QColor(230, 240, 255));
         p.drawRoundedRect(QRectF(1, 5, 22, 14), 3, 3);
         QFont f = p.font();
@@ -186,7 +186,7 @@ void drawSymbol(QPainter &p, int index)
         p.drawText(QRectF(1, 5, 22, 14), Qt::AlignCenter, QStringLiteral("No"));
         break;
     }
-    case 14: // today: a calendar sheet
+    case Command::TodaysDate: // today: a calendar sheet
         p.setBrush(Paper);
         p.drawRect(QRectF(3, 5, 18, 16));
         p.setBrush(Danger);
@@ -198,7 +198,7 @@ void drawSymbol(QPainter &p, int index)
         p.setPen(Qt::NoPen);
         p.drawRect(QRectF(13, 14, 4, 4));
         break;
-    case 15: { // manual: a book with a question mark
+    case Command::OpenManual: { // manual: a book with a question mark
         p.setBrush(QColor(60, 120, 190));
         p.drawRoundedRect(QRectF(4, 2, 16, 20), 1.5, 1.5);
         QFont f = p.font();
@@ -209,7 +209,7 @@ void drawSymbol(QPainter &p, int index)
         p.drawText(QRectF(4, 2, 16, 20), Qt::AlignCenter, QStringLiteral("?"));
         break;
     }
-    case 16: // home page: a globe
+    case Command::OpenHomePage: // home page: a globe
         p.setBrush(QColor(200, 230, 250));
         p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
         p.setBrush(Qt::NoBrush);
@@ -219,7 +219,7 @@ void drawSymbol(QPainter &p, int index)
         p.drawLine(QPointF(4.5, 7), QPointF(19.5, 7));
         p.drawLine(QPointF(4.5, 17), QPointF(19.5, 17));
         break;
-    case 17: // CSV output: a sheet with a grid
+    case Command::ExportCsv: // CSV output: a sheet with a grid
         p.setBrush(QColor(225, 245, 230));
         p.drawRect(QRectF(3, 4, 18, 16));
         p.setPen(QPen(Leaf, 1));
@@ -228,7 +228,7 @@ void drawSymbol(QPainter &p, int index)
         for (double x : {9.0, 15.0})
             p.drawLine(QPointF(x, 4), QPointF(x, 20));
         break;
-    case 20: // save: a disk
+    case Command::SaveSlip: // save: a disk
         p.setBrush(QColor(70, 110, 170));
         p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
         p.setBrush(Paper);
@@ -236,20 +236,20 @@ void drawSymbol(QPainter &p, int index)
         p.setBrush(QColor(200, 205, 215));
         p.drawRect(QRectF(7, 14, 10, 7));
         break;
-    case 21: { // totals: a sigma
+    case Command::OpenTotals: { // totals: a sigma
         p.setBrush(QColor(255, 245, 220));
         p.drawRoundedRect(QRectF(3, 2, 18, 20), 2, 2);
         p.setPen(QPen(Warm, 2.2));
         p.drawPolyline(QPolygonF{{16, 6}, {8, 6}, {13, 12}, {8, 18}, {16, 18}});
         break;
     }
-    case 22: // back
+    case Command::CloseTotals: // back
         arrow(p, false);
         break;
-    case 23: // next
+    case Command::HandOverToInvoice: // next
         arrow(p, true);
         break;
-    case 24: // select all: a checked list
+    case Command::SelectAllSlips: // select all: a checked list
         p.setBrush(Paper);
         p.drawRect(QRectF(3, 3, 18, 18));
         p.setPen(QPen(Leaf, 2));
@@ -259,7 +259,7 @@ void drawSymbol(QPainter &p, int index)
         for (double y : {7.0, 12.0, 17.0})
             p.drawLine(QPointF(12, y), QPointF(18, y));
         break;
-    case 25: { // reset the owed amount to zero
+    case Command::ResetOwedAmount: { // reset the owed amount to zero
         p.setBrush(QColor(255, 240, 240));
         p.drawEllipse(QPointF(12, 12), 9, 9);
         QFont f = p.font();
@@ -270,7 +270,7 @@ void drawSymbol(QPainter &p, int index)
         p.drawText(QRectF(3, 3, 18, 18), Qt::AlignCenter, QStringLiteral("0"));
         break;
     }
-    case 26: { // receipt: a slip with a seal
+    case Command::MakeReceipt: { // receipt: a slip with a seal
         page(p, QColor(255, 250, 240));
         textLines(p, 8, 17, 9, 2);
         p.setPen(QPen(Danger, 1.5));
@@ -278,7 +278,7 @@ void drawSymbol(QPainter &p, int index)
         p.drawEllipse(QPointF(15, 17), 3, 3);
         break;
     }
-    case 30: // continuous printing: a printer with a stack of sheets
+    case Command::StartGroupPrint: // continuous printing: a printer with a stack of sheets
         p.setBrush(Paper);
         p.drawRect(QRectF(11, 1, 10, 6));
         p.drawRect(QRectF(9, 3, 10, 6));
@@ -296,7 +296,7 @@ void drawSymbol(QPainter &p, int index)
 
 } // namespace
 
-void PaintImageIcon(QPainter &painter, int index, const QRect &area, const QString &caption,
+void PaintCommandIcon(QPainter &painter, Command command, const QRect &area, const QString &caption,
                     const QColor &captionColor)
 {
     painter.save();
@@ -316,6 +316,6 @@ void PaintImageIcon(QPainter &painter, int index, const QRect &area, const QStri
                         iconArea.top() + (iconArea.height() - side) / 2.0, side, side);
     painter.translate(square.topLeft());
     painter.scale(side / 24.0, side / 24.0);
-    drawSymbol(painter, index);
+    drawSymbol(painter, command);
     painter.restore();
 }

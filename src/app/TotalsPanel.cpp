@@ -2,7 +2,7 @@
 
 #include "app/AmountTyping.h"
 #include "app/FormFonts.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/PanelCaption.h"
 #include "app/ScreenUnits.h"
 #include "core/Prompt.h"
@@ -83,15 +83,15 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     // "5,000" hands over 5000.
     TypeAsAmount(TextGD[3]);
 
-    struct Entry { int index; const char16_t *caption; const char16_t *tooltip; };
-    const Entry entries[] = {{24, u"全選択", u""}, {25, u"0に戻す", u""}, {22, u"戻る", u"戻る"}, {23, u"次へ", u"次へ"}};
+    struct Entry { Command command; const char16_t *caption; const char16_t *tooltip; };
+    const Entry entries[] = {{Command::SelectAllSlips, u"全選択", u""}, {Command::ResetOwedAmount, u"0に戻す", u""}, {Command::CloseTotals, u"戻る", u"戻る"}, {Command::HandOverToInvoice, u"次へ", u"次へ"}};
     const double lefts[] = {3.0, 90.0, 110.0, 126.0};
     const double tops[] = {96.0, 46.5, 95.0, 95.0};
     for (std::size_t k = 0; k < 4; ++k) {
-        auto *image = new ImageButton(entries[k].index, QString::fromUtf16(entries[k].caption), this);
+        auto *image = new CommandButton(entries[k].command, QString::fromUtf16(entries[k].caption), this);
         image->setToolTip(QString::fromUtf16(entries[k].tooltip));
         PlaceMm(image, lefts[k], tops[k], k == 1 ? 13.0 : 14.0, k == 1 ? 11.0 : 13.0);
-        m_images[entries[k].index] = image;
+        m_images[entries[k].command] = image;
     }
     AddPanelBorder(this);
     hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Command.h"
+
 #include "core/SlipDocument.h"
 #include "totals/SlipTotals.h"
 
@@ -8,7 +10,7 @@
 #include <array>
 #include <map>
 
-class ImageButton;
+class CommandButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,7 +28,7 @@ public:
     static constexpr double WidthMm = 150.0;
     static constexpr double HeightMm = 112.0;
 
-    const std::map<int, ImageButton *> &images() const { return m_images; }
+    const std::map<Command, CommandButton *> &images() const { return m_images; }
 
     // Shows the panel filled with the slips of the customer of selectedName (the text after its second
     // "_"), all selected and summed; a name without two "_" is from an older version and is reported. If the
@@ -59,7 +61,7 @@ public:
 private:
     void showSums(const std::array<TotalsRow, TotalsRowCount> &rows);
 
-    std::map<int, ImageButton *> m_images;
+    std::map<Command, CommandButton *> m_images;
     SlipTotalsCache m_cache;
     QString m_folder;
     bool m_filling = false;

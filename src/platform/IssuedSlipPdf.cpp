@@ -3,8 +3,8 @@
 #include "core/SlipDocument.h"
 #include "export/IssuedEntries.h"
 #include "platform/PrintOutput.h"
-#include "print/PageSurface.h"
-#include "print/SlipPrinter.h"
+#include "print/surfaces/PageSurface.h"
+#include "print/forms/SlipPrinter.h"
 #include "storage/SlipFileName.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "core/Prompt.h"
 #include "platform/FileOpening.h"
-#include "print/PdfPageSurface.h"
+#include "print/pdf/PdfPageSurface.h"
 #include "storage/FileErrors.h"
 #include "storage/SafeWrite.h"
 #include "storage/SlipFileName.h"

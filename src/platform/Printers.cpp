@@ -1,7 +1,7 @@
 #include "platform/Printers.h"
 
 #include "core/Prompt.h"
-#include "print/QtPageSurface.h"
+#include "print/surfaces/QtPageSurface.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // texts and making the embedded subset end without fault and in bounded time.
 #include "FuzzInput.h"
 
-#include "print/OpenTypeSubset.h"
-#include "print/PrintFace.h"
-#include "print/TrueTypeSubset.h"
+#include "print/pdf/OpenTypeSubset.h"
+#include "print/fonts/PrintFace.h"
+#include "print/pdf/TrueTypeSubset.h"
 
 #include <QString>
 

@@ -17,8 +17,8 @@
 #include "core/SlipEditor.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
-#include "print/CatalogueListPrinter.h"
-#include "print/PageSurface.h"
+#include "print/forms/CatalogueListPrinter.h"
+#include "print/surfaces/PageSurface.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "app/AppInfo.h"
 #include "app/Form1.h"
 #include "app/GroupLists.h"
-#include "app/ImageButton.h"
+#include "app/CommandButton.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
 #include "app/exchange/CompanionLauncher.h"
@@ -37,16 +37,17 @@ CompanionExchange::CompanionExchange(Form1 &form) : QObject(&form), m_form(form)
     LabelSEND = new QLabel(QStringLiteral("SEND"), &form);
     LabelSEND->setObjectName(QStringLiteral("LabelSEND"));
     LabelSEND->hide();
-    form.setImageCommand(1, [this](Qt::KeyboardModifiers) { HandToTransa(); });
-    form.setImageCommand(2, [this](Qt::KeyboardModifiers) { SendToLedra(); });
-    form.setImageCommand(3, [this](Qt::KeyboardModifiers) { HandToCorvid(); });
-    form.setImageCommand(6, [this](Qt::KeyboardModifiers modifiers) {
+    form.setCommand(Command::MoneyTransferForm, [this](Qt::KeyboardModifiers) { HandToTransa(); });
+    form.setCommand(Command::SendToAccounting, [this](Qt::KeyboardModifiers) { SendToLedra(); });
+    form.setCommand(Command::OpenAddressBook, [this](Qt::KeyboardModifiers) { HandToCorvid(); });
+    form.setCommand(Command::SearchPostalCode, [this](Qt::KeyboardModifiers modifiers) {
         if (modifiers & Qt::ShiftModifier)
             TakeZipfinResultWithoutAsking();
         else
-            StartZipfin(m_form.Image1.count(6) ? m_form.Image1[6]->lastButton() : Qt::LeftButton);
+            StartZipfin(m_form.Image1.count(Command::SearchPostalCode) ? m_form.Image1[Command::SearchPostalCode]->lastButton()
+                                                                     : Qt::LeftButton);
     });
-    form.setImageCommand(30, [this](Qt::KeyboardModifiers) { PrintGroup(); });
+    form.setCommand(Command::StartGroupPrint, [this](Qt::KeyboardModifiers) { PrintGroup(); });
     // Shift alone with F12, F11 or F9 (Ctrl+Shift or Alt+Shift are other keys and do nothing).
     const struct
     {

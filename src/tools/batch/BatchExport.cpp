@@ -5,7 +5,7 @@
 #include "tools/batch/BatchSlip.h"
 
 #include "export/SlipExportCommand.h"
-#include "print/SlipPrintSettings.h"
+#include "print/forms/SlipPrintSettings.h"
 #include "storage/DataPaths.h"
 #include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"

@@ -1,3 +1,0 @@
-#include "print/Millimetres.h"
-
-static_assert(PointsToMm(72.0) == 25.4);

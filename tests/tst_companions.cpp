@@ -7,6 +7,8 @@
 
 #include "app/ContinuousBand.h"
 #include "app/Form1.h"
+#include "app/settings/SettingsModel.h"
+#include "app/shell/CommandTable.h"
 #include "app/FormPrt.h"
 #include "app/GroupLists.h"
 #include "app/CommandButton.h"
@@ -278,7 +280,6 @@ private slots:
                          QStringLiteral("120"), QStringLiteral("123_5")})
             form.companions->ReceiveKeyMessage(text);
         QCOMPARE(form.editor().document().Party[0], QStringLiteral("changed"));
-        QCOMPARE(form.companions->LabelSEND->text(), QStringLiteral("SEND"));
         // The keys themselves: Shift+F9 acts, Ctrl+Shift+F9 does not.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -378,7 +379,7 @@ private slots:
         QCOMPARE(editor.document().Party[0], QStringLiteral("100-0001"));
         QCOMPARE(m_shell->calls.last().arguments, QStringList{AppTitle() + QStringLiteral(">>>1000001")});
         // With the right button the search starts without a postal code.
-        QTest::mouseClick(form.Image1[Command::SearchPostalCode], Qt::RightButton);
+        QTest::mouseClick(form.commands().button(Command::SearchPostalCode), Qt::RightButton);
         QCOMPARE(m_shell->calls.last().arguments, QStringList{AppTitle()});
     }
 
@@ -541,7 +542,7 @@ private slots:
         writeMember(50, QStringLiteral("■b"), QStringLiteral("組合員b"));
         Form1 &form = enterGroup(50, 1, {});
         SettingsPanel &panel = *form.PictureOption;
-        panel.setRegistrationNumber(QStringLiteral("T7010705000725"));
+        form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
         QVERIFY(panel.CheckTekikaku->isChecked());
         panel.CheckDenshi->setChecked(true);
         form.editor().setSlipNumber(QStringLiteral("7"));

@@ -3,6 +3,7 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/shell/CommandTable.h"
 #include "app/Form3.h"
 #include "app/CommandButton.h"
 #include "app/ScreenUnits.h"
@@ -222,7 +223,7 @@ private slots:
         s.TextDay->selectAll();
         typeText(s.TextDay, QStringLiteral("２０２４／０７／０１"));
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(m_form->Image1.at(Command::SaveSlip), Qt::LeftButton);
+        QTest::mouseClick(m_form->commands().button(Command::SaveSlip), Qt::LeftButton);
         const QString name = QStringLiteral("240701_000001_山田商店");
         QVERIFY(QFile::exists(SlipFilePath(SlipFolder(DataRoot()), name)));
         QCOMPARE(e.document().SlipDate, QStringLiteral("２０２４／０７／０１"));
@@ -268,7 +269,7 @@ private slots:
         const QString path = QDir(desktop()).filePath(fileName);
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(m_form->Image1.at(command), Qt::LeftButton);
+        QTest::mouseClick(m_form->commands().button(command), Qt::LeftButton);
         // One rate before 2019/10/01: 8 % on both rows, the mark cleared.
         QCOMPARE(e.document().row(0).ReducedRate, 0);
         QCOMPARE(e.document().totals(2).Tax, QStringLiteral("160"));
@@ -279,7 +280,7 @@ private slots:
         pressEnter();
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(m_form->Image1.at(command), Qt::LeftButton);
+        QTest::mouseClick(m_form->commands().button(command), Qt::LeftButton);
         QCOMPARE(written, fileBytes(path));
     }
 

@@ -3,6 +3,8 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/settings/SettingsModel.h"
+#include "app/shell/CommandTable.h"
 #include "app/Form2.h"
 #include "app/HoverMask.h"
 #include "app/CommandButton.h"
@@ -239,7 +241,7 @@ void TestForm1::settingsSurviveRestart()
         form->PictureOption->ComboTadashi->setCurrentIndex(3);
         form->PictureOption->TextDenName->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
         form->RebuildSlipKinds();
-        form->PictureOption->setRuleColour(0x00008000);
+        form->settings().setRuleColours(0x00008000, form->settings().whiteRuleTextColour());
         form->ApplyRuleColour();
         written = form->CollectSettings();
         m_prompt.answers = {PromptAnswer::No}; // the typed slip is not to be filed
@@ -437,7 +439,7 @@ void TestForm1::imagesDispatchTheirCommands()
     editor.setMessage(QStringLiteral("毎度どうも"));
     editor.setSlipDate(QStringLiteral("2023/12/24"));
     m_prompt.answers = {PromptAnswer::No}; // "伝票が変更されています": discard
-    QTest::mouseClick(form->Image1.at(Command::NewSlip), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::NewSlip), Qt::LeftButton);
     QCOMPARE(form->Picture1->Text1[3]->text(), QString());
     QCOMPARE(form->Picture1->TextUserNo->text(), QString());
     QCOMPARE(form->Picture1->TextHinmei[0]->text(), QString());
@@ -449,31 +451,31 @@ void TestForm1::imagesDispatchTheirCommands()
 
     // 14: the date becomes today and has the focus.
     form->activateWindow();
-    QTest::mouseClick(form->Image1.at(Command::TodaysDate), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::TodaysDate), Qt::LeftButton);
     QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/05/01"));
     QCOMPARE(editor.document().SlipDate, QStringLiteral("2024/05/01"));
 
     // 8 and 9: the open panel.
-    QTest::mouseClick(form->Image1.at(Command::ShowOpenPanel), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
     QVERIFY(form->Picture2->isVisible());
-    QTest::mouseClick(form->Image1.at(Command::CloseOpenPanel), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::CloseOpenPanel), Qt::LeftButton);
     QVERIFY(!form->Picture2->isVisible());
 
     // 22 hides the totals panel, 25 resets the amount still owed, 31 hides the party panel.
     form->PictureGD->show();
     form->PictureGD->TextGD[3]->setText(QStringLiteral("5000"));
     form->PictureGD->TextGD[2]->setText(QStringLiteral("5000"));
-    QTest::mouseClick(form->Image1.at(Command::ResetOwedAmount), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::ResetOwedAmount), Qt::LeftButton);
     QCOMPARE(form->PictureGD->TextGD[3]->text(), QStringLiteral("0"));
     QCOMPARE(form->PictureGD->TextGD[2]->text(), QStringLiteral("0"));
     // 24 selects every slip of the totals list.
     form->PictureGD->ListGD->addItems({QStringLiteral("240501_000001_青葉商事"), QStringLiteral("240502_000002_-")});
-    QTest::mouseClick(form->Image1.at(Command::SelectAllSlips), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::SelectAllSlips), Qt::LeftButton);
     QCOMPARE(form->PictureGD->ListGD->selectedItems().size(), 2);
-    QTest::mouseClick(form->Image1.at(Command::CloseTotals), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::CloseTotals), Qt::LeftButton);
     QVERIFY(!form->PictureGD->isVisible());
     form->PictureS->show();
-    QTest::mouseClick(form->Image1.at(Command::ClosePartyPanel), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::ClosePartyPanel), Qt::LeftButton);
     QVERIFY(!form->PictureS->isVisible());
 
     // 15: the manual of the program folder, through the shell; 16: the home page.
@@ -481,8 +483,8 @@ void TestForm1::imagesDispatchTheirCommands()
     QFile file(manual);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    QTest::mouseClick(form->Image1.at(Command::OpenManual), Qt::LeftButton);
-    QTest::mouseClick(form->Image1.at(Command::OpenHomePage), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::OpenManual), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::OpenHomePage), Qt::LeftButton);
     QCOMPARE(recorder.calls.size(), 2);
     QCOMPARE(recorder.calls.at(0).kind, RecordingShell::Call::OpenFile);
     QCOMPARE(QFileInfo(recorder.calls.at(0).target), QFileInfo(manual));
@@ -494,7 +496,7 @@ void TestForm1::imagesDispatchTheirCommands()
     Qt::KeyboardModifiers seen = Qt::NoModifier;
     int runs = 0;
     form->setCommand(Command::NextSlipNumber, [&](Qt::KeyboardModifiers modifiers) { seen = modifiers; ++runs; });
-    QTest::mouseClick(form->Image1.at(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(runs, 1);
     QCOMPARE(seen, Qt::ShiftModifier);
 }
@@ -504,7 +506,7 @@ void TestForm1::hoverMaskFollowsThePointer()
     auto form = startForm();
     QVERIFY(form);
     HoverHighlighter *hover = form->hover;
-    CommandButton *open = form->Image1.at(Command::ShowOpenPanel);
+    CommandButton *open = form->commands().button(Command::ShowOpenPanel);
     QTest::mouseMove(open);
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), open->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
@@ -514,7 +516,7 @@ void TestForm1::hoverMaskFollowsThePointer()
     QCOMPARE(hover->mask(HoverArea::Toolbar)->geometry(), open->geometry());
 
     // A mask of another container leaves the first one shown; moving over a background hides the last.
-    CommandButton *today = form->Image1.at(Command::TodaysDate);
+    CommandButton *today = form->commands().button(Command::TodaysDate);
     QMouseEvent overToday(QEvent::MouseMove, QPointF(2, 2), today->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
                           Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(today, &overToday);
@@ -529,7 +531,7 @@ void TestForm1::hoverMaskFollowsThePointer()
     // A click hides the mask of the clicked image.
     QApplication::sendEvent(open, &move);
     QVERIFY(hover->mask(HoverArea::Toolbar)->isVisible());
-    QTest::mouseClick(form->Image1.at(Command::CloseOpenPanel), Qt::LeftButton);
+    QTest::mouseClick(form->commands().button(Command::CloseOpenPanel), Qt::LeftButton);
     QVERIFY(!hover->mask(HoverArea::Toolbar)->isVisible());
 }
 
@@ -750,7 +752,7 @@ void TestForm1::screenshots()
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-full28-scrolled.png")));
     QMouseEvent hoverSettings(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
-    QApplication::sendEvent(form->Image1.at(Command::OpenSettings), &hoverSettings);
+    QApplication::sendEvent(form->commands().button(Command::OpenSettings), &hoverSettings);
     QVERIFY(form->PictureV0->grab().save(folder + QStringLiteral("/form1-toolbar-hover.png")));
     form->runCommand(Command::OpenSettings);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-settings.png")));

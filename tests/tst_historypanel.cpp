@@ -3,6 +3,7 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/shell/CommandTable.h"
 #include "app/GroupLists.h"
 #include "app/HistoryPanel.h"
 #include "app/CommandButton.h"
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(form.slipFiles->history()->isListing()); // handed over through the event loop, not yet run
         if (command == Command::NextSlipNumber)
             form.editor().setPartyLine(3, QStringLiteral("A商店"));
-        QTest::mouseClick(form.Image1.at(command), Qt::LeftButton);
+        QTest::mouseClick(form.commands().button(command), Qt::LeftButton);
         QVERIFY(!form.slipFiles->history()->isListing());
         QCOMPARE(form.historyPanel->FileRireki->model()->rowCount(), 403);
         if (command == Command::NextSlipNumber) {
@@ -105,12 +106,12 @@ private slots:
     {
         auto form = startForm();
         QVERIFY(form);
-        QTest::mouseClick(form->Image1.at(Command::ShowOpenPanel), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
         QVERIFY(form->Picture2->isVisible());
         QListView *list = form->historyPanel->FileRireki;
         clickEntry(list, 1);
         QCOMPARE(form->slipFiles->history()->selectedIndex(), 1);
-        QTest::mouseClick(form->Image1.at(Command::OpenChosenSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QVERIFY(!form->Picture2->isVisible());
         QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("B商店"));
         QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000007"));
@@ -133,7 +134,7 @@ private slots:
             fileSlip(QStringLiteral("2024/03/01"), QString::number(100 + i), QStringLiteral("多数"));
         auto form = startForm();
         QVERIFY(form);
-        QTest::mouseClick(form->Image1.at(Command::ShowOpenPanel), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
         QListView *list = form->historyPanel->FileRireki;
         QCOMPARE(list->currentIndex().row(), 62);
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(form->slipFiles->history()->selectedIndex(), 3); // the newest, a 2024 slip
         form->slipFiles->history()->selectName(QStringLiteral("191001_000012_山田商店"));
         form->Picture2->show();
-        QTest::mouseClick(form->Image1.at(Command::OpenChosenSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QVERIFY(m_prompt.messages.isEmpty());
         QVERIFY(form->PictureV0->OptionEx[2]->isChecked());
         QVERIFY(!form->Picture1->TextHinmei[7]->isVisible());
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(form);
         form->slipFiles->history()->select(-1);
         form->Picture2->show();
-        QTest::mouseClick(form->Image1.at(Command::OpenChosenSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("開く"));
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("ファイルを選択してください"));
@@ -180,7 +181,7 @@ private slots:
         form->editor().setPartyLine(3, QStringLiteral("C商店"));
         form->editor().setSlipNumber(QStringLiteral("000005"));
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(form->Image1.at(Command::SaveSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::SaveSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text,
                  QStringLiteral("ファイル名 240501_000005_C商店\n          として保存します"));
@@ -192,7 +193,7 @@ private slots:
         // Answering No to the name writes nothing.
         form->editor().setSlipNumber(QStringLiteral("000006"));
         m_prompt.answers = {PromptAnswer::No};
-        QTest::mouseClick(form->Image1.at(Command::SaveSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::SaveSlip), Qt::LeftButton);
         QVERIFY(!QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240501_000006_C商店"))));
         QCOMPARE(list->model()->rowCount(), 4);
     }
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QVERIFY(form->slipFiles->history()->selectName(oldName));
         form->Picture2->show();
-        QTest::mouseClick(form->Image1.at(Command::OpenChosenSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000002"));
 
         QLineEdit *field = change == QStringLiteral("date")       ? form->Picture1->TextDay
@@ -244,7 +245,7 @@ private slots:
         QApplication::sendEvent(field, &typed);
         m_prompt.answers = {PromptAnswer::Yes}; // the file name
         if (answer >= 0) m_prompt.answers << static_cast<PromptAnswer>(answer);
-        QTest::mouseClick(form->Image1.at(Command::SaveSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::SaveSlip), Qt::LeftButton);
 
         if (answer >= 0) {
             QCOMPARE(m_prompt.messages.size(), 2);
@@ -267,7 +268,7 @@ private slots:
         // Saved once more under the same name: no question about the old file any more.
         m_prompt.messages.clear();
         m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
-        QTest::mouseClick(form->Image1.at(Command::SaveSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::SaveSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(m_prompt.messages[1].text, QStringLiteral("ファイルは一度作成されています。上書き保存しますか？"));
         QCOMPARE(QDir(slipFolder()).entryList(QDir::Files, QDir::Name), expected);
@@ -280,12 +281,12 @@ private slots:
         QVERIFY(form);
         QVERIFY(form->slipFiles->history()->selectName(QStringLiteral("240403_000002_A商店")));
         form->Picture2->show();
-        QTest::mouseClick(form->Image1.at(Command::OpenChosenSlip), Qt::LeftButton);
-        QTest::mouseClick(form->Image1.at(Command::NewSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::NewSlip), Qt::LeftButton);
         form->editor().setPartyLine(3, QStringLiteral("C商店"));
         form->editor().setSlipNumber(QStringLiteral("000002"));
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(form->Image1.at(Command::SaveSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::SaveSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.size(), 1);
         QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240403_000002_A商店"))));
         QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240403_000002_C商店"))));
@@ -298,7 +299,7 @@ private slots:
         form->Picture2->show();
         clickEntry(form->historyPanel->FileRireki, 0);
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::mouseClick(form->Image1.at(Command::DeleteSlip), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::DeleteSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.constLast().title, QStringLiteral("ファイル削除"));
         QVERIFY(!QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240401_000001_A商店"))));
         QCOMPARE(form->historyPanel->FileRireki->model()->rowCount(), 2);
@@ -311,11 +312,11 @@ private slots:
         QVERIFY(form);
         form->activateWindow();
         form->editor().setPartyLine(3, QStringLiteral("A商店"));
-        QTest::mouseClick(form->Image1.at(Command::NextSlipNumber), Qt::LeftButton);
+        QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton);
         QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000003"));
-        QTest::mouseClick(form->Image1.at(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
+        QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
         QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000008"));
-        QTest::mouseClick(form->Image1.at(Command::NextSlipNumber), Qt::LeftButton, Qt::ControlModifier);
+        QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ControlModifier);
         QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000003"));
     }
 

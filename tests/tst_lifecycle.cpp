@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/printing/PrintService.h"
 #include "app/FormPrt.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipPrintCommands.h"
@@ -78,7 +79,7 @@ int runWindowHelper(char *argv[], const QString &role)
             if (role == QStringLiteral("unsaved"))
                 form.ConfirmDiscardChanges();
             else if (role == QStringLiteral("print"))
-                form.printing->formPrt().Run();
+                form.printService().printerDialog().Run();
             else if (role == QStringLiteral("notice"))
                 prompts().notify(QStringLiteral("お知らせ"));
         });

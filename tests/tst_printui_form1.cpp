@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/settings/SettingsModel.h"
 #include "app/FormCol.h"
 #include "app/FormPrt.h"
 #include "app/SealBox.h"
@@ -100,7 +101,7 @@ private slots:
     {
         auto form = startForm();
         QVERIFY(form);
-        const QColor inUse = BgrColor(form->PictureOption->ruleColour());
+        const QColor inUse = BgrColor(form->settings().ruleColour());
         whenModal([inUse](QWidget *w) {
             auto *f = static_cast<FormCol *>(w);
             QCOMPARE(f->PreviewColour(), inUse); // the dialog opens on the colour in use
@@ -108,7 +109,7 @@ private slots:
             f->Command1[0]->click();
         });
         form->PictureOption->CommandCol->click();
-        QCOMPARE(form->PictureOption->ruleColour(), 0x00FF00u);
+        QCOMPARE(form->settings().ruleColour(), 0x00FF00u);
         QCOMPARE(form->Picture1->ruleColour(), 0x00FF00u);
 
         whenModal([](QWidget *w) {
@@ -118,13 +119,13 @@ private slots:
             f->Command1[0]->click();
         });
         form->PictureOption->CommandCol->click();
-        QCOMPARE(form->PictureOption->ruleColour(), 0xFFFFFFu);
-        QCOMPARE(form->WhiteRuleTextColor, 0x0000FFu);
+        QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
+        QCOMPARE(form->settings().whiteRuleTextColour(), 0x0000FFu);
         QCOMPARE(form->printing->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
 
         whenModal([](QWidget *w) { static_cast<FormCol *>(w)->Command1[1]->click(); });
         form->PictureOption->CommandCol->click();
-        QCOMPARE(form->PictureOption->ruleColour(), 0xFFFFFFu);
+        QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
     }
 
     // A seal file that is damaged (or not a bitmap) is reported at start-up as stage 9 of the settings.
@@ -160,7 +161,7 @@ private slots:
     {
         auto form = startForm();
         QVERIFY(form);
-        SealBox *seal = form->printing->PictureSTMP;
+        SealBox *seal = (&form->seal());
         QVERIFY(seal->sealShown());
         QCOMPARE(seal->tag(), WriteBackSealPath(DataRoot()));
         // The issuer lines that reach below the seal's top are narrowed by its width.
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(form);
         SlipEditor &editor = form->editor();
         editor.setPartyLine(PartyBlock::IssuerName, QStringLiteral("印影商事"));
-        SealBox *seal = form->printing->PictureSTMP;
+        SealBox *seal = (&form->seal());
         QVERIFY(seal->SelectIssuerSeal());
         QCOMPARE(seal->tag(), issuerSeal);
         QCOMPARE(seal->width(), Mm(283 / 300.0 * 25.4));
@@ -253,7 +254,7 @@ private slots:
         writeSeal(QSize(76, 57), Qt::red);
         auto form = startForm();
         QVERIFY(form);
-        SealBox *seal = form->printing->PictureSTMP;
+        SealBox *seal = (&form->seal());
         QCOMPARE(seal->picture().size(), QSize(76, 57));
 
         writeSeal(QSize(95, 76), Qt::blue);

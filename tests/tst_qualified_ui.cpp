@@ -5,6 +5,7 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/settings/SettingsModel.h"
 #include "app/FormPrt.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(collected.RegistrationNumber, QStringLiteral("T7010705000725"));
         QCOMPARE(collected.CheckQualified, 1);
         QCOMPARE(collected.CheckArchive, 0);
-        panel.setRegistrationNumber(QString());
+        form.settings().setRegistrationNumber(QString());
         QVERIFY(!onSheet->isVisibleTo(form.Picture1));
     }
 
@@ -116,7 +117,7 @@ private slots:
         QVERIFY(form.Load());
         form.show();
         SettingsPanel &panel = *form.PictureOption;
-        panel.setRegistrationNumber(QStringLiteral("T7010705000725"));
+        form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
         panel.CheckDenshi->setChecked(true);
         SlipEditor &editor = form.editor();
         editor.setSlipDate(QStringLiteral("2026/12/13"));
@@ -183,7 +184,7 @@ private slots:
             QVERIFY(!panel.simplifiedInvoiceBox->isEnabled()); // it only says how to check
             panel.CheckTekikaku->setChecked(true);
             QVERIFY(panel.simplifiedInvoiceBox->isEnabled());
-            panel.setRegistrationNumber(QStringLiteral("T7010705000725"));
+            form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
             editorSample(form);
             SlipEditor &editor = form.editor();
             editor.setSlipDate(QStringLiteral("2026/12/13"));

@@ -2,6 +2,7 @@
 #include "TestHome.h"
 
 #include "app/Form1.h"
+#include "app/settings/SettingsModel.h"
 #include "app/Form3.h"
 #include "app/HoverMask.h"
 #include "app/FormPrt.h"
@@ -79,8 +80,8 @@ private slots:
         QVERIFY(form);
         fillSlip(*form);
         form->PictureOption->ComboTadashi->setCurrentIndex(3);
-        form->PictureOption->setRuleColour(0xFFFFFF);
-        form->WhiteRuleTextColor = 0x00FF00;
+        form->settings().setRuleColours(0xFFFFFF, form->settings().whiteRuleTextColour());
+        form->settings().setRuleColours(form->settings().ruleColour(), 0x00FF00);
         Form3 *receipt = form->form3;
         QCOMPARE(receipt->Combo1[0]->currentText(), QStringLiteral("金")); // read at start-up
         bool checked = false;
@@ -255,8 +256,8 @@ private slots:
         QTest::keyClick(panel->TextS, Qt::Key_Return);
         QCOMPARE(editor.document().Party[5], QStringLiteral("〒530-0001"));
         QCOMPARE(editor.document().Party[8], QStringLiteral(" Qavo商会 "));
-        QCOMPARE(form->printing->PictureSTMP->tag(), sealPath);
-        QVERIFY(form->printing->PictureSTMP->sealShown());
+        QCOMPARE((&form->seal())->tag(), sealPath);
+        QVERIFY((&form->seal())->sealShown());
 
         // Delete: nothing chosen is told; the chosen record goes after Yes.
         form->Picture1->CommandS[1]->click();

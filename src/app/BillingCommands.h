@@ -2,33 +2,53 @@
 
 #include <QObject>
 
-class Form1;
+class CommandTable;
+class DocumentGuard;
 class Form2;
+class OpenPanel;
+class PrintService;
+class ReceiptCommands;
+class SealBox;
+class SettingsModel;
+class SlipEditor;
+class SlipFileActions;
+class SlipPrintCommands;
+class TotalsPanel;
 
-// The billing commands of the main window and the invoice window: "計算" of the open panel (image 21), the
-// totals panel's images 22 back, 23 next (the hand-over to the invoice window), 24 select all and 25 reset
-// the owed amount, and the invoice window's print (11) and CSV output (17).
+// The billing commands: 計算 of the open panel, the totals panel's back, next (the hand-over to the invoice
+// window), select all and reset of the owed amount, and the invoice window's print, CSV output and receipt.
 class BillingCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    // Installs the commands; the invoice window must exist.
-    explicit BillingCommands(Form1 &form);
+    BillingCommands(CommandTable &commands, SlipEditor &editor, SlipFileActions &slipFiles, DocumentGuard &guard,
+                    OpenPanel &openPanel, TotalsPanel &totalsPanel, Form2 &invoiceWindow,
+                    const SettingsModel &settings, PrintService &printing, const SlipPrintCommands &slipPrinting,
+                    SealBox &seal, ReceiptCommands &receipts, QObject *parent);
 
-    // Image 21: opens the selected slip, then the totals panel over its customer's slips.
+    // 計算: opens the selected slip, then the totals panel over its customer's slips.
     void OpenTotals();
-    // Image 23: the totals, customer, issuer and seal to the invoice window, which is then shown modally
+    // 次へ: the totals, customer, issuer and seal to the invoice window, which is then shown modally
     // (nothing when the totals list is empty). showModal false fills the window without showing it.
     void HandOverToInvoice(bool showModal = true);
-    // Image 11 of the invoice window: the print dialog, then the invoice and its detail list.
+    // The invoice window's print: the printer dialog, then the invoice and its detail list.
     void PrintInvoiceCommand();
-    // Image 17 of the invoice window.
+    // The invoice window's CSV output.
     void ExportInvoiceCsvCommand();
-    // Image 26 of the invoice window: the invoice becomes a receipt in the receipt window.
+    // The invoice window's receipt: the invoice becomes a receipt in the receipt window.
     void ReceiptCommand();
 
 private:
-    Form1 &m_form;
+    SlipEditor &m_editor;
+    SlipFileActions &m_slipFiles;
+    DocumentGuard &m_guard;
+    OpenPanel &m_openPanel;
+    TotalsPanel &m_totals;
     Form2 &m_invoice;
+    const SettingsModel &m_settings;
+    PrintService &m_printing;
+    const SlipPrintCommands &m_slipPrinting;
+    SealBox &m_seal;
+    ReceiptCommands &m_receipts;
 };

@@ -9,6 +9,13 @@
 #include "app/GroupLists.h"
 #include "app/HistoryPanel.h"
 #include "app/catalogue/CatalogueCommands.h"
+#include "app/exchange/GroupPrinting.h"
+#include "app/printing/PrintService.h"
+#include "app/SealBox.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/DocumentGuard.h"
+#include "app/SealMenu.h"
+#include "storage/DataPaths.h"
 #include "app/catalogue/CatalogueFrame.h"
 #include "app/HoverMask.h"
 #include "app/CommandButton.h"
@@ -18,6 +25,7 @@
 #include "app/ReceiptCommands.h"
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
+#include "app/settings/SettingsModel.h"
 #include "app/SlipSheet.h"
 #include "app/SlipEntry.h"
 #include "app/SlipSheetBinding.h"
@@ -62,6 +70,16 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
     setWindowIcon(AppIcon());
     PaintBackground(this, BgrColor(0x00C0FFC0));
     m_editor = new SlipEditor(this);
+    m_settings = new SettingsModel(this);
+    m_commands = new CommandTable(this);
+    m_commands->setBeforeEach([this] {
+        hover->hideCurrent();
+        // The buttons take no focus, so a date still being typed has not been left: it is settled here,
+        // before any command exports, hands over, prints or files the slip with it.
+        m_editor->settleDate();
+        // Companion executables and the manual are found by name in the program folder.
+        QDir::setCurrent(ProgramFolder());
+    });
     buildRegions();
     m_binding = new SlipSheetBinding(*m_editor, *Picture1, this);
     connect(m_binding, &SlipSheetBinding::sheetReshaped, this, [this] {
@@ -69,19 +87,10 @@ Form1::Form1(const QStringList &arguments, QWidget *parent)
         placeSheetAtScroll();
         LayOutWindow();
     });
-    wireImages();
+    installCommandButtons();
     installWindowCommands();
     wireCopies();
-    printing = new SlipPrintCommands(*this);
-    receiptCommands = new ReceiptCommands(*this);
-    new SlipExportCommands(*this);
-    new IssuerRecordCommands(*this);
-    companions = new CompanionExchange(*this);
-    // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
-    m_entry = new SlipEntry(*m_editor, *Picture1, this);
-    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });
-    connect(m_entry, &SlipEntry::dateFocused, this, [this] { PictureOption->hide(); });
-    catalogue = new CatalogueCommands(*this, *m_entry);
+    buildCommands();
     for (QRadioButton *option : PictureV0->OptionEx)
         option->installEventFilter(this);
 
@@ -116,29 +125,20 @@ void Form1::buildRegions()
 
     Picture2 = new OpenPanel(this);
     slipFiles = new SlipFileActions(m_editor, this);
+    m_guard = new DocumentGuard(*m_editor, *slipFiles, [this] { close(); }, this);
     historyPanel = new HistoryPanel(slipFiles->history(), Picture2->historyArea);
     auto *historyLayout = new QVBoxLayout(Picture2->historyArea);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->addWidget(historyPanel);
     connect(historyPanel, &HistoryPanel::openRequested, this, [this] { runCommand(Command::OpenChosenSlip); });
-    // The slip file commands: delete (10), open (12), next slip number (13), save (20).
-    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
-    setCommand(Command::OpenChosenSlip, [this](Qt::KeyboardModifiers) {
-        if (openChosenSlip(QStringLiteral("開く")))
-            Picture2->hide();
-    });
-    setCommand(Command::NextSlipNumber, [this](Qt::KeyboardModifiers modifiers) {
-        slipFiles->assignSlipNumber(modifiers);
-        Picture1->TextUserNo->setFocus(Qt::OtherFocusReason);
-    });
-    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
     groupLists = new GroupLists(m_editor, this);
-    groupLists->setConfirmReplace([this] { return ConfirmDiscardChanges(); });
+    groupLists->setConfirmReplace([this] { return m_guard->confirmDiscardChanges(); });
     PictureGD = new TotalsPanel(this);
     PictureS = new PartyPanel(this);
-    PictureOption = new SettingsPanel(this);
-    connect(PictureOption, &SettingsPanel::registrationNumberChanged, this,
+    PictureOption = new SettingsPanel(*m_settings, this);
+    connect(m_settings, &SettingsModel::registrationNumberChanged, this,
             [this](const QString &number) { RegistrationLabel::show(Picture1->LabelTouroku, number); });
+    connect(PictureOption, &SettingsPanel::ruleColoursChosen, this, &Form1::ApplyRuleColour);
 
     hover = new HoverHighlighter(this);
     for (QWidget *background :
@@ -155,44 +155,92 @@ void Form1::buildRegions()
         Picture1->CommandS[i]->installEventFilter(this);
 }
 
-void Form1::wireImages()
+void Form1::installCommandButtons()
 {
-    auto add = [this](CommandButton *image) { Image1[image->command()] = image; };
-    for (const auto &[index, image] : PictureV0->images())
-        add(image);
-    for (CommandButton *image : Picture1->images())
-        add(image);
-    for (const auto &[index, image] : Picture2->images())
-        add(image);
-    for (const auto &[index, image] : PictureGD->images())
-        add(image);
-    add(PictureOption->image5);
-    add(PictureS->image31);
-    add(PictureComR->image30);
+    for (const auto &[command, button] : PictureV0->images())
+        m_commands->addButton(button);
+    for (CommandButton *button : Picture1->images())
+        m_commands->addButton(button);
+    for (const auto &[command, button] : Picture2->images())
+        m_commands->addButton(button);
+    for (const auto &[command, button] : PictureGD->images())
+        m_commands->addButton(button);
+    m_commands->addButton(PictureOption->image5);
+    m_commands->addButton(PictureS->image31);
+    m_commands->addButton(PictureComR->image30);
+    connect(m_commands, &CommandTable::buttonHovered, this, [this](CommandButton *button) { hover->showForButton(button); });
+}
 
-    for (const auto &[index, image] : Image1) {
-        connect(image, &CommandButton::hovered, this, [this, image] { hover->showForButton(image); });
-        connect(image, &CommandButton::released, this,
-                [this](Command command, Qt::KeyboardModifiers modifiers) { runCommand(command, modifiers); });
-    }
+void Form1::buildCommands()
+{
+    m_printService = new PrintService(*m_settings, this);
+    // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
+    m_seal = new SealBox(Picture1);
+    connect(slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
+    printing = new SlipPrintCommands(*m_commands, *m_editor, *slipFiles, *Picture1, *m_settings, *m_printService,
+                                     *m_seal, [this] { return m_typefacesSwitched; }, this);
+    // The window writes its settings first, then the default seal goes back to its file.
+    connect(this, &Form1::shutDown, this, &Form1::writeBackSeal);
+    receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
+                                          [this]() -> Form3 & { return receiptWindow(); }, this);
+    new SlipExportCommands(*m_commands, *m_editor, *Picture1, this);
+    new IssuerRecordCommands(*m_editor, *Picture1, *PictureS, *m_settings, *m_seal, this);
+    companions = new CompanionExchange(*m_commands, *m_editor, *Picture1, *m_settings, *groupLists, *m_guard, this);
+    connect(companions, &CompanionExchange::handOverArriving, PictureOption, &QWidget::hide);
+    connect(companions, &CompanionExchange::totalExpected, this, [this](qint32 total) { ExpectedTotal = total; });
+    connect(companions, &CompanionExchange::continuousPrintModeEntered, this, &Form1::showContinuousPrintMode);
+    connect(companions, &CompanionExchange::groupPrintRequested, this, &Form1::printGroup);
+    // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
+    m_entry = new SlipEntry(*m_editor, *Picture1, this);
+    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });
+    connect(m_entry, &SlipEntry::dateFocused, this, [this] { PictureOption->hide(); });
+    catalogue = new CatalogueCommands(*m_editor, *Picture1, *m_entry, *m_settings, *m_printService,
+                                      PictureOption->catalogueArea, this);
+    connect(m_entry, &SlipEntry::productNameFocused, this, &Form1::scrollRowIntoView);
+}
+
+Form3 &Form1::receiptWindow()
+{
+    if (!form3)
+        form3 = new Form3(this); // only before start-up has run (tests of single commands)
+    return *form3;
+}
+
+void Form1::printGroup(int mode)
+{
+    PrintGroup(mode, *m_editor, *groupLists, *slipFiles, *m_printService, *printing);
+}
+
+void Form1::writeBackSeal()
+{
+    m_seal->refreshFromFile(); // a default seal replaced meanwhile is not written over with the old one
+    WriteBackSeal(m_seal->sealShown(), m_seal->tag(), m_seal->picture(), DataRoot());
 }
 
 void Form1::wireCopies()
 {
+    // The toolbar's copy boxes show and set the settings' copies.
+    auto showCopies = [this] {
+        for (int i = 0; i < 3; ++i)
+            PictureV0->CheckOHikae[static_cast<std::size_t>(i)]->setChecked(m_settings->copy(i));
+    };
     for (int i = 0; i < 3; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        // A click on a toolbar copy box sets the settings panel's box, whose own handling follows.
-        connect(PictureV0->CheckOHikae[k], &QCheckBox::clicked, this,
-                [this, k](bool checked) { PictureOption->CheckHikae[k]->setChecked(checked); });
-        connect(PictureOption->CheckHikae[k], &QCheckBox::toggled, this, [this, i] { KeepCopiesConsistent(i); });
+        connect(PictureV0->CheckOHikae[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
+                [this, i](bool checked) { m_settings->setOn(SettingsModel::copyFlag(i), checked); });
     }
-    KeepCopiesConsistent(0);
-    for (int k = 0; k < 2; ++k) {
-        QCheckBox *box = PictureOption->Check45[static_cast<std::size_t>(k)];
-        connect(box, &QCheckBox::toggled, this, [this, k](bool checked) { m_editor->setCheck45(k, checked); });
-    }
+    connect(m_settings, &SettingsModel::flagChanged, this, showCopies);
+    showCopies();
+    // The rounding switches are the slip editor's: its calculation follows them, and a slip read from its
+    // file brings its own.
+    const SettingFlag rounding[2] = {SettingFlag::RoundExclusiveTax, SettingFlag::RoundBase};
+    connect(m_settings, &SettingsModel::flagChanged, this, [this, rounding](SettingFlag which, int value) {
+        for (int k = 0; k < 2; ++k) {
+            if (which == rounding[k])
+                m_editor->setCheck45(k, value != 0);
+        }
+    });
     connect(m_editor, &SlipEditor::check45Changed, this,
-            [this](int k, bool checked) { PictureOption->Check45[static_cast<std::size_t>(k)]->setChecked(checked); });
+            [this, rounding](int k, bool checked) { m_settings->setOn(rounding[k], checked); });
     for (int k = 0; k < 3; ++k) {
         connect(PictureV0->OptionEx[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
             m_editor->setLayout(static_cast<RowLayout>(k));
@@ -201,48 +249,20 @@ void Form1::wireCopies()
     }
 }
 
-void Form1::KeepCopiesConsistent(int i)
-{
-    auto &hikae = PictureOption->CheckHikae;
-    const auto k = static_cast<std::size_t>(i);
-    PictureV0->CheckOHikae[k]->setChecked(hikae[k]->isChecked());
-    // Every change below runs this rule again for that box (through its toggled signal).
-    const bool ticked = hikae[k]->isChecked();
-    if (i == 0 && !ticked) {
-        hikae[1]->setChecked(false);
-        hikae[2]->setChecked(false);
-    } else if (i == 1) {
-        if (ticked)
-            hikae[0]->setChecked(true);
-        else
-            hikae[2]->setChecked(false);
-    } else if (i == 2 && ticked) {
-        hikae[0]->setChecked(true);
-        hikae[1]->setChecked(true);
-    }
-}
-
 void Form1::setCommand(Command command, CommandAction action)
 {
-    m_commands[command] = std::move(action);
+    m_commands->set(command, std::move(action));
 }
 
 void Form1::runCommand(Command command, Qt::KeyboardModifiers modifiers)
 {
-    hover->hideCurrent();
-    // The buttons take no focus, so a date still being typed has not been left: it is settled here, before
-    // any command exports, hands over, prints or files the slip with it.
-    m_editor->settleDate();
-    // Companion executables and the manual are found by name in the program folder.
-    QDir::setCurrent(ProgramFolder());
-    if (const auto action = m_commands.find(command); action != m_commands.end())
-        action->second(modifiers);
+    m_commands->run(command, modifiers);
 }
 
 void Form1::installWindowCommands()
 {
     setCommand(Command::NewSlip, [this](Qt::KeyboardModifiers) {
-        if (!ConfirmDiscardChanges())
+        if (!m_guard->confirmDiscardChanges())
             return;
         m_editor->NewSlip();
         m_editor->markClean();
@@ -262,6 +282,17 @@ void Form1::installWindowCommands()
     setCommand(Command::OpenHomePage,
                [this](Qt::KeyboardModifiers) { openAddress(QStringLiteral("https://qavoworks.example/")); });
     setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { PictureS->hide(); });
+    // The slip file commands.
+    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
+    setCommand(Command::OpenChosenSlip, [this](Qt::KeyboardModifiers) {
+        if (m_guard->openChosenSlip(QStringLiteral("開く")))
+            Picture2->hide();
+    });
+    setCommand(Command::NextSlipNumber, [this](Qt::KeyboardModifiers modifiers) {
+        slipFiles->assignSlipNumber(modifiers);
+        Picture1->TextUserNo->setFocus(Qt::OtherFocusReason);
+    });
+    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
 }
 
 void Form1::OpenSettingsPanel()
@@ -278,12 +309,11 @@ void Form1::CloseSettingsPanel()
 {
     catalogue->settingsPanelClosing();
     // Blank lines between the registered slip names go before the kinds are rebuilt.
-    QPlainTextEdit *box = PictureOption->TextDenName;
-    QString names = box->toPlainText();
+    QString names = m_settings->text(SettingText::SlipKindNames);
     names.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QString cleaned = RemoveBlankSlipNameLines(names);
     if (cleaned != names)
-        box->setPlainText(QString(cleaned).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        m_settings->setText(SettingText::SlipKindNames, QString(cleaned).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     RebuildSlipKinds();
     PictureOption->hide();
 }
@@ -293,15 +323,16 @@ void Form1::RebuildSlipKinds()
     QComboBox *combo = Picture1->ComboDenpyou;
     const QString current = combo->currentText();
     combo->clear();
-    combo->addItems(SlipKindList(PictureOption->TextDenName->toPlainText()));
+    combo->addItems(SlipKindList(m_settings->text(SettingText::SlipKindNames)));
     combo->setEditText(current);
 }
 
 void Form1::ApplyRuleColour()
 {
-    const quint32 colour = PictureOption->ruleColour();
-    Picture1->applyRuleColour(colour, WhiteRuleTextColor);
-    const QColor header = colour == 0xFFFFFF ? BgrColor(WhiteRuleTextColor) : QColor(Qt::white);
+    const quint32 colour = m_settings->ruleColour();
+    const quint32 whiteRuleText = m_settings->whiteRuleTextColour();
+    Picture1->applyRuleColour(colour, whiteRuleText);
+    const QColor header = colour == 0xFFFFFF ? BgrColor(whiteRuleText) : QColor(Qt::white);
     if (form2) {
         PaintBackground(form2->Label5, BgrColor(colour));
         for (std::size_t i = 0; i < 4; ++i) {

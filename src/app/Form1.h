@@ -13,6 +13,10 @@
 #include <memory>
 
 class CatalogueCommands;
+class CommandTable;
+class DocumentGuard;
+class PrintService;
+class SealBox;
 class CompanionExchange;
 class ContinuousBand;
 class Form2;
@@ -26,6 +30,7 @@ class OpenPanel;
 class PartyPanel;
 class QScrollBar;
 class ReceiptCommands;
+class SettingsModel;
 class SettingsPanel;
 class SingleInstance;
 class SlipEditor;
@@ -56,6 +61,7 @@ public:
     bool Load();
 
     SlipEditor &editor() { return *m_editor; }
+    SettingsModel &settings() { return *m_settings; }
 
     // Regions of the window.
     ToolbarBand *PictureV0 = nullptr;
@@ -86,21 +92,22 @@ public:
     GroupLists *groupLists = nullptr;
     // The companion exchange: hand-overs to and from the companions, their keys, continuous printing.
     CompanionExchange *companions = nullptr;
-    // Every command button of the window and its panels.
-    std::map<Command, CommandButton *> Image1;
 
-    // Application-wide values set at start-up.
-    quint32 WhiteRuleTextColor = 0x606060;
+    // The total a parcel companion announced for the slip it handed over; checked once the window has
+    // laid the slip out (0: none).
     qint32 ExpectedTotal = 0;
 
-    // Commands and rules of the window. The commands of the other subsystems are installed with
-    // setCommand; a command without an action does nothing.
+    // The commands of the window and its subsystems; a command without an action does nothing.
     using CommandAction = std::function<void(Qt::KeyboardModifiers)>;
     void setCommand(Command command, CommandAction action);
     void runCommand(Command command, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The services the window hands to its commands.
+    CommandTable &commands() { return *m_commands; }
+    DocumentGuard &documentGuard() { return *m_guard; }
+    PrintService &printService() { return *m_printService; }
+    SealBox &seal() { return *m_seal; }
     void ApplyRuleColour();
     void RebuildSlipKinds();
-    void KeepCopiesConsistent(int i);
     void OpenSettingsPanel();
     void CloseSettingsPanel();
     // The window's layout on resizing (sizes below the minimum change nothing).
@@ -124,16 +131,10 @@ public:
     // "伝票が変更されています。保存しますか？" (はい saves, いいえ discards, キャンセル returns). True when the
     // caller may go on.
     bool ConfirmDiscardChanges();
-    // Opens the slip chosen in the history list in place of the one on screen (開く, 計算), after
-    // ConfirmDiscardChanges. True once the chosen slip was read; false when the user went back, nothing was
-    // chosen (told) or the chosen file went away while the slip on screen was saved (told).
-    bool openChosenSlip(const QString &title);
     // Closing when nobody can be asked (a signal, the end of the desktop session): an unsaved slip is kept in
     // the recovery file, which the next start offers to restore.
     void CloseWithoutAsking();
     void KeepUnsavedSlip();
-    // Start-up: a slip kept by an unattended close is offered back.
-    void OfferRecoveredSlip();
 
     static constexpr int MinimumWidthTwips = 10590;
     static constexpr int MinimumHeightTwips = 6300;
@@ -150,19 +151,29 @@ protected:
 
 private:
     void buildRegions();
-    void wireImages();
     void installWindowCommands();
     void wireCopies();
     void placeSheetAtScroll();
     void checkExpectedTotal();
+    void buildCommands();
+    void installCommandButtons();
+    void scrollRowIntoView(int row);
+    void showContinuousPrintMode();
+    void printGroup(int mode);
+    void writeBackSeal();
+    Form3 &receiptWindow();
     void openLocalFile(const QString &path);
     void openAddress(const QString &address);
     bool anotherCopyRunning();
     void writeSettingsAtShutdown();
 
     QStringList m_arguments;
-    std::map<Command, CommandAction> m_commands;
+    CommandTable *m_commands = nullptr;
+    DocumentGuard *m_guard = nullptr;
+    PrintService *m_printService = nullptr;
+    SealBox *m_seal = nullptr;
     SlipEditor *m_editor = nullptr;
+    SettingsModel *m_settings = nullptr;
     SlipSheetBinding *m_binding = nullptr;
     SlipEntry *m_entry = nullptr;
     QByteArray m_spareSettingsBytes;
@@ -171,9 +182,6 @@ private:
     bool m_typefacesSwitched = false;
     bool m_loaded = false;
     bool m_shutDown = false;
-    bool m_closingUnattended = false;
-    // The unsaved slip was written to the recovery file during this run.
-    bool m_slipKept = false;
     const QEvent *m_lastWheel = nullptr;
     quint64 m_lastWheelTime = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/ContinuousBand.h"
+#include "app/GroupLists.h"
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
@@ -8,8 +9,13 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "catalogue/ProductPicking.h"
 
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -101,5 +107,59 @@ void Form1::checkExpectedTotal()
     if (LeadingNumber(m_editor->document().totals(2).Gross) != static_cast<double>(expected)) {
         prompts().notify(QStringLiteral("合計金額をご確認下さい\n 伝票の合計金額 = ") + QString::number(expected),
                          PromptIcon::Exclamation);
+    }
+}
+
+void Form1::scrollRowIntoView(int row)
+{
+    // Keeps the row whose product name got the focus inside the visible part of the scrolled slip sheet.
+    QScrollBar *bar = VScroll1;
+    if (bar->isHidden())
+        return;
+    const QLineEdit *name = Picture1->TextHinmei[static_cast<std::size_t>(row)];
+    const double rowTop = PxToMm(Picture1->y() + name->y());
+    const double bandTop = PxToMm(PictureV0->height());
+    const double bandBottom = PxToMm(height());
+    bar->setValue(ScrollValueForRow(row == SlipRowCount - 1, bar->value(), bar->maximum(), rowTop, PxToMm(name->height()),
+                                    bandTop, bandBottom));
+}
+
+void Form1::showContinuousPrintMode()
+{
+    PictureComR->setInnerWidth(width());
+    PictureComR->show();
+    PictureComR->raise();
+    PictureComR1->show();
+    PictureComR1->raise();
+    // The caption under the toolbar names the group; the overlay stands where the customer lines were.
+    const GroupLists &groups = *groupLists;
+    PictureV0->LabelComR->setText(QStringLiteral("　連続印刷モード：") +
+                                       QFileInfo(groups.groupFolder()).fileName() + QStringLiteral("（") +
+                                       QString::number(groups.FileG->count()) +
+                                       QStringLiteral("件）　宛先はグループの登録から順に差し込まれます"));
+    PictureV0->LabelComR->show();
+    PictureV0->LabelComR->raise();
+    auto *overlayText = PictureComR1->findChild<QLabel *>(QStringLiteral("overlayText"));
+    if (!overlayText) {
+        overlayText = new QLabel(
+            QStringLiteral("宛先（連続印刷）\n\nグループの登録から\n1件ずつ差し込みます"), PictureComR1);
+        overlayText->setObjectName(QStringLiteral("overlayText"));
+        overlayText->setAlignment(Qt::AlignCenter);
+        overlayText->setGeometry(PictureComR1->rect());
+        overlayText->show();
+    }
+    const QColor face = palette().color(QPalette::Button);
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Picture1),
+                       static_cast<QWidget *>(PictureV0->OptionEx[0]),
+                       static_cast<QWidget *>(PictureV0->OptionEx[1]),
+                       static_cast<QWidget *>(PictureV0->OptionEx[2]),
+                       static_cast<QWidget *>(PictureV0->CheckOHikae[0]),
+                       static_cast<QWidget *>(PictureV0->CheckOHikae[1]),
+                       static_cast<QWidget *>(Picture1->OptionZ[0]),
+                       static_cast<QWidget *>(Picture1->OptionZ[1])})
+        PaintBackground(w, face);
+    for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i) {
+        m_editor->setPartyLine(i, QString());
+        Picture1->Text1[static_cast<std::size_t>(i)]->hide();
     }
 }

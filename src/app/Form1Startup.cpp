@@ -9,10 +9,14 @@
 #include "app/FormFonts.h"
 #include "app/OpenPanel.h"
 #include "app/PartyPanel.h"
+#include "app/RegistrationLabel.h"
 #include "app/ScreenUnits.h"
 #include "app/SealBox.h"
 #include "app/SettingsPanel.h"
+#include "app/settings/SettingsModel.h"
 #include "app/SlipPrintCommands.h"
+#include "app/ReceiptCommands.h"
+#include "app/shell/DocumentGuard.h"
 #include "app/SlipFileActions.h"
 #include "app/SlipSheet.h"
 #include "app/ToolbarBand.h"
@@ -96,7 +100,7 @@ bool Form1::Load()
     // 3. AppDataDir, and with it ProgramDriveRoot, DataRoot and SettingsPath (steps 9 and 15).
     ResolveDataPaths();
     // 4. to 6.
-    WhiteRuleTextColor = 0x606060;
+    m_settings->setRuleColours(m_settings->ruleColour(), 0x606060);
     setWindowTitle(AppTitle());
     m_editor->setTaxRates(TaxRates{});
     // 7. The invoice and receipt windows are created here, hidden; the rate captions of every window.
@@ -109,7 +113,8 @@ bool Form1::Load()
         label->setText(rate0);
     for (QLabel *label : {Picture1->LabelQ[15], PictureGD->LabelGD[15], form2->LabelQ[15], form3->LabelQ[15]})
         label->setText(rate1);
-    new BillingCommands(*this);
+    new BillingCommands(*m_commands, *m_editor, *slipFiles, *m_guard, *Picture2, *PictureGD, *form2, *m_settings,
+                        *m_printService, *printing, *m_seal, *receiptCommands, this);
     // 10. Panels at the top-left corner, all hidden.
     PictureOption->move(0, 0);
     Picture2->move(0, 0);
@@ -160,12 +165,8 @@ bool Form1::Load()
     m_editor->setSlipKind(kinds->itemText(0));
     // 20.
     ApplyRuleColour();
-    // 21. Receipt proviso sources.
-    QComboBox *tadashi = PictureOption->ComboTadashi;
-    tadashi->clear();
-    tadashi->addItems({QStringLiteral("空欄"), QStringLiteral("1行目の品名"), QStringLiteral("伝票No."),
-                       QStringLiteral("伝票No.＋日付")});
-    tadashi->setCurrentIndex(0);
+    // 21. The receipt's proviso starts empty.
+    m_settings->setProvisoSource(0);
     // 22. Today's date.
     m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
     // 23. The settings file, or the first row layout.
@@ -205,7 +206,8 @@ bool Form1::Load()
     m_editor->setRecalcGate(Gate::Running);
     m_editor->markClean();
     m_loaded = true;
-    OfferRecoveredSlip();
+    m_guard->setRunning(true);
+    m_guard->offerRecoveredSlip();
     return true;
 }
 
@@ -215,87 +217,49 @@ SettingsFile Form1::CollectSettings() const
     SettingsFile s;
     s.Party = doc.Party;
     s.SlipKind = Picture1->ComboDenpyou->currentText();
-    s.PrintPosition = {PictureOption->TextIchi[0]->text(), PictureOption->TextIchi[1]->text()};
+    m_settings->writeTo(s);
     s.SpareSettingsLine = m_spareSettingsBytes;
-    s.CheckOld = flag(PictureOption->CheckOld);
     s.TaxOption = doc.TaxMode;
-    for (std::size_t i = 0; i < 3; ++i) {
-        s.CheckHikae[i] = flag(PictureOption->CheckHikae[i]);
-        s.TextHikae[i] = PictureOption->TextHikae[i]->text();
-    }
     s.Message = doc.Message;
-    s.Check1 = flag(PictureOption->Check1);
     if (form2) {
         s.InvoiceMessage = fromBox(form2->TextMss->toPlainText());
         s.InvoiceTitle = form2->TextDenpyou->text();
         s.CheckDnoL = flag(form2->CheckDnoL);
     }
-    s.CheckSendData = flag(PictureOption->CheckSendData);
-    s.Check45 = {flag(PictureOption->Check45[0]), flag(PictureOption->Check45[1])};
-    s.CheckGNo = flag(PictureOption->CheckGNo);
     s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
-    s.RuleColour = static_cast<int>(PictureOption->ruleColour());
     s.Layout = doc.Layout;
-    s.WhiteRuleTextColor = static_cast<int>(WhiteRuleTextColor);
-    s.ComboTadashi = PictureOption->ComboTadashi->currentIndex();
-    s.TextDenName = fromBox(PictureOption->TextDenName->toPlainText());
-    s.CheckSTELNO = flag(PictureOption->CheckSTELNO);
-    s.RegistrationNumber = PictureOption->registrationNumber();
-    s.CheckQualified = flag(PictureOption->CheckTekikaku);
-    s.CheckArchive = flag(PictureOption->CheckDenshi);
     s.Honorific = doc.Honorific;
-    s.SimplifiedInvoice = flag(PictureOption->simplifiedInvoiceBox);
     return s;
 }
 
 void Form1::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourRead, bool rebuildKinds)
 {
-    // In the order of the file; boxes and options run their own handling as a click would.
+    // The slip's own values first, then the settings; rule colours and slip kinds follow when the file
+    // held them.
     for (int i = 0; i < PartyLineCount; ++i)
         m_editor->setPartyLine(i, s.Party[i]);
     Picture1->ComboDenpyou->setEditText(s.SlipKind);
     m_editor->setSlipKind(s.SlipKind);
-    PictureOption->TextIchi[0]->setText(s.PrintPosition[0]);
-    PictureOption->TextIchi[1]->setText(s.PrintPosition[1]);
     m_spareSettingsBytes = s.SpareSettingsLine;
-    setFlag(PictureOption->CheckOld, s.CheckOld);
     m_editor->setTaxMode(s.TaxOption);
-    setFlag(PictureOption->CheckHikae[0], s.CheckHikae[0]);
     m_editor->setMessage(s.Message);
-    setFlag(PictureOption->Check1, s.Check1);
     form2->TextMss->setPlainText(toBox(s.InvoiceMessage));
     form2->TextDenpyou->setText(s.InvoiceTitle);
-    PictureOption->TextHikae[0]->setText(s.TextHikae[0]);
     setFlag(form2->CheckDnoL, s.CheckDnoL);
-    setFlag(PictureOption->CheckSendData, s.CheckSendData);
-    setFlag(PictureOption->Check45[0], s.Check45[0]);
-    setFlag(PictureOption->Check45[1], s.Check45[1]);
-    setFlag(PictureOption->CheckGNo, s.CheckGNo);
     setWindowState(s.WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-    PictureOption->setRuleColour(static_cast<quint32>(s.RuleColour));
-    if (ruleColourRead)
-        ApplyRuleColour();
-    setFlag(PictureOption->CheckHikae[1], s.CheckHikae[1]);
-    PictureOption->TextHikae[1]->setText(s.TextHikae[1]);
     PictureV0->OptionEx[static_cast<std::size_t>(s.Layout)]->setChecked(true);
     m_editor->setLayout(s.Layout);
-    WhiteRuleTextColor = static_cast<quint32>(s.WhiteRuleTextColor);
-    PictureOption->ComboTadashi->setCurrentIndex(s.ComboTadashi);
-    PictureOption->TextDenName->setPlainText(toBox(s.TextDenName));
+    m_editor->setHonorific(s.Honorific);
+    m_settings->readFrom(s);
+    RegistrationLabel::show(Picture1->LabelTouroku, m_settings->registrationNumber());
+    if (ruleColourRead)
+        ApplyRuleColour();
     if (rebuildKinds)
         RebuildSlipKinds();
-    setFlag(PictureOption->CheckSTELNO, s.CheckSTELNO);
-    setFlag(PictureOption->CheckHikae[2], s.CheckHikae[2]);
-    PictureOption->TextHikae[2]->setText(s.TextHikae[2]);
-    PictureOption->setRegistrationNumber(s.RegistrationNumber);
-    setFlag(PictureOption->CheckTekikaku, s.CheckQualified);
-    setFlag(PictureOption->CheckDenshi, s.CheckArchive);
-    m_editor->setHonorific(s.Honorific);
-    setFlag(PictureOption->simplifiedInvoiceBox, s.SimplifiedInvoice);
     if (complete) {
         ApplyRuleColour();
         // Stage 9: a seal file that cannot be read as a picture is reported like a settings file cut short.
-        if (!printing->PictureSTMP->SelectIssuerSeal())
+        if (!m_seal->SelectIssuerSeal())
             prompts().notify(SettingsReadWarning(9), PromptIcon::Exclamation);
     }
 }
@@ -356,7 +320,7 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     // A close ends the program and writes the settings. Unsaved typing is never lost without a question;
     // when nobody can be asked it goes to the recovery file.
-    if (m_loaded && !m_shutDown && !m_closingUnattended && !ConfirmDiscardChanges()) {
+    if (m_loaded && !m_shutDown && !m_guard->closingUnattended() && !m_guard->confirmDiscardChanges()) {
         event->ignore();
         return;
     }
@@ -367,68 +331,17 @@ void Form1::closeEvent(QCloseEvent *event)
 
 bool Form1::ConfirmDiscardChanges()
 {
-    if (!m_editor->isModified())
-        return true;
-    switch (prompts().ask(AppTitle(), QStringLiteral("伝票が変更されています。保存しますか？"), PromptIcon::Question,
-                          PromptButtons::YesNoCancel)) {
-    case PromptAnswer::Yes: return slipFiles->saveSlip(false).saved;
-    case PromptAnswer::No: return true;
-    default: return false;
-    }
-}
-
-bool Form1::openChosenSlip(const QString &title)
-{
-    SlipHistory &history = *slipFiles->history();
-    history.waitForListing(); // the newest slip is selected once the folder is read
-    const QString chosen = history.selectedName();
-    if (!chosen.isEmpty()) {
-        if (!ConfirmDiscardChanges())
-            return false;
-        // Saving the slip on screen selects its own file in the list: the chosen one is opened all the same.
-        if (history.selectedName() != chosen && !history.selectName(chosen)) {
-            prompts().ask(title, chosen + QStringLiteral(" が見つかりません。"), PromptIcon::Exclamation,
-                          PromptButtons::Ok);
-            return false;
-        }
-    }
-    return slipFiles->openSelectedSlip(title);
+    return m_guard->confirmDiscardChanges();
 }
 
 void Form1::KeepUnsavedSlip()
 {
-    m_closingUnattended = true;
-    if (!m_loaded || m_shutDown || !m_editor->isModified())
-        return;
-    QString reason;
-    if (WriteRecoveryFile(AppDataDir(), m_editor->document(), &reason))
-        m_slipKept = true;
-    else
-        QTextStream(stderr) << "pelmo: " << RecoveryFilePath(AppDataDir()) << ": " << reason << Qt::endl;
+    m_guard->keepUnsavedSlip();
 }
 
 void Form1::CloseWithoutAsking()
 {
-    KeepUnsavedSlip();
-    close();
-}
-
-void Form1::OfferRecoveredSlip()
-{
-    const std::optional<SlipDocument> kept = ReadRecoveryFile(AppDataDir());
-    if (!kept)
-        return;
-    const QString question = QStringLiteral("前回の終了時に保存されていなかった伝票があります。\n"
-                                            "その伝票を復元しますか？（いいえを選ぶと破棄します）");
-    switch (prompts().ask(AppTitle(), question, PromptIcon::Question, PromptButtons::YesNo)) {
-    case PromptAnswer::Yes:
-        m_editor->loadDocument(*kept);
-        m_editor->markModified(); // still not filed: the next close asks again
-        RemoveRecoveryFile(AppDataDir());
-        break;
-    case PromptAnswer::No: RemoveRecoveryFile(AppDataDir()); break;
-    default: break; // not answered: kept for the next start
-    }
+    m_guard->closeWithoutAsking();
 }
 
 void Form1::writeSettingsAtShutdown()
@@ -436,17 +349,15 @@ void Form1::writeSettingsAtShutdown()
     if (m_shutDown || !m_loaded)
         return;
     m_shutDown = true;
-    // A slip kept for the next start (the desktop session was ending) that was saved or given up since is
-    // not offered again.
-    if (m_slipKept && !m_editor->isModified())
-        RemoveRecoveryFile(AppDataDir());
+    m_guard->setRunning(false);
+    m_guard->forgetKeptSlipIfSaved();
     qApp->removeEventFilter(this);
     delete keyMessages;
     keyMessages = nullptr;
     QString error;
     if (!WriteSettings(SettingsPath(), CollectSettings(), &error)) {
         const QString reason = FileErrorReason(error);
-        if (m_closingUnattended)
+        if (m_guard->closingUnattended())
             QTextStream(stderr) << "pelmo: " << SettingsPath() << ": " << reason << Qt::endl;
         else
             prompts().notify(QStringLiteral("設定ファイル ") + SettingsPath()

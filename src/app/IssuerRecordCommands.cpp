@@ -1,12 +1,10 @@
 #include "app/IssuerRecordCommands.h"
-#include "app/SettingsPanel.h"
 
-#include "app/Form1.h"
 #include "app/PartyPanel.h"
 #include "app/ScreenUnits.h"
 #include "app/SealBox.h"
-#include "app/SlipPrintCommands.h"
 #include "app/SlipSheet.h"
+#include "app/settings/SettingsModel.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "parties/IssuerRecords.h"
@@ -17,10 +15,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
-IssuerRecordCommands::IssuerRecordCommands(Form1 &form) : QObject(&form), m_form(form)
+IssuerRecordCommands::IssuerRecordCommands(SlipEditor &editor, SlipSheet &sheet, PartyPanel &panel,
+                                           SettingsModel &settings, SealBox &seal, QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_sheet(sheet)
+    , m_panel(panel)
+    , m_settings(settings)
+    , m_seal(seal)
 {
-    SlipSheet &sheet = *form.Picture1;
-    PartyPanel &panel = *form.PictureS;
     connect(sheet.CommandS[0], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Save); });
     connect(sheet.CommandS[1], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Recall); });
     connect(panel.CommandSC[0], &QPushButton::clicked, this, &IssuerRecordCommands::CarryOut);
@@ -34,27 +37,27 @@ QString IssuerRecordCommands::folder() const
 
 void IssuerRecordCommands::refreshList()
 {
-    QListWidget *list = m_form.PictureS->FileS;
+    QListWidget *list = m_panel.FileS;
     list->clear();
     list->addItems(IssuerRecordNames(folder()));
 }
 
 void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
 {
-    PartyPanel &panel = *m_form.PictureS;
+    PartyPanel &panel = m_panel;
     panel.LabelVVer5->setText(QStringLiteral("　納品元情報"));
     if (mode == Mode::Recall) {
         panel.CommandSC[0]->setText(QStringLiteral("呼出"));
     } else {
         panel.CommandSC[0]->setText(QStringLiteral("保存"));
-        panel.TextS->setText(IssuerRecordNameFor(m_form.editor().document().Party[PartyBlock::IssuerName]));
+        panel.TextS->setText(IssuerRecordNameFor(m_editor.document().Party[PartyBlock::IssuerName]));
     }
     refreshList();
     // A long path keeps its end (the folder's own name) in view; the whole path is in the tooltip.
     panel.LabelS->setText(panel.LabelS->fontMetrics().elidedText(folder(), Qt::ElideLeft, panel.LabelS->width()));
     panel.LabelS->setToolTip(folder());
     // The panel's right edge at the recall button's right edge, its top at the button's top.
-    const QWidget *button = m_form.Picture1->CommandS[1];
+    const QWidget *button = m_sheet.CommandS[1];
     panel.move(button->x() + button->width() - panel.width(), button->y());
     panel.show();
     panel.raise();
@@ -63,7 +66,7 @@ void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
 
 void IssuerRecordCommands::CarryOut()
 {
-    PartyPanel &panel = *m_form.PictureS;
+    PartyPanel &panel = m_panel;
     if (panel.TextS->text().isEmpty()) return;
     if (panel.CommandSC[0]->text().contains(QStringLiteral("呼")))
         RecallIssuerRecord();
@@ -75,13 +78,13 @@ void IssuerRecordCommands::CarryOut()
 
 void IssuerRecordCommands::SaveIssuerRecord()
 {
-    PartyPanel &panel = *m_form.PictureS;
-    const PartyBlock &party = m_form.editor().document().Party;
+    PartyPanel &panel = m_panel;
+    const PartyBlock &party = m_editor.document().Party;
     std::array<QString, 5> lines;
     for (int i = 0; i < 5; ++i)
         lines[static_cast<std::size_t>(i)] = party[PartyBlock::IssuerFirst + i];
     QString saved;
-    ::SaveIssuerRecord(folder(), panel.TextS->text(), lines, &saved, m_form.PictureOption->registrationNumber());
+    ::SaveIssuerRecord(folder(), panel.TextS->text(), lines, &saved, m_settings.registrationNumber());
     panel.TextS->setText(saved);
 }
 
@@ -89,18 +92,18 @@ void IssuerRecordCommands::RecallIssuerRecord()
 {
     QString number;
     const std::optional<QStringList> lines =
-        ::RecallIssuerRecord(folder(), m_form.PictureS->TextS->text(), &number);
+        ::RecallIssuerRecord(folder(), m_panel.TextS->text(), &number);
     if (!lines) return;
     // The registration number belongs to the issuer: a record without one clears it.
-    m_form.PictureOption->setRegistrationNumber(number);
+    m_settings.setRegistrationNumber(number);
     for (int i = 0; i < lines->size(); ++i)
-        m_form.editor().setPartyLine(PartyBlock::IssuerFirst + i, lines->at(i));
-    m_form.printing->PictureSTMP->SelectIssuerSeal();
+        m_editor.setPartyLine(PartyBlock::IssuerFirst + i, lines->at(i));
+    m_seal.SelectIssuerSeal();
 }
 
 void IssuerRecordCommands::DeleteIssuerRecord()
 {
-    PartyPanel &panel = *m_form.PictureS;
+    PartyPanel &panel = m_panel;
     if (!panel.FileS->currentItem() || !panel.FileS->currentItem()->isSelected()) {
         prompts().ask(AppTitle(), QStringLiteral("削除するファイルを選択してから[削除]をクリックして下さい"),
                       PromptIcon::None, PromptButtons::Ok);

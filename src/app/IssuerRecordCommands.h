@@ -2,7 +2,11 @@
 
 #include <QObject>
 
-class Form1;
+class PartyPanel;
+class SealBox;
+class SettingsModel;
+class SlipEditor;
+class SlipSheet;
 
 // The issuer records of the party panel PictureS: CommandS(0) opens it for saving the issuer block,
 // CommandS(1) for recalling a record into it; CommandSC(0) saves or recalls (by its caption), CommandSC(1)
@@ -17,7 +21,8 @@ class IssuerRecordCommands : public QObject
 public:
     enum class Mode { Save, Recall };
 
-    explicit IssuerRecordCommands(Form1 &form);
+    IssuerRecordCommands(SlipEditor &editor, SlipSheet &sheet, PartyPanel &panel, SettingsModel &settings,
+                         SealBox &seal, QObject *parent);
 
     void OpenIssuerPanel(Mode mode);
     // CommandSC(0): nothing while the record name is empty; otherwise save or recall, then the panel closes.
@@ -31,5 +36,9 @@ public:
 private:
     void refreshList();
 
-    Form1 &m_form;
+    SlipEditor &m_editor;
+    SlipSheet &m_sheet;
+    PartyPanel &m_panel;
+    SettingsModel &m_settings;
+    SealBox &m_seal;
 };

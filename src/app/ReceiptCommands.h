@@ -4,32 +4,45 @@
 
 #include <QObject>
 
-class Form1;
-class Form3;
+#include <functional>
 
-// The receipt's commands in the main window: the hand-over of the slip to the receipt window (image 26
-// beside the slip's totals) and the receipt window's print image. The combined invoice hands its receipt
-// over through ShowReceipt(ReceiptFromInvoice(...)).
+class CommandTable;
+class Form3;
+class PrintService;
+class SealBox;
+class SettingsModel;
+class SlipEditor;
+
+// The receipt's commands: the hand-over of the slip to the receipt window (the receipt button beside the
+// slip's totals) and the receipt window's print button. The combined invoice hands its receipt over through
+// ShowReceipt(ReceiptFromInvoice(...)).
 class ReceiptCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ReceiptCommands(Form1 &form);
+    // receiptWindow gives the receipt window (made at its first use).
+    ReceiptCommands(CommandTable &commands, SlipEditor &editor, const SettingsModel &settings,
+                    PrintService &printing, SealBox &seal, std::function<Form3 &()> receiptWindow,
+                    QObject *parent);
 
-    // Image 26: the slip's parties, grand total, proviso (by ComboTadashi), date and totals rows go to the
+    // The slip's parties, grand total, proviso (as the settings choose it), date and totals rows go to the
     // receipt window, then ShowReceipt.
     void HandOverFromSlip();
-    // Puts the hand-over into the receipt window, gives it the main window's seal and the receipt colour
-    // and shows it modally. With provisoSet false the receipt's proviso stays as it is.
+    // Puts the hand-over into the receipt window, gives it the seal and the receipt colour and shows it
+    // modally. With provisoSet false the receipt's proviso stays as it is.
     void ShowReceipt(const ReceiptHandOver &handOver, bool provisoSet = true);
-    // The receipt window's print image: the print dialog (copies box disabled); on start the receipt is
+    // The receipt window's print button: the printer dialog (copies box disabled); on start the receipt is
     // printed on the chosen printer and the document ended.
     void PrintReceiptCommand();
 
 private:
     Form3 &form3();
 
-    Form1 &m_form;
+    SlipEditor &m_editor;
+    const SettingsModel &m_settings;
+    PrintService &m_printing;
+    SealBox &m_seal;
+    std::function<Form3 &()> m_receiptWindow;
     bool m_wired = false;
 };

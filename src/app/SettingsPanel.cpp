@@ -2,6 +2,7 @@
 
 #include "app/Cp932Guard.h"
 #include "app/CommandButton.h"
+#include "app/FormCol.h"
 #include "app/ScreenUnits.h"
 #include "parties/RegistrationNumber.h"
 
@@ -37,8 +38,9 @@ QCheckBox *box(const QString &text, const QString &name, QWidget *parent, double
 
 } // namespace
 
-SettingsPanel::SettingsPanel(QWidget *parent)
+SettingsPanel::SettingsPanel(SettingsModel &settings, QWidget *parent)
     : QWidget(parent)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("PictureOption"));
     PaintBackground(this, BgrColor(0x00E0F0E0));
@@ -88,6 +90,7 @@ SettingsPanel::SettingsPanel(QWidget *parent)
         GuardCp932(edit);
     GuardCp932(TextDenName);
     GuardCp932(TextTouroku);
+    bindToSettings();
     hide();
 }
 
@@ -111,7 +114,6 @@ void SettingsPanel::buildPrintFrame()
         TextHikae[i]->setObjectName(QStringLiteral("TextHikae_%1").arg(i));
         PlaceMm(TextHikae[i], 50.0, top - 0.2, 37.0, 5.0);
     }
-    CheckHikae[0]->setChecked(true);
     note(QStringLiteral("※空白の場合は　　○○○（控）"), f, 38.0, 38.5, 50.0);
     CheckGNo = box(QStringLiteral("行番号を印刷する"), QStringLiteral("CheckGNo"), f, 3.0, 45.0, 80.0);
     CheckSTELNO = box(QStringLiteral("納品先情報最下行(電話番号)を印刷しない"), QStringLiteral("CheckSTELNO"), f,
@@ -152,6 +154,8 @@ void SettingsPanel::buildOtherFrame()
     ComboTadashi = new QComboBox(f);
     ComboTadashi->setObjectName(QStringLiteral("ComboTadashi"));
     PlaceMm(ComboTadashi, 42.0, 11.0, 46.0, 5.5);
+    ComboTadashi->addItems({QStringLiteral("空欄"), QStringLiteral("1行目の品名"), QStringLiteral("伝票No."),
+                            QStringLiteral("伝票No.＋日付")});
 
     Check45[0] = box(QStringLiteral("消費税額の小数点以下を四捨五入(外税伝票時)"), QStringLiteral("Check45_0"), f,
                      3.0, 18.5, 86.0);
@@ -162,7 +166,6 @@ void SettingsPanel::buildOtherFrame()
                         f, 3.0, 25.0, 86.0);
     CheckOld = box(QStringLiteral("カラフル印刷しない"), QStringLiteral("CheckOld"), f, 3.0, 31.0, 86.0);
     CheckOld->hide();
-    setRuleColour(m_ruleColour);
 }
 
 void SettingsPanel::buildQualifiedFrame()
@@ -183,7 +186,6 @@ void SettingsPanel::buildQualifiedFrame()
     LabelTourokuWarn->hide();
     CheckTekikaku = box(QStringLiteral("印刷前に適格請求書の記載事項を確認する"), QStringLiteral("CheckTekikaku"), f,
                         3.0, 11.8, 85.0);
-    CheckTekikaku->setChecked(true);
     // Shops that may issue a simplified invoice (retail, restaurants, taxis) leave out the addressee.
     simplifiedInvoiceBox = box(QStringLiteral("適格簡易請求書（宛名なし）として確認する"),
                                QStringLiteral("simplifiedInvoiceBox"), f, 8.0, 17.4, 80.0);
@@ -194,6 +196,46 @@ void SettingsPanel::buildQualifiedFrame()
                       23.0, 85.0);
     CheckDenshi->setToolTip(QStringLiteral("「PDFファイルに保存」で印刷した納品書・請求書・領収証を、"
                                            "データフォルダーの Pelmo_Data/電子保存 に読み取り専用で保存します。"));
+}
+
+void SettingsPanel::bindToSettings()
+{
+    const std::pair<QCheckBox *, SettingFlag> boxes[] = {
+        {CheckHikae[0], SettingFlag::Copy1}, {CheckHikae[1], SettingFlag::Copy2},
+        {CheckHikae[2], SettingFlag::Copy3}, {CheckGNo, SettingFlag::PrintLineNumbers},
+        {CheckSTELNO, SettingFlag::OmitTelephoneLine}, {Check1, SettingFlag::OmitProductNumber},
+        {Check45[0], SettingFlag::RoundExclusiveTax}, {Check45[1], SettingFlag::RoundBase},
+        {CheckSendData, SettingFlag::SendSlipData}, {CheckOld, SettingFlag::PlainPrinting},
+        {CheckTekikaku, SettingFlag::CheckQualified}, {simplifiedInvoiceBox, SettingFlag::SimplifiedInvoice},
+        {CheckDenshi, SettingFlag::KeepIssuedPdfs}};
+    for (const auto &[box, which] : boxes)
+        bindFlag(box, which);
+    const std::pair<QLineEdit *, SettingText> edits[] = {
+        {TextHikae[0], SettingText::Copy1Name}, {TextHikae[1], SettingText::Copy2Name},
+        {TextHikae[2], SettingText::Copy3Name}, {TextIchi[0], SettingText::VerticalOffset},
+        {TextIchi[1], SettingText::HorizontalOffset}};
+    for (const auto &[edit, which] : edits)
+        bindText(edit, which);
+    connect(&m_settings, &SettingsModel::flagChanged, this,
+            [this](SettingFlag which, int value) { showSetting(which, value); });
+    connect(&m_settings, &SettingsModel::textChanged, this,
+            [this](SettingText which, const QString &text) { showSetting(which, text); });
+
+    TextDenName->setPlainText(m_settings.text(SettingText::SlipKindNames));
+    connect(TextDenName, &QPlainTextEdit::textChanged, this,
+            [this] { m_settings.setText(SettingText::SlipKindNames, TextDenName->toPlainText()); });
+
+    ComboTadashi->setCurrentIndex(m_settings.provisoSource());
+    connect(ComboTadashi, &QComboBox::currentIndexChanged, &m_settings, &SettingsModel::setProvisoSource);
+    connect(&m_settings, &SettingsModel::provisoSourceChanged, ComboTadashi, &QComboBox::setCurrentIndex);
+
+    showRuleColour();
+    connect(&m_settings, &SettingsModel::ruleColoursChanged, this, &SettingsPanel::showRuleColour);
+    connect(CommandCol, &QPushButton::clicked, this, &SettingsPanel::chooseRuleColours);
+
+    // The number is kept canonical as typed; the field shows its canonical form once editing ends.
+    connect(TextTouroku, &QLineEdit::textChanged, &m_settings, &SettingsModel::setRegistrationNumber);
+    connect(&m_settings, &SettingsModel::registrationNumberChanged, this, &SettingsPanel::showRegistrationNumber);
     connect(TextTouroku, &QLineEdit::editingFinished, this, [this] {
         const QString canonical = CanonicalRegistrationNumber(TextTouroku->text());
         if (canonical != TextTouroku->text()) TextTouroku->setText(canonical);
@@ -201,31 +243,68 @@ void SettingsPanel::buildQualifiedFrame()
     });
 }
 
-QString SettingsPanel::registrationNumber() const
+void SettingsPanel::bindFlag(QCheckBox *box, SettingFlag which)
 {
-    return CanonicalRegistrationNumber(TextTouroku->text());
+    m_flagBoxes[which] = box;
+    showSetting(which, m_settings.flag(which));
+    connect(box, &QCheckBox::stateChanged, this, [this, box, which] {
+        const Qt::CheckState state = box->checkState();
+        m_settings.setFlag(which, state == Qt::PartiallyChecked ? 2 : (state == Qt::Checked ? 1 : 0));
+    });
 }
 
-void SettingsPanel::setRegistrationNumber(const QString &number)
+void SettingsPanel::bindText(QLineEdit *edit, SettingText which)
 {
-    TextTouroku->setText(CanonicalRegistrationNumber(number));
+    m_textEdits[which] = edit;
+    edit->setText(m_settings.text(which));
+    connect(edit, &QLineEdit::textChanged, this, [this, which](const QString &text) { m_settings.setText(which, text); });
+}
+
+void SettingsPanel::showSetting(SettingFlag which, int value)
+{
+    if (const auto it = m_flagBoxes.find(which); it != m_flagBoxes.end())
+        it->second->setCheckState(value == 2 ? Qt::PartiallyChecked : (value != 0 ? Qt::Checked : Qt::Unchecked));
+}
+
+void SettingsPanel::showSetting(SettingText which, const QString &text)
+{
+    if (const auto it = m_textEdits.find(which); it != m_textEdits.end()) {
+        if (it->second->text() != text)
+            it->second->setText(text);
+    } else if (which == SettingText::SlipKindNames && TextDenName->toPlainText() != text) {
+        TextDenName->setPlainText(text);
+    }
+}
+
+void SettingsPanel::showRegistrationNumber(const QString &number)
+{
+    if (CanonicalRegistrationNumber(TextTouroku->text()) != number)
+        TextTouroku->setText(number);
     showRegistrationWarning();
 }
 
 void SettingsPanel::showRegistrationWarning()
 {
-    const QString warning = RegistrationNumberWarning(registrationNumber());
+    const QString warning = RegistrationNumberWarning(m_settings.registrationNumber());
     LabelTourokuWarn->setToolTip(warning);
     LabelTourokuWarn->setVisible(!warning.isEmpty());
-    emit registrationNumberChanged(registrationNumber());
 }
 
-void SettingsPanel::setRuleColour(quint32 bgr)
+void SettingsPanel::showRuleColour()
 {
-    m_ruleColour = bgr & 0xFFFFFF;
-    const QColor c = BgrColor(m_ruleColour);
+    const QColor c = BgrColor(m_settings.ruleColour());
     CommandCol->setStyleSheet(QStringLiteral("QPushButton#CommandCol { background-color: %1; border: 1px solid #606060; }")
                                   .arg(c.name()));
+}
+
+void SettingsPanel::chooseRuleColours()
+{
+    const RuleColours current{m_settings.ruleColour(), m_settings.whiteRuleTextColour()};
+    const std::optional<RuleColours> chosen = ChooseRuleColour(current, window());
+    if (!chosen)
+        return;
+    m_settings.setRuleColours(chosen->rule, chosen->whiteRuleText);
+    emit ruleColoursChosen();
 }
 
 void SettingsPanel::layOut(const QSize &inner)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/settings/SettingsModel.h"
+
 #include <QWidget>
 
 #include <array>
+#include <map>
 
 class CommandButton;
 class QCheckBox;
@@ -12,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class SlipEditor;
 
 // The settings panel PictureOption, which covers the whole main window: a dark caption band PictureV(2),
 // the close band PictureV(1) with image 5, and the body PictureV(5) with the four frames Frame1(0..3).
@@ -20,7 +24,8 @@ class SettingsPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit SettingsPanel(QWidget *parent);
+    // The panel shows and edits the settings; the rounding switches are the slip editor's as well.
+    SettingsPanel(SettingsModel &settings, QWidget *parent);
 
     // Settings panel layout: the panel takes the given size, the caption band its width, the close band
     // sits at the right, the body is centred below the caption band.
@@ -57,17 +62,9 @@ public:
     QCheckBox *simplifiedInvoiceBox = nullptr; // check as a simplified invoice: no addressee needed
     QCheckBox *CheckDenshi = nullptr;     // keep every issued PDF
 
-    // The registration number as kept: canonical, empty when none.
-    QString registrationNumber() const;
-    void setRegistrationNumber(const QString &number);
-
-    // The colour of the ruled lines is the background colour of CommandCol.
-    quint32 ruleColour() const { return m_ruleColour; }
-    void setRuleColour(quint32 bgr);
-
 signals:
-    // The registration number was set or edited (canonical, empty when none).
-    void registrationNumberChanged(const QString &number);
+    // New ruled-line colours were chosen in the colour dialog (the settings hold them already).
+    void ruleColoursChosen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -78,7 +75,17 @@ private:
     void buildCatalogueFrame();
     void buildOtherFrame();
     void buildQualifiedFrame();
+    void bindToSettings();
+    void bindFlag(QCheckBox *box, SettingFlag which);
+    void bindText(QLineEdit *edit, SettingText which);
+    void showSetting(SettingFlag which, int value);
+    void showSetting(SettingText which, const QString &text);
+    void showRuleColour();
+    void showRegistrationNumber(const QString &number);
     void showRegistrationWarning();
+    void chooseRuleColours();
 
-    quint32 m_ruleColour = 0x00C00000;
+    SettingsModel &m_settings;
+    std::map<SettingFlag, QCheckBox *> m_flagBoxes;
+    std::map<SettingText, QLineEdit *> m_textEdits;
 };

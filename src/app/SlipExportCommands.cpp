@@ -1,22 +1,26 @@
 #include "app/SlipExportCommands.h"
 
-#include "app/Form1.h"
 #include "app/SlipSheet.h"
+#include "app/shell/CommandTable.h"
 #include "core/SlipEditor.h"
 #include "export/SlipExportCommand.h"
 
 #include <QLabel>
 #include <QRadioButton>
 
-SlipExportCommands::SlipExportCommands(Form1 &form) : QObject(&form), m_form(form)
+SlipExportCommands::SlipExportCommands(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet,
+                                       QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_sheet(sheet)
 {
-    form.setCommand(Command::ExportText, [this](Qt::KeyboardModifiers) { ExportText(); });
-    form.setCommand(Command::ExportCsv, [this](Qt::KeyboardModifiers) { ExportCsv(); });
+    commands.set(Command::ExportText, [this](Qt::KeyboardModifiers) { ExportText(); });
+    commands.set(Command::ExportCsv, [this](Qt::KeyboardModifiers) { ExportCsv(); });
 }
 
 ExportCaptions SlipExportCommands::captions() const
 {
-    const SlipSheet &sheet = *m_form.Picture1;
+    const SlipSheet &sheet = m_sheet;
     ExportCaptions c;
     for (std::size_t i = 0; i < c.label.size(); ++i)
         if (sheet.LabelQ[i]) c.label[i] = sheet.LabelQ[i]->text();
@@ -26,11 +30,11 @@ ExportCaptions SlipExportCommands::captions() const
 
 void SlipExportCommands::exportSlip(ExportKind kind)
 {
-    SlipEditor &editor = m_form.editor();
+    SlipEditor &editor = m_editor;
     SlipDocument slip = editor.document();
     const ExportCaptions c = captions();
     // The hidden label LabelQ(13) keeps the tax-mode line, as the printout leaves it.
-    m_form.Picture1->LabelQ[13]->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
+    m_sheet.LabelQ[13]->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
     ExportSlip(slip, c, kind);
     // Naming the file rewrote "，" in the customer name field; the window shows that too.
     editor.setPartyLine(PartyBlock::CustomerName, slip.Party[PartyBlock::CustomerName]);

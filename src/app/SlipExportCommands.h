@@ -4,16 +4,18 @@
 
 #include <QObject>
 
-class Form1;
+class CommandTable;
+class SlipEditor;
+class SlipSheet;
 
-// The toolbar's output commands: image 7 writes the slip as a text file, image 17 as a CSV file, on the
-// desktop, and opens the file.
+// The toolbar's output commands: テキスト writes the slip as a text file, CSV as a CSV file, on the desktop,
+// and opens the file.
 class SlipExportCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SlipExportCommands(Form1 &form);
+    SlipExportCommands(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet, QObject *parent);
 
     void ExportText() { exportSlip(ExportKind::Text); }
     void ExportCsv() { exportSlip(ExportKind::Csv); }
@@ -24,5 +26,6 @@ public:
 private:
     void exportSlip(ExportKind kind);
 
-    Form1 &m_form;
+    SlipEditor &m_editor;
+    SlipSheet &m_sheet;
 };

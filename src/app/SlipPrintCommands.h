@@ -4,35 +4,40 @@
 
 #include <QObject>
 
-class Form1;
-class FormPrt;
-class SealBox;
+#include <functional>
 
-// The main window's printing: the print command (image 11), the ruled-line colour button CommandCol, and
-// the seal box with its menu and its write-back at close.
+class CommandTable;
+class PrintService;
+class SealBox;
+class SettingsModel;
+class SlipEditor;
+class SlipFileActions;
+class SlipSheet;
+
+// Printing the slip: the print command, and the print options that every printout of a slip reads (the
+// settings, the captions of the slip sheet, the typefaces and the seal).
 class SlipPrintCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SlipPrintCommands(Form1 &form);
+    // typefacesSwitched tells whether the typeface marker switched the faces (the printout follows).
+    SlipPrintCommands(CommandTable &commands, SlipEditor &editor, SlipFileActions &slipFiles, const SlipSheet &sheet,
+                      const SettingsModel &settings, PrintService &printing, SealBox &seal,
+                      std::function<bool()> typefacesSwitched, QObject *parent);
 
-    // Image 11: the print dialog; on start the slip is saved under its derived name (asking only before
-    // an existing file is replaced), printed with its copies on the chosen printer, and the document ended.
+    // Print: the printer dialog; on start the slip is saved under its derived name (asking only before
+    // an existing file is replaced), printed with its copies on the chosen printer, and the PDF kept.
     void PrintCommand();
-    // CommandCol: the colour dialog; after OK the new colours are set and the slip recoloured.
-    void ChooseRuleColour();
     // The print settings, captions and seal of the window as the printout reads them.
     SlipPrintOptions PrintOptions() const;
 
-    // The print dialog of the program, loaded at its first use and only hidden afterwards.
-    FormPrt &formPrt();
-
-    SealBox *PictureSTMP = nullptr;
-
 private:
-    void writeBackSeal();
-
-    Form1 &m_form;
-    FormPrt *m_formPrt = nullptr;
+    SlipEditor &m_editor;
+    SlipFileActions &m_slipFiles;
+    const SlipSheet &m_sheet;
+    const SettingsModel &m_settings;
+    PrintService &m_printing;
+    SealBox &m_seal;
+    std::function<bool()> m_typefacesSwitched;
 };

@@ -1,7 +1,7 @@
 #include "app/catalogue/CatalogueCommands.h"
 
-#include "app/Form1.h"
-#include "app/FormPrt.h"
+#include "app/printing/PrintService.h"
+#include "app/settings/SettingsModel.h"
 #include "app/ScreenUnits.h"
 #include "app/SettingsPanel.h"
 #include "app/SlipEntry.h"
@@ -32,21 +32,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-CatalogueCommands::CatalogueCommands(Form1 &form, SlipEntry &entry) : QObject(&form), m_form(form)
+CatalogueCommands::CatalogueCommands(SlipEditor &editor, SlipSheet &sheet, SlipEntry &entry,
+                                     const SettingsModel &settings, PrintService &printing, QWidget *catalogueArea,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_sheet(sheet)
+    , m_printing(printing)
 {
-    QWidget *area = form.PictureOption->catalogueArea;
+    QWidget *area = catalogueArea;
     frame = new CatalogueFrame(m_catalogue, area);
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
 
-    picker = new ProductPicker(form.editor(), *form.Picture1, this);
-    picker->setOmitNumber([this] { return m_form.PictureOption->Check1->isChecked(); });
+    picker = new ProductPicker(editor, sheet, this);
+    picker->setOmitNumber([&settings] { return settings.isOn(SettingFlag::OmitProductNumber); });
     connect(&entry, &SlipEntry::productListKeyPressed, this, [this](int row) {
         picker->CommandHinmei[static_cast<std::size_t>(row)]->click();
     });
     connect(&entry, &SlipEntry::productNameLeft, picker, &ProductPicker::PickByNumber);
-    connect(&entry, &SlipEntry::productNameFocused, this, &CatalogueCommands::ScrollRowIntoView);
 
     connect(frame, &CatalogueFrame::exportRequested, this, &CatalogueCommands::ExportCatalogueCsv);
     connect(frame, &CatalogueFrame::printRequested, this, &CatalogueCommands::PrintCatalogueList);
@@ -97,7 +102,7 @@ bool CatalogueCommands::catalogueChanged() const
 
 void CatalogueCommands::ExportCatalogueCsv()
 {
-    const QString name = CatalogueCsvFileName(m_form.editor().document().SlipDate);
+    const QString name = CatalogueCsvFileName(m_editor.document().SlipDate);
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QDir().mkpath(desktop);
     const QString path = desktop + u'/' + name;
@@ -141,31 +146,10 @@ void CatalogueCommands::PrintCatalogueList()
         PromptIcon::Question, PromptButtons::YesNoCancel);
     if (answer == PromptAnswer::Cancel)
         return;
-    if (!m_form.printing->formPrt().Run())
+    if (!m_printing.choosePrinter())
         return;
-    const std::unique_ptr<PrintOutput> output =
-        PrintOutput::open(Printers::CurrentName(), CatalogueListDocumentName());
-    if (!output)
-        return;
-    {
-        const std::unique_ptr<PageSurface> page = output->openSurface();
-        PageSurface &surface = *page;
+    m_printing.print(CatalogueListDocumentName(), [&](PageSurface &surface) {
         ::PrintCatalogueList(surface, m_catalogue, answer == PromptAnswer::Yes, frame->topVisibleEntry(),
-                             m_form.Picture1->ComboDenpyou->font().family());
-    }
-    if (!output->finish() && !output->pdfPath().isEmpty())
-        prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
-}
-
-void CatalogueCommands::ScrollRowIntoView(int row)
-{
-    QScrollBar *bar = m_form.VScroll1;
-    if (bar->isHidden())
-        return;
-    const QLineEdit *name = m_form.Picture1->TextHinmei[static_cast<std::size_t>(row)];
-    const double rowTop = PxToMm(m_form.Picture1->y() + name->y());
-    const double bandTop = PxToMm(m_form.PictureV0->height());
-    const double bandBottom = PxToMm(m_form.height());
-    bar->setValue(ScrollValueForRow(row == SlipRowCount - 1, bar->value(), bar->maximum(), rowTop, PxToMm(name->height()),
-                                    bandTop, bandBottom));
+                             m_sheet.ComboDenpyou->font().family());
+    });
 }

@@ -5,7 +5,10 @@
 #include <QObject>
 
 class CatalogueFrame;
-class Form1;
+class PrintService;
+class SettingsModel;
+class SlipEditor;
+class SlipSheet;
 class ProductPicker;
 class SlipEntry;
 struct LegacyProduct;
@@ -18,7 +21,9 @@ class CatalogueCommands : public QObject
     Q_OBJECT
 
 public:
-    CatalogueCommands(Form1 &form, SlipEntry &entry);
+    // The catalogue's editor goes into catalogueArea (in the settings panel); the picker sits on the slip sheet.
+    CatalogueCommands(SlipEditor &editor, SlipSheet &sheet, SlipEntry &entry, const SettingsModel &settings,
+                      PrintService &printing, QWidget *catalogueArea, QObject *parent);
 
     ProductCatalogue &catalogue() { return m_catalogue; }
     CatalogueFrame *frame = nullptr;
@@ -40,10 +45,10 @@ public:
     void ExportCatalogueCsv();
     void ImportDroppedCsv(const QString &path);
     void PrintCatalogueList();
-    // Keeps the row whose product name got the focus inside the visible part of the scrolled slip sheet.
-    void ScrollRowIntoView(int row);
 
 private:
-    Form1 &m_form;
+    SlipEditor &m_editor;
+    SlipSheet &m_sheet;
+    PrintService &m_printing;
     ProductCatalogue m_catalogue;
 };

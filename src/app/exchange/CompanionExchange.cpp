@@ -1,13 +1,13 @@
 #include "app/exchange/CompanionExchange.h"
 
 #include "app/AppInfo.h"
-#include "app/Form1.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/DocumentGuard.h"
+#include "app/settings/SettingsModel.h"
 #include "app/GroupLists.h"
 #include "app/CommandButton.h"
-#include "app/SettingsPanel.h"
 #include "app/SlipSheet.h"
 #include "app/exchange/CompanionLauncher.h"
-#include "app/exchange/GroupPrinting.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -32,39 +32,49 @@
 #include <cmath>
 #include <utility>
 
-CompanionExchange::CompanionExchange(Form1 &form) : QObject(&form), m_form(form)
+CompanionExchange::CompanionExchange(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet,
+                                     const SettingsModel &settings, GroupLists &groups, DocumentGuard &guard,
+                                     QWidget *window)
+    : QObject(window)
+    , m_commands(commands)
+    , m_editor(editor)
+    , m_sheet(sheet)
+    , m_settings(settings)
+    , m_groups(groups)
+    , m_guard(guard)
 {
-    LabelSEND = new QLabel(QStringLiteral("SEND"), &form);
-    LabelSEND->setObjectName(QStringLiteral("LabelSEND"));
-    LabelSEND->hide();
-    form.setCommand(Command::MoneyTransferForm, [this](Qt::KeyboardModifiers) { HandToTransa(); });
-    form.setCommand(Command::SendToAccounting, [this](Qt::KeyboardModifiers) { SendToLedra(); });
-    form.setCommand(Command::OpenAddressBook, [this](Qt::KeyboardModifiers) { HandToCorvid(); });
-    form.setCommand(Command::SearchPostalCode, [this](Qt::KeyboardModifiers modifiers) {
+    commands.set(Command::MoneyTransferForm, [this](Qt::KeyboardModifiers) { HandToTransa(); });
+    commands.set(Command::SendToAccounting, [this](Qt::KeyboardModifiers) { SendToLedra(); });
+    commands.set(Command::OpenAddressBook, [this](Qt::KeyboardModifiers) { HandToCorvid(); });
+    commands.set(Command::SearchPostalCode, [this](Qt::KeyboardModifiers modifiers) {
         if (modifiers & Qt::ShiftModifier)
             TakeZipfinResultWithoutAsking();
         else
-            StartZipfin(m_form.Image1.count(Command::SearchPostalCode) ? m_form.Image1[Command::SearchPostalCode]->lastButton()
-                                                                     : Qt::LeftButton);
+        {
+            const CommandButton *button = m_commands.button(Command::SearchPostalCode);
+            StartZipfin(button ? button->lastButton() : Qt::LeftButton);
+        }
     });
-    form.setCommand(Command::StartGroupPrint, [this](Qt::KeyboardModifiers) { PrintGroup(); });
+    commands.set(Command::StartGroupPrint, [this](Qt::KeyboardModifiers) { PrintGroup(); });
     // Shift alone with F12, F11 or F9 (Ctrl+Shift or Alt+Shift are other keys and do nothing).
     const struct
     {
         Qt::Key key;
         int code;
-    } keys[] = {{Qt::Key_F12, 123}, {Qt::Key_F11, 122}, {Qt::Key_F9, 120}};
+    } keys[] = {{Qt::Key_F12, static_cast<int>(CompanionKey::AddressHandOver)},
+                {Qt::Key_F11, static_cast<int>(CompanionKey::ParcelSlip)},
+                {Qt::Key_F9, static_cast<int>(CompanionKey::PostalCodeResult)}};
     for (const auto &k : keys) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::SHIFT | k.key), &form);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::SHIFT | k.key), window);
         shortcut->setContext(Qt::WindowShortcut);
         const int code = k.code;
-        connect(shortcut, &QShortcut::activated, this, [this, code] { KeyDown(code, 1); });
+        connect(shortcut, &QShortcut::activated, this, [this, code] { KeyDown(code, CompanionShiftState); });
     }
 }
 
 bool CompanionExchange::sendSlipData() const
 {
-    return m_form.PictureOption->CheckSendData->isChecked();
+    return m_settings.isOn(SettingFlag::SendSlipData);
 }
 
 bool CompanionExchange::writeExchange(const QString &name, const QStringList &lines)
@@ -87,7 +97,7 @@ void CompanionExchange::tellProblems(const QStringList &problems)
 
 void CompanionExchange::HandToTransa()
 {
-    const SlipDocument &doc = m_form.editor().document();
+    const SlipDocument &doc = m_editor.document();
     if (!writeExchange(ExchangeFiles::Add5(), TransferHandOverLines(doc, sendSlipData()))) return;
     const CompanionProgram transa = Companions::Transa();
     if (!CompanionInstalled(transa)) {
@@ -99,7 +109,7 @@ void CompanionExchange::HandToTransa()
 
 void CompanionExchange::SendToLedra()
 {
-    if (!writeExchange(ExchangeFiles::Ntok(), AccountingEntryLines(m_form.editor().document()))) return;
+    if (!writeExchange(ExchangeFiles::Ntok(), AccountingEntryLines(m_editor.document()))) return;
     const CompanionProgram ledra = Companions::Ledra();
     if (!CompanionInstalled(ledra)) {
         OfferMissingCompanion(ledra, AppMajorVersion());
@@ -127,7 +137,7 @@ void CompanionExchange::SendToLedra()
 
 void CompanionExchange::HandToCorvid()
 {
-    if (!writeExchange(ExchangeFiles::Add5r(), AddressSendLines(m_form.editor().document(), sendSlipData())))
+    if (!writeExchange(ExchangeFiles::Add5r(), AddressSendLines(m_editor.document(), sendSlipData())))
         return;
     const CompanionProgram corvid = Companions::Corvid();
     if (!CompanionInstalled(corvid)) {
@@ -141,7 +151,7 @@ void CompanionExchange::HandToCorvid()
 
 void CompanionExchange::StartZipfin(Qt::MouseButton button)
 {
-    m_form.Picture1->Text1[0]->setFocus(Qt::OtherFocusReason);
+    m_sheet.Text1[0]->setFocus(Qt::OtherFocusReason);
     const CompanionProgram zipfin = Companions::Zipfin();
     if (!CompanionInstalled(zipfin)) {
         OfferMissingCompanion(zipfin, AppMajorVersion());
@@ -149,7 +159,7 @@ void CompanionExchange::StartZipfin(Qt::MouseButton button)
     }
     // One argument, as the companion reads it: the caption to answer to, then ">>>" and the postal code.
     QString argument = AppTitle();
-    if (button == Qt::LeftButton) argument += QStringLiteral(">>>") + m_form.editor().document().Party[0];
+    if (button == Qt::LeftButton) argument += QStringLiteral(">>>") + m_editor.document().Party[0];
     StartCompanion(zipfin, {argument});
 }
 
@@ -168,8 +178,8 @@ void CompanionExchange::takeZipfinResult(bool askBeforeReplacing)
     const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()));
     if (!result.present)
         return;
-    if (ApplyZipfinResult(m_form.editor(), result, askBeforeReplacing)) {
-        QLineEdit *line = m_form.Picture1->Text1[1];
+    if (ApplyZipfinResult(m_editor, result, askBeforeReplacing)) {
+        QLineEdit *line = m_sheet.Text1[1];
         line->setFocus(Qt::OtherFocusReason);
         line->end(false);
     }
@@ -186,7 +196,7 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
         if (prompts().ask(QStringLiteral("Qavo Works"), text, PromptIcon::Information,
                           PromptButtons::YesNo) == PromptAnswer::Yes)
             shell().openUrl(MakerHomePage());
-        if (!atStartUp) m_form.CloseWithoutAsking();
+        if (!atStartUp) m_guard.closeWithoutAsking();
         return false;
     }
     // The hand-over fills the customer lines of the slip being written (continuous printing empties them
@@ -197,13 +207,13 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
         prompts().notify(path + QStringLiteral(" がないため、住所を受け取れませんでした。"));
         return true;
     }
-    ApplyAddressHandOver(m_form.editor(), handOver);
+    ApplyAddressHandOver(m_editor, handOver);
     QStringList problems{handOver.problem};
     if (handOver.customerLinesRead < 5) {
         tellProblems(problems);
         return true; // the rest of the hand-over is skipped, the lines read stay
     }
-    GroupLists &groups = *m_form.groupLists;
+    GroupLists &groups = m_groups;
     // A group line that is not a number names no folder, and the lists stay empty.
     groups.setGroupFolder(AddressGroupFolder(DataRoot(), handOver.groupNumber));
     groups.setOrder({});
@@ -224,7 +234,7 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
 void CompanionExchange::ImportParcel(bool atStartUp)
 {
     // The parcel's rows, date and customer replace the slip: an unsaved slip is asked about first.
-    if (!atStartUp && !m_form.ConfirmDiscardChanges()) return;
+    if (!atStartUp && !m_guard.confirmDiscardChanges()) return;
     const QString slipPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::FromPV());
     const QString giftPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::PmGift());
     const ParcelSlip slip = ReadParcelSlip(slipPath);
@@ -236,9 +246,9 @@ void CompanionExchange::ImportParcel(bool atStartUp)
         gift = ReadParcelGift(giftPath);
         problems << gift->problem;
     }
-    const std::int32_t expected = ApplyParcel(m_form.editor(), slip, gift);
+    const std::int32_t expected = ApplyParcel(m_editor, slip, gift);
     if (gift && gift->present) {
-        m_form.ExpectedTotal = expected;
+        emit totalExpected(expected);
         QFile::remove(giftPath);
     }
     tellProblems(problems);
@@ -268,9 +278,7 @@ void CompanionExchange::ReceiveKeyMessage(const QString &text)
         m_waiting << text;
         return;
     }
-    LabelSEND->setText(text);
-    const QString caption = LabelSEND->text();
-    LabelSEND->setText(QStringLiteral("SEND"));
+    const QString &caption = text;
     if (caption == QStringLiteral("SEND")) return;
     const qsizetype split = caption.indexOf(QLatin1Char('_'));
     if (split < 0) return;
@@ -282,21 +290,21 @@ void CompanionExchange::ReceiveKeyMessage(const QString &text)
 
 void CompanionExchange::KeyDown(int keyCode, int shiftState)
 {
-    if (shiftState != 1) return;
+    if (shiftState != CompanionShiftState) return;
     // A hand-over reads the slip date (the rate of a parcel's fee): a date still being typed counts as left.
-    m_form.editor().settleDate();
-    switch (keyCode) {
-    case 123:
-        m_form.PictureOption->hide();
+    m_editor.settleDate();
+    switch (static_cast<CompanionKey>(keyCode)) {
+    case CompanionKey::AddressHandOver:
+        emit handOverArriving();
         TakeAddressHandOver();
-        m_form.Picture1->TextDay->setFocus(Qt::OtherFocusReason);
+        m_sheet.TextDay->setFocus(Qt::OtherFocusReason);
         break;
-    case 122:
-        m_form.PictureOption->hide();
+    case CompanionKey::ParcelSlip:
+        emit handOverArriving();
         ImportParcel();
-        m_form.Picture1->TextDay->setFocus(Qt::OtherFocusReason);
+        m_sheet.TextDay->setFocus(Qt::OtherFocusReason);
         break;
-    case 120:
+    case CompanionKey::PostalCodeResult:
         TakeZipfinResult();
         break;
     default:
@@ -307,11 +315,11 @@ void CompanionExchange::KeyDown(int keyCode, int shiftState)
 void CompanionExchange::PrintGroup()
 {
     const Busy busy(*this);
-    ::PrintGroup(m_form, m_groupMode);
+    emit groupPrintRequested(m_groupMode);
 }
 
 void CompanionExchange::EnterContinuousPrintMode()
 {
     m_continuous = true;
-    ShowContinuousPrintMode(m_form);
+    emit continuousPrintModeEntered();
 }

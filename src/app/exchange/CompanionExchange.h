@@ -4,25 +4,40 @@
 #include <QString>
 #include <QStringList>
 
-class Form1;
-class QLabel;
+class CommandTable;
+class DocumentGuard;
+class GroupLists;
+class SettingsModel;
+class SlipEditor;
+class SlipSheet;
+
+// The keys a companion presses in this program, by their virtual-key codes: the companions send them as
+// key messages "<code>_<shift>" ("123_1"), so the numbers are data.
+enum class CompanionKey : int {
+    PostalCodeResult = 120, // F9: the postal-code search has a result
+    ParcelSlip = 122,       // F11: the parcel companion has a slip
+    AddressHandOver = 123,  // F12: the address book hands addresses over
+};
+// The shift state of those messages: Shift alone.
+constexpr int CompanionShiftState = 1;
 
 // The main window's side of the companion exchange: the toolbar commands that hand the slip to a
-// companion (images 1, 2, 3 and 6), the keys that take a companion's data in (Shift+F12, Shift+F11,
-// Shift+F9, also arriving as key messages), the two start-up hand-overs, continuous-print mode and its
-// start image 30.
+// companion (振替, 記帳, 取引先 and the postal-code search), the keys that take a companion's data in
+// (Shift+F12, Shift+F11, Shift+F9, also arriving as key messages), the two start-up hand-overs,
+// continuous-print mode and its start button.
 class CompanionExchange : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CompanionExchange(Form1 &form);
+    CompanionExchange(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet, const SettingsModel &settings,
+                      GroupLists &groups, DocumentGuard &guard, QWidget *window);
 
-    // Images 1, 2 and 3.
+    // 振替, 記帳 and 取引先.
     void HandToTransa();
     void SendToLedra();
     void HandToCorvid();
-    // Image 6: the postal-code search, started with the window's caption (and, for the left button, ">>>"
+    // The postal-code search, started with the window's caption (and, for the left button, ">>>"
     // and the postal code); with Shift the last result is taken without a question.
     void StartZipfin(Qt::MouseButton button);
     void TakeZipfinResultWithoutAsking();
@@ -37,22 +52,30 @@ public:
     // Shift+F9: the postal-code search result.
     void TakeZipfinResult();
 
-    // A key message from a companion: LabelSEND takes it, then at once "SEND" again, so the same message
-    // twice acts twice. "SEND" and a text without "_" do nothing. A message that arrives while a hand-over
+    // A key message from a companion ("<key code>_<shift state>"); the same message twice acts twice.
+    // "SEND" and a text without "_" do nothing. A message that arrives while a hand-over
     // or a continuous-print run is under way (a question or the print dialog is open) waits until it ends,
     // so no member's slip is changed half-way.
     void ReceiveKeyMessage(const QString &text);
     // The main window's key handling for a key code and shift state (only Shift alone, 1, acts).
     void KeyDown(int keyCode, int shiftState);
 
+
     // Continuous printing: the mode of the last group hand-over (1 folder order, 2 the companion's order).
     bool continuousPrintMode() const { return m_continuous; }
     int groupMode() const { return m_groupMode; }
     void EnterContinuousPrintMode();
-    // Image 30.
+    // The start button of continuous printing.
     void PrintGroup();
 
-    QLabel *LabelSEND = nullptr;
+signals:
+    // A hand-over replaces what the slip shows: the settings panel gives way.
+    void handOverArriving();
+    // The parcel companion's slip comes with the total it expects the slip to show.
+    void totalExpected(qint32 total);
+    void continuousPrintModeEntered();
+    // Continuous printing in the given mode; runs while the exchange holds back other key messages.
+    void groupPrintRequested(int mode);
 
 private:
     // Marks a hand-over or a run under way; at its end the key messages that waited are run.
@@ -74,7 +97,12 @@ private:
     bool writeExchange(const QString &name, const QStringList &lines);
     bool sendSlipData() const;
 
-    Form1 &m_form;
+    CommandTable &m_commands;
+    SlipEditor &m_editor;
+    SlipSheet &m_sheet;
+    const SettingsModel &m_settings;
+    GroupLists &m_groups;
+    DocumentGuard &m_guard;
     bool m_busy = false;
     QStringList m_waiting;
     bool m_continuous = false;

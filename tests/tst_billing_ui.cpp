@@ -106,11 +106,11 @@ private slots:
         QCOMPARE(panel.selectedSlips().size(), 3);
 
         // The owed amount is typed by the user (digit grouping goes as typed) and reset by image 25.
-        panel.TextGD[3]->clear();
-        QTest::keyClicks(panel.TextGD[3], u"7,000"_s);
-        QCOMPARE(panel.TextGD[3]->text(), u"7000"_s);
+        panel.owedAmountEdit->clear();
+        QTest::keyClicks(panel.owedAmountEdit, u"7,000"_s);
+        QCOMPARE(panel.owedAmountEdit->text(), u"7000"_s);
         m_form->runCommand(Command::ResetOwedAmount);
-        QCOMPARE(panel.TextGD[3]->text(), u"0"_s);
+        QCOMPARE(panel.owedAmountEdit->text(), u"0"_s);
         QVERIFY(panel.grab().save(lookFolder() + u"/totals-panel.png"_s));
     }
 
@@ -150,7 +150,7 @@ private slots:
     {
         m_form->slipFiles->history()->selectName(u"191001_000001_山田"_s);
         m_form->runCommand(Command::OpenTotals);
-        m_form->PictureGD->TextGD[3]->setText(u"5000"_s);
+        m_form->PictureGD->owedAmountEdit->setText(u"5000"_s);
         auto *billing = m_form->findChild<BillingCommands *>();
         QVERIFY(billing);
         billing->HandOverToInvoice(false);
@@ -166,7 +166,7 @@ private slots:
         m_form->runCommand(Command::OpenTotals);
         QListWidget *list = m_form->PictureGD->ListGD;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
-        m_form->PictureGD->TextGD[3]->setText(u"5000"_s);
+        m_form->PictureGD->owedAmountEdit->setText(u"5000"_s);
         m_form->editor().setPartyLine(8, u"発行元商会"_s);
         m_prompt.messages.clear();
         billing->HandOverToInvoice(false);
@@ -291,8 +291,8 @@ private slots:
             QVERIFY(receipt);
             QCOMPARE(receipt->Text1[3]->text(), f.Text1[3]->text());
             QCOMPARE(receipt->Text1[8]->text(), u"発行元商会"_s);
-            QCOMPARE(receipt->Text2[0]->text(), u"3,840"_s);
-            QCOMPARE(receipt->Text2[1]->text(), f.Combo1->currentText() + u"締分"_s);
+            QCOMPARE(receipt->amountEdit->text(), u"3,840"_s);
+            QCOMPARE(receipt->provisoEdit->text(), f.Combo1->currentText() + u"締分"_s);
             QCOMPARE(receipt->LabelGoukei[2]->text(), f.LabelGoukei[2]->text());
             checked = true;
             receipt->close();

@@ -463,11 +463,11 @@ void TestForm1::imagesDispatchTheirCommands()
 
     // 22 hides the totals panel, 25 resets the amount still owed, 31 hides the party panel.
     form->PictureGD->show();
-    form->PictureGD->TextGD[3]->setText(QStringLiteral("5000"));
-    form->PictureGD->TextGD[2]->setText(QStringLiteral("5000"));
+    form->PictureGD->owedAmountEdit->setText(QStringLiteral("5000"));
+    form->PictureGD->carriedForwardEdit->setText(QStringLiteral("5000"));
     QTest::mouseClick(form->commands().button(Command::ResetOwedAmount), Qt::LeftButton);
-    QCOMPARE(form->PictureGD->TextGD[3]->text(), QStringLiteral("0"));
-    QCOMPARE(form->PictureGD->TextGD[2]->text(), QStringLiteral("0"));
+    QCOMPARE(form->PictureGD->owedAmountEdit->text(), QStringLiteral("0"));
+    QCOMPARE(form->PictureGD->carriedForwardEdit->text(), QStringLiteral("0"));
     // 24 selects every slip of the totals list.
     form->PictureGD->ListGD->addItems({QStringLiteral("240501_000001_青葉商事"), QStringLiteral("240502_000002_-")});
     QTest::mouseClick(form->commands().button(Command::SelectAllSlips), Qt::LeftButton);

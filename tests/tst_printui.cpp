@@ -90,7 +90,7 @@ private slots:
         QVERIFY(form.Run());
         QCOMPARE(form.ComboPrt->count(), FakePrinters.size());
         QCOMPARE(form.ComboPrt->currentText(), selected);
-        QCOMPARE(form.LabelBool->text(), QStringLiteral("0"));
+        QCOMPARE(form.outcome(), FormPrt::Outcome::Started);
         QCOMPARE(Printers::CurrentName(), selected);
         // Loading and starting write nothing; only the user's selection does.
         QCOMPARE(fileBytes(Printers::SavedChoicePath(m_appData)), before);
@@ -99,7 +99,7 @@ private slots:
     void cancelKeepsChosenPrinterAndSavesIt()
     {
         FormPrt form(m_appData);
-        QCOMPARE(form.LabelBool->text(), QStringLiteral("*"));
+        QCOMPARE(form.outcome(), FormPrt::Outcome::None);
         whenModal([](QWidget *w) {
             auto *f = static_cast<FormPrt *>(w);
             // The copies box and its arrows are greyed and read "1".
@@ -111,7 +111,7 @@ private slots:
             f->CommandPrt[1]->click();
         });
         QVERIFY(!form.Run());
-        QCOMPARE(form.LabelBool->text(), QStringLiteral("1"));
+        QCOMPARE(form.outcome(), FormPrt::Outcome::Cancelled);
         QCOMPARE(Printers::CurrentName(), QStringLiteral("PDF"));
         QCOMPARE(Printers::ReadSavedChoice(m_appData), QStringLiteral("PDF"));
 

@@ -83,15 +83,15 @@ private slots:
         form->settings().setRuleColours(0xFFFFFF, form->settings().whiteRuleTextColour());
         form->settings().setRuleColours(form->settings().ruleColour(), 0x00FF00);
         Form3 *receipt = form->form3;
-        QCOMPARE(receipt->Combo1[0]->currentText(), QStringLiteral("金")); // read at start-up
+        QCOMPARE(receipt->amountPrefixCombo->currentText(), QStringLiteral("金")); // read at start-up
         bool checked = false;
         whenModal([&](QWidget *w) {
             QCOMPARE(w, receipt);
             QCOMPARE(receipt->Text1[3]->text(), QStringLiteral("山田商店"));
             QCOMPARE(receipt->ComboKeisyou->currentText(), QStringLiteral("御中"));
-            QCOMPARE(receipt->Text2[0]->text(), QStringLiteral("1,650"));
-            QCOMPARE(receipt->Text2[1]->text(), QStringLiteral("000123 2024/05/01"));
-            QCOMPARE(receipt->Text2[5]->text(), QStringLiteral("2024/05/01"));
+            QCOMPARE(receipt->amountEdit->text(), QStringLiteral("1,650"));
+            QCOMPARE(receipt->provisoEdit->text(), QStringLiteral("000123 2024/05/01"));
+            QCOMPARE(receipt->dateEdit->text(), QStringLiteral("2024/05/01"));
             QCOMPARE(receipt->LabelGoukei[2]->text(), form->editor().document().totals(2).Gross);
             QCOMPARE(receipt->receiptColour(), 0x00FF00u);
             QCOMPARE(receipt->LabelQ[1]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
@@ -116,21 +116,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(receipt));
         const std::vector<std::pair<QWidget *, QWidget *>> order{
             {receipt->Text1[0], receipt->Text1[1]}, {receipt->Text1[3], receipt->ComboKeisyou},
-            {receipt->ComboKeisyou, receipt->Text1[4]}, {receipt->Text1[4], receipt->Text2[5]},
-            {receipt->Text2[5], receipt->Combo1[0]}, {receipt->Combo1[0], receipt->Text2[0]},
-            {receipt->Text2[0], receipt->Combo1[1]}, {receipt->Combo1[1], receipt->Text2[1]},
-            {receipt->Text2[1], receipt->Text1[5]}, {receipt->Text1[9], receipt->Text1[0]}};
+            {receipt->ComboKeisyou, receipt->Text1[4]}, {receipt->Text1[4], receipt->dateEdit},
+            {receipt->dateEdit, receipt->amountPrefixCombo}, {receipt->amountPrefixCombo, receipt->amountEdit},
+            {receipt->amountEdit, receipt->amountSuffixCombo}, {receipt->amountSuffixCombo, receipt->provisoEdit},
+            {receipt->provisoEdit, receipt->Text1[5]}, {receipt->Text1[9], receipt->Text1[0]}};
         for (const auto &[from, to] : order) {
             from->setFocus();
             QTest::keyClick(from, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), to);
         }
         // A pasted line break goes at once; a focused field has its whole text selected.
-        receipt->Text2[1]->setText(QStringLiteral("お品代\r\nとして\r"));
-        QCOMPARE(receipt->Text2[1]->text(), QStringLiteral("お品代として"));
+        receipt->provisoEdit->setText(QStringLiteral("お品代\r\nとして\r"));
+        QCOMPARE(receipt->provisoEdit->text(), QStringLiteral("お品代として"));
         receipt->Text1[5]->setFocus();
-        receipt->Text2[1]->setFocus();
-        QTRY_COMPARE(receipt->Text2[1]->selectedText(), QStringLiteral("お品代として"));
+        receipt->provisoEdit->setFocus();
+        QTRY_COMPARE(receipt->provisoEdit->selectedText(), QStringLiteral("お品代として"));
 
         // The pointer over the print image shows its mask; over the receipt's panel it goes.
         QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), receipt->image11->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
@@ -152,16 +152,16 @@ private slots:
         QVERIFY(form);
         Form3 *receipt = form->form3;
         const QString path = ReceiptSettingsPath(AppDataDir());
-        receipt->Combo1[1]->setEditText(QStringLiteral("※"));
+        receipt->amountSuffixCombo->setEditText(QStringLiteral("※"));
         QCOMPARE(readSettings(path).Suffix, QStringLiteral("也"));
         receipt->show();
-        receipt->Combo1[1]->setEditText(QStringLiteral("-"));
+        receipt->amountSuffixCombo->setEditText(QStringLiteral("-"));
         QTest::mouseClick(receipt->CheckZOOM, Qt::LeftButton);
         const ReceiptSettings written = readSettings(path);
         QCOMPARE(written.Suffix, QStringLiteral("-"));
         QVERIFY(written.Reduced);
         QTest::mouseClick(receipt->CheckZOOM, Qt::LeftButton);
-        receipt->Combo1[1]->setEditText(QStringLiteral("也"));
+        receipt->amountSuffixCombo->setEditText(QStringLiteral("也"));
         receipt->hide();
         QCOMPARE(readSettings(path), (ReceiptSettings{QStringLiteral("金"), QStringLiteral("也"), false}));
     }

@@ -100,7 +100,7 @@ void BillingCommands::HandOverToInvoice(bool showModal)
     CombinedInvoice invoice = m_invoice.invoice();
     InvoiceHandOverInput input;
     input.sums = panel.sums();
-    input.owed = panel.TextGD[3]->text();
+    input.owed = panel.owedAmountEdit->text();
     input.slipFolder = panel.slipFolder();
     input.selected = panel.selectedSlips();
     input.issuer = m_editor.document().Party;

@@ -157,14 +157,14 @@ void Form3::buildFields()
     ComboKeisyou =
         makeCombo(this, QStringLiteral("ComboKeisyou"), R::Honorific(), R::PartyFont(3),
                   {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛")});
-    Text2[5] = makeField(this, QStringLiteral("Text2_5"), R::Date(), R::DateFont());
-    Combo1[0] = makeCombo(this, QStringLiteral("Combo1_0"), R::Prefix(), R::AmountFont(),
+    dateEdit = makeField(this, QStringLiteral("dateEdit"), R::Date(), R::DateFont());
+    amountPrefixCombo = makeCombo(this, QStringLiteral("amountPrefixCombo"), R::Prefix(), R::AmountFont(),
                           {QStringLiteral("\\"), QStringLiteral("金")});
-    Text2[0] = makeField(this, QStringLiteral("Text2_0"), R::Amount(), R::AmountFont());
-    Text2[0]->setText(QStringLiteral("\\-"));
-    Combo1[1] = makeCombo(this, QStringLiteral("Combo1_1"), R::Suffix(), R::AmountFont(),
+    amountEdit = makeField(this, QStringLiteral("amountEdit"), R::Amount(), R::AmountFont());
+    amountEdit->setText(QStringLiteral("\\-"));
+    amountSuffixCombo = makeCombo(this, QStringLiteral("amountSuffixCombo"), R::Suffix(), R::AmountFont(),
                           {QStringLiteral("-"), QStringLiteral("※"), QStringLiteral("也")});
-    Text2[1] = makeField(this, QStringLiteral("Text2_1"), R::Proviso(), R::ProvisoFont());
+    provisoEdit = makeField(this, QStringLiteral("provisoEdit"), R::Proviso(), R::ProvisoFont());
 
     PictureSTMP = new QLabel(this);
     PictureSTMP->setObjectName(QStringLiteral("PictureSTMP"));

@@ -26,8 +26,11 @@ public:
 
     std::array<QLabel *, 17> LabelQ{};   // 0 the hidden amount line, 14/15 the rate captions
     std::array<QLineEdit *, 10> Text1{}; // customer 0..4, issuer 5..9
-    std::array<QLineEdit *, 6> Text2{};  // 0 amount, 1 proviso, 5 date (no others)
-    std::array<QComboBox *, 2> Combo1{}; // amount prefix and suffix
+    QLineEdit *amountEdit = nullptr;
+    QLineEdit *provisoEdit = nullptr;
+    QLineEdit *dateEdit = nullptr;
+    QComboBox *amountPrefixCombo = nullptr; // "金", "￥" … before the amount
+    QComboBox *amountSuffixCombo = nullptr; // "也", "-" … after it
     QComboBox *ComboKeisyou = nullptr;
     std::array<QLabel *, TotalsRowCount> LabelShoukei{};
     std::array<QLabel *, TotalsRowCount> LabelZeikin{};

@@ -22,7 +22,7 @@ namespace R = ReceiptForm;
 void Form3::wireFields()
 {
     QList<QLineEdit *> fields(Text1.begin(), Text1.end());
-    fields << Text2[0] << Text2[1] << Text2[5];
+    fields << amountEdit << provisoEdit << dateEdit;
     for (QLineEdit *field : fields) {
         field->installEventFilter(this);
         // A line break pasted into a field is removed at once.
@@ -31,9 +31,9 @@ void Form3::wireFields()
                 field->setText(WithoutLineBreaks(text));
         });
     }
-    for (QComboBox *combo : {ComboKeisyou, Combo1[0], Combo1[1]})
+    for (QComboBox *combo : {ComboKeisyou, amountPrefixCombo, amountSuffixCombo})
         combo->installEventFilter(this);
-    for (QComboBox *combo : Combo1)
+    for (QComboBox *combo : {amountPrefixCombo, amountSuffixCombo})
         connect(combo, &QComboBox::currentTextChanged, this, &Form3::WriteReceiptSettings);
     connect(CheckZOOM, &QCheckBox::clicked, this, &Form3::WriteReceiptSettings);
 }
@@ -44,12 +44,12 @@ QWidget *Form3::nextInEnterOrder(QObject *field) const
         if (field == Text1[i]) return Text1[i + 1];
     if (field == Text1[3]) return ComboKeisyou;
     if (field == ComboKeisyou) return Text1[4];
-    if (field == Text1[4]) return Text2[5];
-    if (field == Text2[5]) return Combo1[0];
-    if (field == Combo1[0]) return Text2[0];
-    if (field == Text2[0]) return Combo1[1];
-    if (field == Combo1[1]) return Text2[1];
-    if (field == Text2[1]) return Text1[5]; // after the proviso come the issuer lines
+    if (field == Text1[4]) return dateEdit;
+    if (field == dateEdit) return amountPrefixCombo;
+    if (field == amountPrefixCombo) return amountEdit;
+    if (field == amountEdit) return amountSuffixCombo;
+    if (field == amountSuffixCombo) return provisoEdit;
+    if (field == provisoEdit) return Text1[5]; // after the proviso come the issuer lines
     if (field == Text1[9]) return Text1[0];
     return nullptr;
 }
@@ -84,8 +84,8 @@ void Form3::ReadReceiptSettings()
     ReceiptSettings settings;
     if (!::ReadReceiptSettings(ReceiptSettingsPath(AppDataDir()), settings)) return;
     m_reading = true;
-    Combo1[0]->setEditText(settings.Prefix);
-    Combo1[1]->setEditText(settings.Suffix);
+    amountPrefixCombo->setEditText(settings.Prefix);
+    amountSuffixCombo->setEditText(settings.Suffix);
     CheckZOOM->setChecked(settings.Reduced);
     m_reading = false;
 }
@@ -94,8 +94,8 @@ void Form3::WriteReceiptSettings()
 {
     if (m_reading || !isVisible()) return;
     ReceiptSettings settings;
-    settings.Prefix = Combo1[0]->currentText();
-    settings.Suffix = Combo1[1]->currentText();
+    settings.Prefix = amountPrefixCombo->currentText();
+    settings.Suffix = amountSuffixCombo->currentText();
     settings.Reduced = CheckZOOM->isChecked();
     ::WriteReceiptSettings(ReceiptSettingsPath(AppDataDir()), settings);
 }
@@ -105,9 +105,9 @@ void Form3::applyHandOver(const ReceiptHandOver &h, bool provisoSet)
     for (int i = 0; i < PartyLineCount; ++i)
         Text1[static_cast<std::size_t>(i)]->setText(h.Party[i]);
     ComboKeisyou->setEditText(h.Honorific);
-    Text2[0]->setText(h.Amount);
-    if (provisoSet) Text2[1]->setText(h.Proviso);
-    Text2[5]->setText(h.Date);
+    amountEdit->setText(h.Amount);
+    if (provisoSet) provisoEdit->setText(h.Proviso);
+    dateEdit->setText(h.Date);
     for (std::size_t j = 0; j < TotalsRowCount; ++j) {
         LabelShoukei[j]->setText(h.Totals[j].Base);
         LabelZeikin[j]->setText(h.Totals[j].Tax);
@@ -150,11 +150,11 @@ ReceiptDocument Form3::document() const
     for (int i = 0; i < PartyLineCount; ++i)
         r.Party[i] = Text1[static_cast<std::size_t>(i)]->text();
     r.Honorific = ComboKeisyou->currentText();
-    r.Prefix = Combo1[0]->currentText();
-    r.Amount = Text2[0]->text();
-    r.Suffix = Combo1[1]->currentText();
-    r.Proviso = Text2[1]->text();
-    r.Date = Text2[5]->text();
+    r.Prefix = amountPrefixCombo->currentText();
+    r.Amount = amountEdit->text();
+    r.Suffix = amountSuffixCombo->currentText();
+    r.Proviso = provisoEdit->text();
+    r.Date = dateEdit->text();
     for (std::size_t j = 0; j < TotalsRowCount; ++j)
         r.Totals[j] = {LabelShoukei[j]->text(), LabelZeikin[j]->text(), LabelGoukei[j]->text()};
     r.Reduced = CheckZOOM->isChecked();

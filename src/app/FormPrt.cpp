@@ -84,10 +84,6 @@ FormPrt::FormPrt(const QString &appDataDir, QWidget *parent)
         });
     }
 
-    LabelBool = new QLabel(QStringLiteral("*"), this);
-    LabelBool->setObjectName(QStringLiteral("LabelBool"));
-    LabelBool->hide();
-
     const QStringList captions = {QStringLiteral("印刷開始"), QStringLiteral("キャンセル")};
     for (int i = 0; i < 2; ++i) {
         CommandPrt[i] = new QPushButton(captions[i], this);
@@ -112,12 +108,12 @@ bool FormPrt::Run()
     TextPrt->setEnabled(false);
     followCopiesBox();
     exec();
-    return LabelBool->text() != QStringLiteral("1");
+    return m_outcome != Outcome::Cancelled;
 }
 
 void FormPrt::FinishPrintDialog(int result)
 {
-    LabelBool->setText(QString::number(result));
+    m_outcome = result == 1 ? Outcome::Cancelled : Outcome::Started;
     const QString chosen = ComboPrt->currentText();
     if (chosen != Printers::CurrentName()) {
         // The first installed printer of that exact name becomes current; none matching changes nothing.

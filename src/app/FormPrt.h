@@ -11,8 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 // The print dialog "印刷": pick one of the installed printers, open its properties, then start or cancel.
-// It prints nothing itself: it makes the chosen printer the current printer and reports the decision in
-// LabelBool ("0" started, "1" cancelled). It is loaded once and only hidden afterwards, so the list and
+// It prints nothing itself: it makes the chosen printer the current printer and reports the decision
+// (outcome()). It is loaded once and only hidden afterwards, so the list and
 // the selection persist between showings.
 class FormPrt : public QDialog
 {
@@ -29,11 +29,13 @@ public:
     // Ends the dialog with 0 (start) or 1 (cancel): records the result, makes the printer of the list
     // current and hides the dialog.
     void FinishPrintDialog(int result);
+    // What the user decided last; nothing before the first decision.
+    enum class Outcome { None, Started, Cancelled };
+    Outcome outcome() const { return m_outcome; }
 
     QComboBox *ComboPrt = nullptr;
     QLineEdit *TextPrt = nullptr;
     std::array<QPushButton *, 2> CommandC{};
-    QLabel *LabelBool = nullptr;
     std::array<QPushButton *, 2> CommandPrt{};
     QPushButton *Command2 = nullptr;
     std::array<QLabel *, 2> LabelPrt{};
@@ -56,4 +58,5 @@ private:
 
     QString m_appDataDir;
     bool m_loaded = false;
+    Outcome m_outcome = Outcome::None;
 };

@@ -70,18 +70,17 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     auto *owed = new QLabel(QStringLiteral("未収金（前回ご請求額）"), this);
     owed->setObjectName(QStringLiteral("LabelF_9"));
     PlaceMm(owed, 68.0, 42.0, 50.0, 4.5);
-    for (std::size_t k = 0; k < 4; ++k) {
-        TextGD[k] = new QLineEdit(QStringLiteral("0"), this);
-        TextGD[k]->setObjectName(QStringLiteral("TextGD_%1").arg(k));
-        TextGD[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLineEdit **edit : {&carriedForwardEdit, &owedAmountEdit}) {
+        *edit = new QLineEdit(QStringLiteral("0"), this);
+        (*edit)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    TextGD[0]->hide();
-    TextGD[1]->hide();
-    PlaceMm(TextGD[3], 105.0, 47.0, 41.0, 5.5);
-    PlaceMm(TextGD[2], 126.0, 53.5, 20.0, 4.5);
+    carriedForwardEdit->setObjectName(QStringLiteral("carriedForwardEdit"));
+    owedAmountEdit->setObjectName(QStringLiteral("owedAmountEdit"));
+    PlaceMm(owedAmountEdit, 105.0, 47.0, 41.0, 5.5);
+    PlaceMm(carriedForwardEdit, 126.0, 53.5, 20.0, 4.5);
     // The owed amount is typed as the invoice's amounts are: digit grouping goes as it is typed, so
     // "5,000" hands over 5000.
-    TypeAsAmount(TextGD[3]);
+    TypeAsAmount(owedAmountEdit);
 
     struct Entry { Command command; const char16_t *caption; const char16_t *tooltip; };
     const Entry entries[] = {{Command::SelectAllSlips, u"全選択", u""}, {Command::ResetOwedAmount, u"0に戻す", u""}, {Command::CloseTotals, u"戻る", u"戻る"}, {Command::HandOverToInvoice, u"次へ", u"次へ"}};
@@ -115,8 +114,6 @@ void TotalsPanel::OpenTotalsPanel(const QString &selectedName, const QStringList
     ListGD->clear();
     ListGD->addItems(SlipsOfCustomer(historyNames, *customer));
     m_filling = false;
-    TextGD[0]->setText(QStringLiteral("0"));
-    TextGD[1]->setText(QStringLiteral("0"));
     showSums({TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
               TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
               TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}});
@@ -138,8 +135,6 @@ void TotalsPanel::SelectAllSlips()
 
 void TotalsPanel::SumSelectedSlips()
 {
-    TextGD[0]->setText(QStringLiteral("0"));
-    TextGD[1]->setText(QStringLiteral("0"));
     const SummedTotals summed = SumSlipTotals(m_cache, m_folder, selectedSlips());
     showSums(summed.rows);
     LabelSkipped->setText(SkippedSlipsMessage(summed.skipped));
@@ -147,8 +142,8 @@ void TotalsPanel::SumSelectedSlips()
 
 void TotalsPanel::ResetOwedAmount()
 {
-    TextGD[2]->setText(TextGD[0]->text());
-    TextGD[3]->setText(TextGD[1]->text());
+    carriedForwardEdit->setText(QStringLiteral("0"));
+    owedAmountEdit->setText(QStringLiteral("0"));
 }
 
 QStringList TotalsPanel::selectedSlips() const

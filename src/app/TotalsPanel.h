@@ -54,7 +54,8 @@ public:
     std::array<QLineEdit *, 3> LabelShoukeiGD{};
     std::array<QLineEdit *, 3> LabelZeikinGD{};
     std::array<QLineEdit *, 3> LabelGoukeiGD{};
-    std::array<QLineEdit *, 4> TextGD{};
+    QLineEdit *carriedForwardEdit = nullptr; // the slips' carried amount, shown beside the owed amount
+    QLineEdit *owedAmountEdit = nullptr;     // 未収金（前回ご請求額）: handed to the invoice as carried forward
     // The files left out of the sums, named under the list.
     QLabel *LabelSkipped = nullptr;
 

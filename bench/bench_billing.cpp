@@ -1,8 +1,8 @@
 // Billing at scale: the totals panel over 5,000 slips of one customer in a folder of 100,000, and a
 // combined invoice of 1,000 slips (about 10,000 detail rows, some 260 sheets) printed to a PDF file.
 #include "../tests/PrintFixture.h"
-#include "app/Form2.h"
-#include "app/TotalsPanel.h"
+#include "app/billing/InvoiceWindow.h"
+#include "app/billing/TotalsPanel.h"
 #include "invoice/InvoiceDetails.h"
 #include "invoice/InvoiceHandOver.h"
 #include "print/forms/InvoicePrinter.h"
@@ -88,7 +88,7 @@ void BM_TotalsPanelOpen(benchmark::State &state)
     for (auto _ : state) {
         TotalsPanel panel(nullptr);
         panel.OpenTotalsPanel(f.customerNames.first(), f.names, f.dir.path());
-        benchmark::DoNotOptimize(panel.LabelGoukeiGD[2]->text());
+        benchmark::DoNotOptimize(panel.grossFields[2]->text());
         state.PauseTiming();
         panel.hide();
         state.ResumeTiming();
@@ -113,10 +113,10 @@ void BM_TotalsSelectionClick(benchmark::State &state)
     const Folder &f = folder();
     TotalsPanel panel(nullptr);
     panel.OpenTotalsPanel(f.customerNames.first(), f.names, f.dir.path());
-    QListWidgetItem *item = panel.ListGD->item(CustomerSlips / 2);
+    QListWidgetItem *item = panel.customerSlipList->item(CustomerSlips / 2);
     for (auto _ : state) {
         item->setSelected(!item->isSelected());
-        benchmark::DoNotOptimize(panel.LabelGoukeiGD[2]->text());
+        benchmark::DoNotOptimize(panel.grossFields[2]->text());
     }
 }
 
@@ -125,10 +125,10 @@ void BM_InvoiceWindowGrid(benchmark::State &state)
 {
     const Folder &f = folder();
     const InvoiceDetailsResult details = FillInvoiceDetails(f.dir.path(), f.customerNames.mid(0, 1000));
-    Form2 window(nullptr);
+    InvoiceWindow window(nullptr);
     for (auto _ : state) {
         window.FillInvoiceDetails(details.rows);
-        benchmark::DoNotOptimize(window.MSFlexGrid1->rowCount());
+        benchmark::DoNotOptimize(window.detailTable->rowCount());
     }
     state.counters["rows"] = static_cast<double>(details.rows.size());
 }

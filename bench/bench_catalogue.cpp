@@ -1,7 +1,7 @@
 // The product catalogue at its full 1000 slots: preparing a fresh folder, the check on a full and on a
 // damaged folder, and opening the picker with and without registrations to carry over.
-#include "app/FormFonts.h"
-#include "app/SlipSheet.h"
+#include "app/slip/FormFonts.h"
+#include "app/slip/SlipSheet.h"
 #include "app/catalogue/ProductPicker.h"
 #include "catalogue/ProductCatalogue.h"
 #include "core/SlipEditor.h"
@@ -106,8 +106,8 @@ void BM_OpenPicker(benchmark::State &state)
             setup.picker.PointPickerAtCatalogue(setup.catalogue);
         }
         setup.picker.OpenPicker(3);
-        benchmark::DoNotOptimize(setup.picker.File2->currentRow());
-        setup.picker.File2->hide();
+        benchmark::DoNotOptimize(setup.picker.pickerList->currentRow());
+        setup.picker.pickerList->hide();
     }
 }
 

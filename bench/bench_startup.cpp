@@ -5,7 +5,7 @@
 // once the list holds every slip, then ends. `bench_startup --write-fixture DIR N` only writes such a home
 // folder; `bench_startup --run-window N [--quit-when-ready]` in it (HOME, XDG_CONFIG_HOME set) is one start.
 
-#include "app/Form1.h"
+#include "app/shell/MainWindow.h"
 #include "core/Prompt.h"
 #include "storage/DataPaths.h"
 #include "storage/SlipFileName.h"
@@ -69,7 +69,7 @@ int runWindow(int argc, char **argv, int expected, bool quitWhenReady)
     QApplication app(argc, argv);
     DefaultPrompt prompt;
     PromptGuard promptGuard(&prompt);
-    Form1 window;
+    MainWindow window;
     if (!window.Load()) return 1;
     window.show();
     window.LayOutWindow();

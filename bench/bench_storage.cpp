@@ -1,6 +1,6 @@
 // Slip folder at scale: the history listing at start-up, numbering, the search and a save with the list
 // update, over folders of 1,000 and 100,000 slip files.
-#include "app/HistoryPanel.h"
+#include "app/history/HistoryPanel.h"
 #include "core/SlipDocument.h"
 #include "storage/SlipFile.h"
 #include "storage/SlipHistory.h"

@@ -3,18 +3,18 @@
 #include "BillingFixture.h"
 #include "TestHome.h"
 
-#include "app/BillingCommands.h"
-#include "app/Form1.h"
-#include "app/Form2.h"
-#include "app/Form3.h"
-#include "app/FormPrt.h"
-#include "app/HoverMask.h"
-#include "app/CommandButton.h"
+#include "app/billing/BillingCommands.h"
+#include "app/shell/MainWindow.h"
+#include "app/billing/InvoiceWindow.h"
+#include "app/receipt/ReceiptWindow.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/shell/HoverMask.h"
+#include "app/shell/CommandButton.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
-#include "app/HistoryPanel.h"
-#include "app/SlipFileActions.h"
-#include "app/TotalsPanel.h"
+#include "app/history/HistoryPanel.h"
+#include "app/history/SlipFileActions.h"
+#include "app/billing/TotalsPanel.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -60,7 +60,7 @@ private slots:
         QVERIFY(WriteTextLines(folder + u"/古いデータ"_s, {u">x"_s}));
 
         m_guard = std::make_unique<PromptGuard>(&m_prompt);
-        m_form = std::make_unique<Form1>();
+        m_form = std::make_unique<MainWindow>();
         QVERIFY(m_form->Load());
         m_form->show();
         m_form->LayOutWindow();
@@ -77,21 +77,21 @@ private slots:
     // "計算" on 山田: the 山田 slips (山田商店 included), all selected and summed; the short one is named.
     void totalsPanelFromHistory()
     {
-        TotalsPanel &panel = *m_form->PictureGD;
+        TotalsPanel &panel = *m_form->totalsPanel;
         SlipHistory &history = *m_form->slipFiles->history();
         history.selectName(u"191001_000001_山田"_s);
         m_form->runCommand(Command::OpenTotals);
         QVERIFY(panel.isVisible());
-        QCOMPARE(panel.LabelGD[0]->text(), u"山田"_s);
-        QCOMPARE(panel.ListGD->count(), 3);
+        QCOMPARE(panel.captions[0]->text(), u"山田"_s);
+        QCOMPARE(panel.customerSlipList->count(), 3);
         QCOMPARE(panel.selectedSlips().size(), 3);
         QCOMPARE(sumsOf(panel), (QStringList{u"3000"_s, u"300"_s, u"3300"_s, u"500"_s, u"40"_s, u"540"_s,
                                              u"3500"_s, u"340"_s, u"3840"_s}));
-        QVERIFY(panel.LabelSkipped->text().contains(u"191102_000004_山田"_s));
+        QVERIFY(panel.skippedLabel->text().contains(u"191102_000004_山田"_s));
 
         // Ctrl-click takes one slip out of all three rows; nothing is read again.
         const int read = panel.cache().filesRead();
-        QListWidget *list = panel.ListGD;
+        QListWidget *list = panel.customerSlipList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           list->visualItemRect(list->item(1)).center());
         QCOMPARE(sumsOf(panel), (QStringList{u"1000"_s, u"100"_s, u"1100"_s, u"0"_s, u"0"_s, u"0"_s,
@@ -117,29 +117,29 @@ private slots:
     // Nothing selected in the history: "計算" asks for a selection. An empty totals list hands nothing over.
     void nothingToTotal()
     {
-        m_form->PictureGD->hide();
+        m_form->totalsPanel->hide();
         m_form->slipFiles->history()->select(-1);
         m_prompt.messages.clear();
         m_form->runCommand(Command::OpenTotals);
-        QVERIFY(!m_form->PictureGD->isVisible());
+        QVERIFY(!m_form->totalsPanel->isVisible());
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, u"計算"_s);
         QCOMPARE(m_prompt.messages[0].text, u"ファイルを選択してください"_s);
 
-        m_form->PictureGD->ListGD->clear();
-        m_form->form2->Text2[1]->setText(u"123"_s);
+        m_form->totalsPanel->customerSlipList->clear();
+        m_form->invoiceWindow->amountEdits[1]->setText(u"123"_s);
         m_form->runCommand(Command::HandOverToInvoice);
-        QCOMPARE(m_form->form2->Text2[1]->text(), u"123"_s);
-        QVERIFY(!m_form->form2->isVisible());
+        QCOMPARE(m_form->invoiceWindow->amountEdits[1]->text(), u"123"_s);
+        QVERIFY(!m_form->invoiceWindow->isVisible());
     }
 
     void olderNameIsReported()
     {
-        m_form->PictureGD->hide();
+        m_form->totalsPanel->hide();
         m_form->slipFiles->history()->selectName(u"古いデータ"_s);
         m_prompt.messages.clear();
         m_form->runCommand(Command::OpenTotals);
-        QVERIFY(!m_form->PictureGD->isVisible());
+        QVERIFY(!m_form->totalsPanel->isVisible());
         // The slip is opened first (this one reports its read error), then the panel refuses the name.
         QCOMPARE(m_prompt.messages.last().title, u"計算"_s);
         QCOMPARE(m_prompt.messages.last().text, u"以前のバージョンで作成されたデータからは計算できません"_s);
@@ -150,100 +150,100 @@ private slots:
     {
         m_form->slipFiles->history()->selectName(u"191001_000001_山田"_s);
         m_form->runCommand(Command::OpenTotals);
-        m_form->PictureGD->owedAmountEdit->setText(u"5000"_s);
+        m_form->totalsPanel->owedAmountEdit->setText(u"5000"_s);
         auto *billing = m_form->findChild<BillingCommands *>();
         QVERIFY(billing);
         billing->HandOverToInvoice(false);
-        Form2 &f = *m_form->form2;
-        QVERIFY(!m_form->PictureGD->isVisible());
+        InvoiceWindow &f = *m_form->invoiceWindow;
+        QVERIFY(!m_form->totalsPanel->isVisible());
         // The newest selected slip cannot be read: the customer stays as it was, the grid stops before it
         // and the user is told.
-        QCOMPARE(f.Text1[3]->text(), QString());
-        QCOMPARE(f.MSFlexGrid1->rowCount(), 2);
-        QCOMPARE(f.MSFlexGrid1->item(0, 2)->text(), u"品191001"_s);
+        QCOMPARE(f.partyLineEdits[3]->text(), QString());
+        QCOMPARE(f.detailTable->rowCount(), 2);
+        QCOMPARE(f.detailTable->item(0, 2)->text(), u"品191001"_s);
         QVERIFY(m_prompt.messages.last().text.contains(u"191102_000004_山田"_s));
 
         m_form->runCommand(Command::OpenTotals);
-        QListWidget *list = m_form->PictureGD->ListGD;
+        QListWidget *list = m_form->totalsPanel->customerSlipList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
-        m_form->PictureGD->owedAmountEdit->setText(u"5000"_s);
+        m_form->totalsPanel->owedAmountEdit->setText(u"5000"_s);
         m_form->editor().setPartyLine(8, u"発行元商会"_s);
         m_prompt.messages.clear();
         billing->HandOverToInvoice(false);
         QVERIFY(m_prompt.messages.isEmpty());
-        QCOMPARE(f.Text2[0]->text(), u"5000"_s);
-        QCOMPARE(f.Text2[1]->text(), u"3840"_s);
-        QCOMPARE(f.Text2[2]->text(), u"340"_s);
-        QCOMPARE(f.Text2[3]->text(), u"8840"_s);
-        QCOMPARE(f.Text1[3]->text(), u"山田商店"_s);
-        QCOMPARE(f.Text1[8]->text(), u"発行元商会"_s);
-        QCOMPARE(f.Combo1->currentText(), u"11月"_s);
-        QCOMPARE(f.LabelGoukei[2]->text(), u"3840"_s);
-        QCOMPARE(f.LabelQ[10]->text(), u"※軽減税率(8%)適用商品"_s);
-        QCOMPARE(f.MSFlexGrid1->rowCount(), 2);
-        QCOMPARE(f.MSFlexGrid1->item(1, 2)->text(), u"品191020"_s);
-        QCOMPARE(f.MSFlexGrid1->item(1, 7)->text(), u"2740"_s);
+        QCOMPARE(f.amountEdits[0]->text(), u"5000"_s);
+        QCOMPARE(f.amountEdits[1]->text(), u"3840"_s);
+        QCOMPARE(f.amountEdits[2]->text(), u"340"_s);
+        QCOMPARE(f.amountEdits[3]->text(), u"8840"_s);
+        QCOMPARE(f.partyLineEdits[3]->text(), u"山田商店"_s);
+        QCOMPARE(f.partyLineEdits[8]->text(), u"発行元商会"_s);
+        QCOMPARE(f.closingMonthCombo->currentText(), u"11月"_s);
+        QCOMPARE(f.grossFields[2]->text(), u"3840"_s);
+        QCOMPARE(f.captions[10]->text(), u"※軽減税率(8%)適用商品"_s);
+        QCOMPARE(f.detailTable->rowCount(), 2);
+        QCOMPARE(f.detailTable->item(1, 2)->text(), u"品191020"_s);
+        QCOMPARE(f.detailTable->item(1, 7)->text(), u"2740"_s);
         QCOMPARE(f.invoice().Details.size(), 2);
 
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QVERIFY(f.grab().save(lookFolder() + u"/form2.png"_s));
+        QVERIFY(f.grab().save(lookFolder() + u"/invoiceWindow.png"_s));
     }
 
     // Typing into the invoice: digit grouping is removed as typed, so "5,000" counts as 5000; the tax
     // changes nothing; Enter follows the window's order.
     void invoiceTyping()
     {
-        Form2 &f = *m_form->form2;
+        InvoiceWindow &f = *m_form->invoiceWindow;
         f.show();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.Text2[1]->setText(u"12000"_s);
-        f.Text2[0]->setFocus();
-        f.Text2[0]->selectAll();
-        QTest::keyClicks(f.Text2[0], u"5,000"_s);
-        QCOMPARE(f.Text2[0]->text(), u"5000"_s);
-        QCOMPARE(f.Text2[3]->text(), u"17000"_s);
-        f.Text2[2]->setText(u"960"_s);
-        QCOMPARE(f.Text2[3]->text(), u"17000"_s);
+        f.amountEdits[1]->setText(u"12000"_s);
+        f.amountEdits[0]->setFocus();
+        f.amountEdits[0]->selectAll();
+        QTest::keyClicks(f.amountEdits[0], u"5,000"_s);
+        QCOMPARE(f.amountEdits[0]->text(), u"5000"_s);
+        QCOMPARE(f.amountEdits[3]->text(), u"17000"_s);
+        f.amountEdits[2]->setText(u"960"_s);
+        QCOMPARE(f.amountEdits[3]->text(), u"17000"_s);
 
-        const QList<QWidget *> order{f.TextDenpyou, f.Combo1, f.Text1[0], f.Text1[1], f.Text1[2], f.Text1[3],
-                                     f.ComboKeisyou, f.Text1[4], f.Text2[0], f.Text2[1], f.Text2[2], f.Text2[3],
-                                     f.TextDenpyou};
+        const QList<QWidget *> order{f.titleEdit, f.closingMonthCombo, f.partyLineEdits[0], f.partyLineEdits[1], f.partyLineEdits[2], f.partyLineEdits[3],
+                                     f.honorificCombo, f.partyLineEdits[4], f.amountEdits[0], f.amountEdits[1], f.amountEdits[2], f.amountEdits[3],
+                                     f.titleEdit};
         for (int k = 0; k + 1 < order.size(); ++k) {
             order[k]->setFocus();
             QVERIFY(order[k]->hasFocus());
             QTest::keyClick(order[k], Qt::Key_Return);
             QVERIFY2(order[k + 1]->hasFocus(), qPrintable(QString::number(k)));
         }
-        f.Text1[9]->setFocus();
-        QTest::keyClick(f.Text1[9], Qt::Key_Return);
-        QVERIFY(f.Text2[0]->hasFocus());
+        f.partyLineEdits[9]->setFocus();
+        QTest::keyClick(f.partyLineEdits[9], Qt::Key_Return);
+        QVERIFY(f.amountEdits[0]->hasFocus());
 
         // The reduced-rate caption follows the month list and the year.
         SetToday(QDate(2019, 9, 15));
-        f.Combo1->setCurrentIndex(8);
+        f.closingMonthCombo->setCurrentIndex(8);
         f.RefreshReducedRateCaption();
-        QCOMPARE(f.LabelQ[10]->text(), QString());
+        QCOMPARE(f.captions[10]->text(), QString());
         SetToday(QDate(2019, 11, 5));
         // Title and message go to the settings file with the window's other settings.
-        f.TextDenpyou->setText(u"御請求書"_s);
-        f.TextMss->setPlainText(u"一行目\n二行目"_s);
+        f.titleEdit->setText(u"御請求書"_s);
+        f.messageEdit->setPlainText(u"一行目\n二行目"_s);
         const SettingsFile settings = m_form->CollectSettings();
         QCOMPARE(settings.InvoiceTitle, u"御請求書"_s);
         QCOMPARE(settings.InvoiceMessage, u"一行目\r\n二行目"_s);
-        f.TextDenpyou->setText(u"ご請求書"_s);
+        f.titleEdit->setText(u"ご請求書"_s);
         f.close();
         QVERIFY(!f.isVisible());
-        QCOMPARE(f.Text2[0]->text(), u"5000"_s); // closing only hides
+        QCOMPARE(f.amountEdits[0]->text(), u"5000"_s); // closing only hides
     }
 
     // The invoice window's print and CSV images: the print dialog, then a PDF named after the invoice;
     // the CSV file on the desktop after the question. Both are opened.
     void invoiceImages()
     {
-        Form2 &f = *m_form->form2;
-        f.Combo1->setCurrentIndex(10);
+        InvoiceWindow &f = *m_form->invoiceWindow;
+        f.closingMonthCombo->setCurrentIndex(10);
         f.show();
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
@@ -252,7 +252,7 @@ private slots:
 
         // Each of the three images shows the window's one highlight over itself.
         for (Command command : {Command::Print, Command::ExportCsv, Command::MakeReceipt}) {
-            CommandButton *image = f.Image1.at(command);
+            CommandButton *image = f.commandButtons.at(command);
             const QPointF at = image->rect().center();
             QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(image, &move);
@@ -261,18 +261,18 @@ private slots:
             QCOMPARE(f.hover()->mask(HoverArea::Toolbar)->geometry(), image->geometry());
         }
         QTimer::singleShot(0, [] {
-            auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<PrinterDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QVERIFY(!dialog->TextPrt->isEnabled()); // the copies box is disabled
-            dialog->CommandPrt[0]->click();
+            QVERIFY(!dialog->copiesEdit->isEnabled()); // the copies box is disabled
+            dialog->startCancelButtons[0]->click();
         });
-        CommandButton *print = f.Image1.at(Command::Print);
+        CommandButton *print = f.commandButtons.at(Command::Print);
         QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
         QVERIFY2(QFileInfo::exists(base + u".pdf"_s), qPrintable(base));
         QCOMPARE(shell.calls.size(), 1);
 
         m_prompt.answers = {PromptAnswer::Yes};
-        CommandButton *csv = f.Image1.at(Command::ExportCsv);
+        CommandButton *csv = f.commandButtons.at(Command::ExportCsv);
         QTest::mouseClick(csv, Qt::LeftButton, Qt::NoModifier, csv->rect().center());
         QVERIFY(QFileInfo::exists(base + u".csv"_s));
         QCOMPARE(shell.calls.size(), 2);
@@ -284,20 +284,20 @@ private slots:
     // of both rates (without the carried amount), "<month>締分" and the totals rows.
     void receiptFromInvoice()
     {
-        Form2 &f = *m_form->form2;
+        InvoiceWindow &f = *m_form->invoiceWindow;
         bool checked = false;
         QTimer::singleShot(0, [&] {
-            auto *receipt = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+            auto *receipt = qobject_cast<ReceiptWindow *>(QApplication::activeModalWidget());
             QVERIFY(receipt);
-            QCOMPARE(receipt->Text1[3]->text(), f.Text1[3]->text());
-            QCOMPARE(receipt->Text1[8]->text(), u"発行元商会"_s);
+            QCOMPARE(receipt->partyLineEdits[3]->text(), f.partyLineEdits[3]->text());
+            QCOMPARE(receipt->partyLineEdits[8]->text(), u"発行元商会"_s);
             QCOMPARE(receipt->amountEdit->text(), u"3,840"_s);
-            QCOMPARE(receipt->provisoEdit->text(), f.Combo1->currentText() + u"締分"_s);
-            QCOMPARE(receipt->LabelGoukei[2]->text(), f.LabelGoukei[2]->text());
+            QCOMPARE(receipt->provisoEdit->text(), f.closingMonthCombo->currentText() + u"締分"_s);
+            QCOMPARE(receipt->grossFields[2]->text(), f.grossFields[2]->text());
             checked = true;
             receipt->close();
         });
-        CommandButton *image = f.Image1.at(Command::MakeReceipt);
+        CommandButton *image = f.commandButtons.at(Command::MakeReceipt);
         QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
         QVERIFY(checked);
     }
@@ -315,13 +315,13 @@ private:
     {
         QStringList out;
         for (std::size_t r = 0; r < 3; ++r)
-            out << panel.LabelShoukeiGD[r]->text() << panel.LabelZeikinGD[r]->text() << panel.LabelGoukeiGD[r]->text();
+            out << panel.baseFields[r]->text() << panel.taxFields[r]->text() << panel.grossFields[r]->text();
         return out;
     }
 
     ScriptedPrompt m_prompt;
     std::unique_ptr<PromptGuard> m_guard;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 PELMO_TEST_MAIN(TestBillingUi)

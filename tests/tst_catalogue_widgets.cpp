@@ -1,10 +1,10 @@
 #include "TestHome.h"
 
-#include "app/Form1.h"
-#include "app/FormPrt.h"
-#include "app/SettingsPanel.h"
-#include "app/SlipSheet.h"
-#include "app/ToolbarBand.h"
+#include "app/shell/MainWindow.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/slip/SlipSheet.h"
+#include "app/shell/ToolbarBand.h"
 #include "app/catalogue/CatalogueCommands.h"
 #include "app/catalogue/CatalogueFrame.h"
 #include "app/catalogue/ProductPicker.h"
@@ -81,63 +81,63 @@ private slots:
 
     void registerOneAfterAnother()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         CatalogueFrame &f = *form->catalogue->frame;
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->runCommand(Command::OpenSettings);
         QVERIFY(!form->catalogue->catalogueChanged());
-        QVERIFY(f.File1->hasFocus());
-        QCOMPARE(f.File1->count(), 1000);
+        QVERIFY(f.slotList->hasFocus());
+        QCOMPARE(f.slotList->count(), 1000);
 
         // Nothing selected: the warning, nothing written.
-        f.File1->setCurrentRow(-1);
-        f.Command1->click();
+        f.slotList->setCurrentRow(-1);
+        f.registerButton->click();
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("登録"));
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("登録する商品Noをクリックしてから下さい"));
 
-        f.File1->setCurrentRow(41);
-        QCOMPARE(f.TextTouroku[2]->text(), QStringLiteral("041"));
-        QCOMPARE(f.TextTouroku[1]->text(), QStringLiteral("0"));
-        f.TextTouroku[0]->setText(QStringLiteral("A/B"));
-        f.TextTouroku[1]->setText(QStringLiteral("1,200"));
-        f.CheckTourokuZei->setChecked(true);
-        f.Command1->click();
+        f.slotList->setCurrentRow(41);
+        QCOMPARE(f.productFieldEdits[2]->text(), QStringLiteral("041"));
+        QCOMPARE(f.productFieldEdits[1]->text(), QStringLiteral("0"));
+        f.productFieldEdits[0]->setText(QStringLiteral("A/B"));
+        f.productFieldEdits[1]->setText(QStringLiteral("1,200"));
+        f.reducedRateBox->setChecked(true);
+        f.registerButton->click();
         QVERIFY(form->catalogue->catalogueChanged());
         QVERIFY(QFile::exists(catalogueFile(QStringLiteral("041Ａ／Ｂ※"))));
-        QCOMPARE(f.File1->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
+        QCOMPARE(f.slotList->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
         // The selection moved on to slot 42, shown in the fields, the focus on the name.
-        QCOMPARE(f.File1->currentRow(), 42);
-        QCOMPARE(f.TextTouroku[2]->text(), QStringLiteral("042"));
-        QVERIFY(!f.CheckTourokuZei->isChecked());
-        QVERIFY(f.TextTouroku[0]->hasFocus());
+        QCOMPARE(f.slotList->currentRow(), 42);
+        QCOMPARE(f.productFieldEdits[2]->text(), QStringLiteral("042"));
+        QVERIFY(!f.reducedRateBox->isChecked());
+        QVERIFY(f.productFieldEdits[0]->hasFocus());
         // A field that gets the focus selects its whole text.
-        f.TextTouroku[1]->setFocus();
-        QTRY_COMPARE(f.TextTouroku[1]->selectedText(), QStringLiteral("0"));
+        f.productFieldEdits[1]->setFocus();
+        QTRY_COMPARE(f.productFieldEdits[1]->selectedText(), QStringLiteral("0"));
 
         // The last slot keeps selection and focus.
-        f.File1->setCurrentRow(999);
-        f.TextTouroku[3]->setFocus();
-        f.TextTouroku[0]->setText(QStringLiteral("最後"));
-        f.Command1->click();
-        QCOMPARE(f.File1->currentRow(), 999);
-        QVERIFY(f.TextTouroku[3]->hasFocus());
+        f.slotList->setCurrentRow(999);
+        f.productFieldEdits[3]->setFocus();
+        f.productFieldEdits[0]->setText(QStringLiteral("最後"));
+        f.registerButton->click();
+        QCOMPARE(f.slotList->currentRow(), 999);
+        QVERIFY(f.productFieldEdits[3]->hasFocus());
 
         // Back on slot 41 the registered product shows with its mark as the box.
-        f.File1->setCurrentRow(41);
-        QCOMPARE(f.TextTouroku[0]->text(), QStringLiteral("Ａ／Ｂ"));
-        QCOMPARE(f.TextTouroku[1]->text(), QStringLiteral("1"));
-        QVERIFY(f.CheckTourokuZei->isChecked());
+        f.slotList->setCurrentRow(41);
+        QCOMPARE(f.productFieldEdits[0]->text(), QStringLiteral("Ａ／Ｂ"));
+        QCOMPARE(f.productFieldEdits[1]->text(), QStringLiteral("1"));
+        QVERIFY(f.reducedRateBox->isChecked());
 
         // The picker still shows the catalogue as it was; closing the panel tells and re-reads it.
-        QCOMPARE(form->catalogue->picker->File2->item(41)->text(), QStringLiteral("041"));
+        QCOMPARE(form->catalogue->picker->pickerList->item(41)->text(), QStringLiteral("041"));
         m_prompt.messages.clear();
         form->runCommand(Command::CloseSettings);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("商品設定を保存します\n時間がかかる場合があります"));
-        QCOMPARE(form->catalogue->picker->File2->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
+        QCOMPARE(form->catalogue->picker->pickerList->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
         QVERIFY(!form->catalogue->catalogueChanged());
         // Closing again without a registration says nothing.
         form->runCommand(Command::OpenSettings);
@@ -147,31 +147,31 @@ private slots:
 
     void failedRegistrationTold()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         CatalogueFrame &f = *form->catalogue->frame;
         form->runCommand(Command::OpenSettings);
-        f.File1->setCurrentRow(5);
-        f.TextTouroku[0]->setText(QStringLiteral("緑茶"));
-        f.Command1->click();
-        f.File1->setCurrentRow(5);
-        f.TextTouroku[0]->setText(QString(120, u'茶'));
-        f.Command1->click();
+        f.slotList->setCurrentRow(5);
+        f.productFieldEdits[0]->setText(QStringLiteral("緑茶"));
+        f.registerButton->click();
+        f.slotList->setCurrentRow(5);
+        f.productFieldEdits[0]->setText(QString(120, u'茶'));
+        f.registerButton->click();
         QCOMPARE(m_prompt.messages.size(), 1);
         QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("登録できませんでした")));
-        QCOMPARE(f.File1->item(5)->text(), QStringLiteral("005緑茶"));
-        QCOMPARE(f.File1->currentRow(), 5);
+        QCOMPARE(f.slotList->item(5)->text(), QStringLiteral("005緑茶"));
+        QCOMPARE(f.slotList->currentRow(), 5);
     }
 
     void f5ChecksTheFolder()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         QVERIFY(QFile::remove(catalogueFile(QStringLiteral("345"))));
         CatalogueFrame &f = *form->catalogue->frame;
         form->runCommand(Command::OpenSettings);
         m_prompt.answers = {PromptAnswer::Yes};
-        QTest::keyClick(f.File1, Qt::Key_F5);
+        QTest::keyClick(f.slotList, Qt::Key_F5);
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("登録商品リストを検査しますか？"));
         QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::YesNo);
@@ -181,7 +181,7 @@ private slots:
 
     void pickerFillsRows()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         QVERIFY(QFile::remove(catalogueFile(QStringLiteral("013"))));
         QFile marked(catalogueFile(QStringLiteral("013煎茶※")));
@@ -191,99 +191,99 @@ private slots:
         form->catalogue->picker->PointPickerAtCatalogue(form->catalogue->catalogue());
         ProductPicker &p = *form->catalogue->picker;
         SlipEditor &editor = form->editor();
-        SlipSheet &sheet = *form->Picture1;
+        SlipSheet &sheet = *form->slipSheet;
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
         editor.setSlipDate(QStringLiteral("2019/10/01"));
         editor.setProductName(0, QStringLiteral("013お茶"));
-        sheet.TextHinmei[0]->setFocus();
+        sheet.productNameEdits[0]->setFocus();
         // Up opens the list below row 0 with slot 13 preselected.
-        QTest::keyClick(sheet.TextHinmei[0], Qt::Key_Up);
-        QVERIFY(p.File2->isVisible());
-        QCOMPARE(p.File2->currentRow(), 13);
-        QVERIFY(p.File2->y() > sheet.TextHinmei[0]->y());
+        QTest::keyClick(sheet.productNameEdits[0], Qt::Key_Up);
+        QVERIFY(p.pickerList->isVisible());
+        QCOMPARE(p.pickerList->currentRow(), 13);
+        QVERIFY(p.pickerList->y() > sheet.productNameEdits[0]->y());
         QVERIFY(form->grab().save(shot(QStringLiteral("picker-open.png"))));
         // Esc goes back to the name and leaves the row alone.
-        QTest::keyClick(p.File2, Qt::Key_Escape);
-        QVERIFY(!p.File2->isVisible());
-        QVERIFY(sheet.TextHinmei[0]->hasFocus());
+        QTest::keyClick(p.pickerList, Qt::Key_Escape);
+        QVERIFY(!p.pickerList->isVisible());
+        QVERIFY(sheet.productNameEdits[0]->hasFocus());
         QCOMPARE(editor.document().row(0).UnitPrice, QString());
         // The list hides when it loses the focus.
-        p.CommandHinmei[0]->click();
-        QVERIFY(p.File2->isVisible());
-        sheet.TextDay->setFocus();
-        QVERIFY(!p.File2->isVisible());
+        p.pickerButtons[0]->click();
+        QVERIFY(p.pickerList->isVisible());
+        sheet.slipDateEdit->setFocus();
+        QVERIFY(!p.pickerList->isVisible());
 
         // Enter picks: name, price, remarks, the mark by the date; the focus on the quantity.
-        p.CommandHinmei[0]->click();
-        QTest::keyClick(p.File2, Qt::Key_Return);
+        p.pickerButtons[0]->click();
+        QTest::keyClick(p.pickerList, Qt::Key_Return);
         QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("013煎茶"));
         QCOMPARE(editor.document().row(0).UnitPrice, QStringLiteral("120"));
         QCOMPARE(editor.document().row(0).Remarks, QStringLiteral("急須付"));
         QCOMPARE(editor.document().row(0).ReducedRate, 1);
-        QVERIFY(sheet.TextSuu[0]->hasFocus());
-        QVERIFY(!p.File2->isVisible());
+        QVERIFY(sheet.quantityEdits[0]->hasFocus());
+        QVERIFY(!p.pickerList->isVisible());
 
         // Typing the number and leaving the field calls the product up; Check1 drops the number.
-        form->PictureOption->Check1->setChecked(true);
+        form->settingsPanel->omitProductNumberBox->setChecked(true);
         editor.setSlipDate(QStringLiteral("2019/09/30"));
-        sheet.TextHinmei[1]->setFocus();
-        QTest::keyClicks(sheet.TextHinmei[1], QStringLiteral("013"));
-        sheet.TextBikou[1]->setFocus();
+        sheet.productNameEdits[1]->setFocus();
+        QTest::keyClicks(sheet.productNameEdits[1], QStringLiteral("013"));
+        sheet.remarksEdits[1]->setFocus();
         QCOMPARE(editor.document().row(1).ProductName, QStringLiteral("煎茶"));
         QCOMPARE(editor.document().row(1).ReducedRate, 0);
-        QVERIFY(sheet.TextSuu[1]->hasFocus());
+        QVERIFY(sheet.quantityEdits[1]->hasFocus());
         // Four characters call nothing.
-        sheet.TextHinmei[2]->setFocus();
-        QTest::keyClicks(sheet.TextHinmei[2], QStringLiteral("1000"));
-        sheet.TextBikou[2]->setFocus();
+        sheet.productNameEdits[2]->setFocus();
+        QTest::keyClicks(sheet.productNameEdits[2], QStringLiteral("1000"));
+        sheet.remarksEdits[2]->setFocus();
         QCOMPARE(editor.document().row(2).ProductName, QStringLiteral("1000"));
         QCOMPARE(editor.document().row(2).UnitPrice, QString());
     }
 
     void lastRowOpensAboveAndScrolls()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->resize(form->width(), 500);
-        form->PictureV0->OptionEx[1]->click();
+        form->toolbar->rowLayoutButtons[1]->click();
         form->LayOutWindow();
-        QVERIFY(form->VScroll1->isVisible());
+        QVERIFY(form->sheetScrollBar->isVisible());
         ProductPicker &p = *form->catalogue->picker;
-        SlipSheet &sheet = *form->Picture1;
+        SlipSheet &sheet = *form->slipSheet;
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        sheet.TextHinmei[27]->setFocus();
-        QCOMPARE(form->VScroll1->value(), form->VScroll1->maximum());
-        p.CommandHinmei[27]->click();
-        QVERIFY(p.File2->isVisible());
-        QVERIFY(p.File2->y() + p.File2->height() <= sheet.TextHinmei[27]->y() + 1);
-        p.CommandHinmei[27]->click();
-        QVERIFY(!p.File2->isVisible());
+        sheet.productNameEdits[27]->setFocus();
+        QCOMPARE(form->sheetScrollBar->value(), form->sheetScrollBar->maximum());
+        p.pickerButtons[27]->click();
+        QVERIFY(p.pickerList->isVisible());
+        QVERIFY(p.pickerList->y() + p.pickerList->height() <= sheet.productNameEdits[27]->y() + 1);
+        p.pickerButtons[27]->click();
+        QVERIFY(!p.pickerList->isVisible());
         // Going back up to row 0 brings it into the band below the toolbar.
-        sheet.TextHinmei[0]->setFocus();
-        QVERIFY(sheet.y() + sheet.TextHinmei[0]->y() >= form->PictureV0->height() - 1);
+        sheet.productNameEdits[0]->setFocus();
+        QVERIFY(sheet.y() + sheet.productNameEdits[0]->y() >= form->toolbar->height() - 1);
     }
 
     void exportAsksAndOpens()
     {
         RecordingShell shell;
         ShellGuard guard(&shell);
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->editor().setSlipDate(QStringLiteral("2019/10/01"));
         const QString path = desktop() + QStringLiteral("/191001 登録商品リスト.csv");
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
-        form->catalogue->frame->Command3->click();
+        form->catalogue->frame->csvButton->click();
         QVERIFY(QFile::exists(path));
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("CSV出力"));
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("デスクトップにファイル名を 191001 登録商品リスト.csv として出力します"));
         QCOMPARE(shell.calls.size(), 1);
         QCOMPARE(shell.calls[0].target, path);
         // The second time asks about overwriting; No leaves it.
-        form->catalogue->frame->Command3->click();
+        form->catalogue->frame->csvButton->click();
         QVERIFY(m_prompt.messages[1].text.endsWith(
             QStringLiteral("\nすでに 191001 登録商品リスト.csv は出力されています。上書きしますか？")));
         QCOMPARE(shell.calls.size(), 1);
@@ -291,7 +291,7 @@ private slots:
 
     void dropImportsAndTells()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         const QString path = QDir::homePath() + QStringLiteral("/in.csv");
         QFile in(path);
@@ -301,7 +301,7 @@ private slots:
         in.close();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        QWidget *button = form->catalogue->frame->Command3;
+        QWidget *button = form->catalogue->frame->csvButton;
         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(button, &enter);
         QVERIFY(enter.isAccepted());
@@ -315,8 +315,8 @@ private slots:
                                 "3行目: 商品No「1000」は000～999の範囲外です\n"
                                 "4行目: 商品Noの欄「合計」が番号ではありません"));
         QCOMPARE(m_prompt.messages[1].icon, PromptIcon::Exclamation);
-        QCOMPARE(form->catalogue->frame->File1->item(7)->text(), QStringLiteral("007緑茶"));
-        QCOMPARE(form->catalogue->frame->File1->item(0)->text(), QStringLiteral("000"));
+        QCOMPARE(form->catalogue->frame->slotList->item(7)->text(), QStringLiteral("007緑茶"));
+        QCOMPARE(form->catalogue->frame->slotList->item(0)->text(), QStringLiteral("000"));
         QVERIFY(form->catalogue->catalogueChanged());
     }
 
@@ -324,17 +324,17 @@ private slots:
     {
         RecordingShell shell;
         ShellGuard guard(&shell);
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         const QString pdf = desktop() + QStringLiteral("/登録商品リスト.pdf");
         QFile::remove(pdf);
         // Cancel prints nothing; No prints the visible page after the print dialog.
         m_prompt.answers = {PromptAnswer::Cancel};
-        form->catalogue->frame->Command2->click();
+        form->catalogue->frame->printButton->click();
         QVERIFY(!QFile::exists(pdf));
         m_prompt.answers = {PromptAnswer::No};
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
-        form->catalogue->frame->Command2->click();
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
+        form->catalogue->frame->printButton->click();
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(m_prompt.messages[1].title, QStringLiteral("リスト印刷"));
         QProcess info;
@@ -352,16 +352,16 @@ private slots:
         writeLegacyPairs({{3, QStringLiteral("緑茶"), QStringLiteral("150")}});
 
         {
-            auto form = startForm();
+            auto form = startWindow();
             QVERIFY(form);
-            QCOMPARE(form->catalogue->frame->File1->item(3)->text(), QStringLiteral("003緑茶"));
-            QCOMPARE(form->catalogue->picker->File2->item(3)->text(), QStringLiteral("003緑茶"));
+            QCOMPARE(form->catalogue->frame->slotList->item(3)->text(), QStringLiteral("003緑茶"));
+            QCOMPARE(form->catalogue->picker->pickerList->item(3)->text(), QStringLiteral("003緑茶"));
             form->close();
         }
         {
-            auto form = startForm();
+            auto form = startWindow();
             QVERIFY(form);
-            QCOMPARE(form->catalogue->frame->File1->item(3)->text(), QStringLiteral("003緑茶"));
+            QCOMPARE(form->catalogue->frame->slotList->item(3)->text(), QStringLiteral("003緑茶"));
             form->close();
         }
         QVERIFY(m_prompt.messages.isEmpty()); // it kept its number: nothing to tell
@@ -379,9 +379,9 @@ private slots:
         writeLegacyPairs({{5, QStringLiteral("1号品"), QStringLiteral("500")},
                           {7, QStringLiteral("番茶"), QStringLiteral("90")}});
         {
-            auto form = startForm();
+            auto form = startWindow();
             QVERIFY(form);
-            QListWidget *list = form->catalogue->frame->File1;
+            QListWidget *list = form->catalogue->frame->slotList;
             QCOMPARE(list->item(5)->text(), QStringLiteral("0051号品"));
             QCOMPARE(list->item(51)->text(), QStringLiteral("051あんこ"));
             QCOMPARE(list->item(7)->text(), QStringLiteral("007煎茶"));
@@ -391,12 +391,12 @@ private slots:
                      qPrintable(m_prompt.messages[0].text));
             // Typing the moved product's number calls it up.
             SlipEditor &editor = form->editor();
-            SlipSheet &sheet = *form->Picture1;
+            SlipSheet &sheet = *form->slipSheet;
             form->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(form.get()));
-            sheet.TextHinmei[0]->setFocus();
-            QTest::keyClicks(sheet.TextHinmei[0], QStringLiteral("000"));
-            sheet.TextBikou[0]->setFocus();
+            sheet.productNameEdits[0]->setFocus();
+            QTest::keyClicks(sheet.productNameEdits[0], QStringLiteral("000"));
+            sheet.remarksEdits[0]->setFocus();
             QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("000番茶"));
             QCOMPARE(editor.document().row(0).UnitPrice, QStringLiteral("90"));
             editor.NewSlip();
@@ -404,10 +404,10 @@ private slots:
             form->close();
         }
         {
-            auto form = startForm();
+            auto form = startWindow();
             QVERIFY(form);
-            QCOMPARE(form->catalogue->frame->File1->item(51)->text(), QStringLiteral("051あんこ"));
-            QCOMPARE(form->catalogue->frame->File1->item(5)->text(), QStringLiteral("0051号品"));
+            QCOMPARE(form->catalogue->frame->slotList->item(51)->text(), QStringLiteral("051あんこ"));
+            QCOMPARE(form->catalogue->frame->slotList->item(5)->text(), QStringLiteral("0051号品"));
             QCOMPARE(QDir(CatalogueFolder(DataRoot())).entryList(QDir::Files).size(), ProductSlotCount);
             form->close();
         }
@@ -416,10 +416,10 @@ private slots:
 
     void screenshotOfSettingsFrame()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->runCommand(Command::OpenSettings);
-        form->catalogue->frame->File1->setCurrentRow(7);
+        form->catalogue->frame->slotList->setCurrentRow(7);
         QVERIFY(form->grab().save(shot(QStringLiteral("settings-frame.png"))));
     }
 
@@ -443,9 +443,9 @@ private:
         file.close();
     }
 
-    std::unique_ptr<Form1> startForm()
+    std::unique_ptr<MainWindow> startWindow()
     {
-        auto form = std::make_unique<Form1>();
+        auto form = std::make_unique<MainWindow>();
         if (!form->Load())
             return nullptr;
         form->show();

@@ -6,9 +6,9 @@
 
 #include "addressbook/AddressBook.h"
 #include "addressbook/CompanionFiles.h"
-#include "app/Form1.h"
-#include "app/FormPrt.h"
-#include "app/SlipSheet.h"
+#include "app/shell/MainWindow.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/slip/SlipSheet.h"
 #include "app/exchange/CompanionExchange.h"
 #include "app/exchange/CompanionLauncher.h"
 #include "companions/addressbook/AddressBookWindow.h"
@@ -119,7 +119,7 @@ class CompanionAppsTest : public QObject
     std::unique_ptr<PromptGuard> m_guard;
     std::unique_ptr<StartingShell> m_shell;
     std::unique_ptr<ShellGuard> m_shellGuard;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     std::unique_ptr<AddressBookWindow> m_book;
 
     QString root() const { return DataRoot(); }
@@ -137,9 +137,9 @@ class CompanionAppsTest : public QObject
         return *m_book;
     }
 
-    Form1 &startForm(const QStringList &arguments = {})
+    MainWindow &startWindow(const QStringList &arguments = {})
     {
-        m_form = std::make_unique<Form1>(arguments);
+        m_form = std::make_unique<MainWindow>(arguments);
         if (!m_form->Load()) qFatal("the main window did not load");
         m_form->show();
         return *m_form;
@@ -390,7 +390,7 @@ private slots:
 
     void addressHandedToTheRunningSlipProgram()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         AddressBookWindow &window = openBook({entry(QStringLiteral("梅田商店"), QStringLiteral("うめだ"), QStringLiteral("御中"))});
         QFile::remove(exchange(ExchangeFiles::AddressVersionMarker(0)));
         click(&window, "toSlipButton");
@@ -432,7 +432,7 @@ private slots:
 
     void slipCustomerTakenIntoTheBook()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         form.editor().setPartyLine(0, QStringLiteral("100-0001"));
         form.editor().setPartyLine(1, QStringLiteral("東京都千代田区千代田1-1"));
         form.editor().setPartyLine(3, QStringLiteral("伝票の客"));
@@ -469,7 +469,7 @@ private slots:
 
     void groupPrintedOneSlipPerMemberInItsOrder()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         AddressBookWindow &window = openBook({entry(QStringLiteral("会員あ"), QStringLiteral("あ")),
                                               entry(QStringLiteral("会員い"), QStringLiteral("い")),
                                               entry(QStringLiteral("会員う"), QStringLiteral("う"))});
@@ -500,7 +500,7 @@ private slots:
         form.editor().setUnitPrice(0, QStringLiteral("5000"));
         QCOMPARE(ReadTextLines(exchange(ExchangeFiles::AddNList())).lines, GroupEntries(groups->currentGroup()->folder));
 
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         form.runCommand(Command::StartGroupPrint);
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                                 .filePath(QStringLiteral("Gro1.pdf"));
@@ -528,7 +528,7 @@ private slots:
 
     void postalSearchAnswersTheSlipProgram()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         // The slip's postal-code image starts the built search with its caption and the code.
         form.editor().setPartyLine(0, QStringLiteral("1000001"));
         form.companions->StartZipfin(Qt::LeftButton);

@@ -5,15 +5,15 @@
 #include "BatchRun.h"
 #include "TestHome.h"
 
-#include "app/ContinuousBand.h"
-#include "app/Form1.h"
+#include "app/exchange/GroupPrintBand.h"
+#include "app/shell/MainWindow.h"
 #include "app/settings/SettingsModel.h"
 #include "app/shell/CommandTable.h"
-#include "app/FormPrt.h"
-#include "app/GroupLists.h"
-#include "app/CommandButton.h"
-#include "app/SettingsPanel.h"
-#include "app/SlipSheet.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/exchange/GroupLists.h"
+#include "app/shell/CommandButton.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/slip/SlipSheet.h"
 #include "app/exchange/CompanionExchange.h"
 #include "app/exchange/CompanionLauncher.h"
 #include "core/Clock.h"
@@ -150,7 +150,7 @@ private slots:
         qputenv("PELMO_STANDIN_GROUP", "3");
         qputenv("PELMO_STANDIN_HONORIFIC", honorificLine.toUtf8());
         QFile::remove(exchange(QStringLiteral("standin-corvid.sys")));
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         form.editor().setPartyLine(3, QStringLiteral("山田商店"));
         form.editor().setSlipNumber(QStringLiteral("12"));
         m_prompt.defaultAnswer = PromptAnswer::No; // the typed slip is not to be saved
@@ -165,17 +165,17 @@ private slots:
             QTRY_COMPARE(form.editor().document().Party[3], QStringLiteral("見本商事"));
             QCOMPARE(form.editor().document().Party[1], QStringLiteral("東京都千代田区千代田1,2"));
             QCOMPARE(form.editor().document().Honorific, honorific);
-            QVERIFY(!form.PictureComR->isVisible());
-            QVERIFY(form.Picture1->Text1[3]->isVisible());
+            QVERIFY(!form.groupPrintBand->isVisible());
+            QVERIFY(form.slipSheet->partyLineEdits[3]->isVisible());
         } else {
             QTRY_VERIFY(form.companions->continuousPrintMode());
-            QVERIFY(form.PictureComR->isVisible());
-            QVERIFY(!form.Picture1->Text1[3]->isVisible());
+            QVERIFY(form.groupPrintBand->isVisible());
+            QVERIFY(!form.slipSheet->partyLineEdits[3]->isVisible());
             QCOMPARE(form.editor().document().Party[3], QString()); // emptied for the members
             QCOMPARE(form.editor().document().Honorific, honorific);
-            QCOMPARE(form.groupLists->FileG->count(), 3);
-            QCOMPARE(form.groupLists->ListNarabi->count(), mode == 2 ? 3 : 0);
-            if (mode == 2) QCOMPARE(form.groupLists->ListNarabi->item(0)->text(), QStringLiteral("■c"));
+            QCOMPARE(form.groupLists->memberList->count(), 3);
+            QCOMPARE(form.groupLists->sentOrderList->count(), mode == 2 ? 3 : 0);
+            if (mode == 2) QCOMPARE(form.groupLists->sentOrderList->item(0)->text(), QStringLiteral("■c"));
         }
         QCOMPARE(bytesOf(exchange(QStringLiteral("standin-corvid.sys"))), cp932Lines(sent));
         for (const ScriptedPrompt::Message &m : m_prompt.messages)
@@ -186,7 +186,7 @@ private slots:
     // saving it, twice in a row too; the rows stay. The parcel import replaces the slip and asks first.
     void onlyAReplacingHandOverAsksToSave()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         SlipEditor &editor = form.editor();
         editor.setProductName(0, QStringLiteral("煎茶"));
         editor.setQuantity(0, QStringLiteral("2"));
@@ -241,7 +241,7 @@ private slots:
         // No window is there yet: the companion writes its files and starts the program with "Parvex".
         QCOMPARE(QProcess::execute(QStringLiteral(PELMO_STANDIN), {QStringLiteral("--as=parcel")}), 1);
         {
-            Form1 &form = startForm({QStringLiteral("Parvex")});
+            MainWindow &form = startWindow({QStringLiteral("Parvex")});
             QCOMPARE(form.editor().document().row(6).UnitPrice, shipping);
             QCOMPARE(form.editor().document().SlipDate, date);
             QCOMPARE(form.ExpectedTotal, 4400);
@@ -249,7 +249,7 @@ private slots:
         }
         m_form.reset();
         // With the window open it sends Shift+F11.
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         QProcess parcel;
         parcel.start(QStringLiteral(PELMO_STANDIN), {QStringLiteral("--as=parcel")});
         QTRY_COMPARE(form.editor().document().row(6).UnitPrice, shipping);
@@ -261,7 +261,7 @@ private slots:
 
     void keyMessageReceivedTwiceActsTwice()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
                                   {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
         const QString sendkey = QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-sendkey");
@@ -314,7 +314,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(bytes);
         out.close();
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         const QString date = form.editor().document().SlipDate;
         form.companions->KeyDown(key, 1);
         QCOMPARE(m_prompt.messages.size(), 1);
@@ -333,7 +333,7 @@ private slots:
 
     void postalCodeWithShiftTakesTheLastResult()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
                                   {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
         form.editor().setPartyLine(1, QStringLiteral("東京都千代田区1-1")); // longer: Shift+F9 would ask
@@ -346,7 +346,7 @@ private slots:
 
     void accountingAndTransferAndPostalCode()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         SlipEditor &editor = form.editor();
         editor.setPartyLine(3, QStringLiteral("山田商店"));
         editor.setPartyLine(0, QStringLiteral("1000001"));
@@ -385,7 +385,7 @@ private slots:
 
     void companionThatNeverAnswers()
     {
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         qputenv("PELMO_STANDIN_SILENT", "1");
         SetCompanionWaitLimit(1500);
         QElapsedTimer clock;
@@ -403,7 +403,7 @@ private slots:
     {
         // The window is there at once; handling the message takes 7 seconds, longer than the time a window
         // has to appear. That is no failure: nothing is told, and the message went over once.
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         qputenv("PELMO_STANDIN_HANDLING_MS", "7000");
         const QString received = exchange(QStringLiteral("standin-ledra-received.txt"));
         QFile::remove(received);
@@ -443,7 +443,7 @@ private slots:
         const QString installed = dataPaths().ProgramFolder;
         dataPaths().ProgramFolder = QDir::homePath() + QStringLiteral("/empty-program");
         QDir().mkpath(dataPaths().ProgramFolder);
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         m_prompt.answers = {PromptAnswer::Yes};
         form.runCommand(command);
         dataPaths().ProgramFolder = installed;
@@ -463,10 +463,10 @@ private slots:
                                    QStringLiteral("2"), QStringLiteral("3"), QString(), QStringLiteral("4"),
                                    QString(), QStringLiteral("5"), QStringLiteral("[TextEnd]"),
                                    QStringLiteral("-")}));
-        Form1 &form = startForm({QStringLiteral("qapp5")});
+        MainWindow &form = startWindow({QStringLiteral("qapp5")});
         QVERIFY(m_prompt.messages.isEmpty()); // nothing asked about the slip at start-up
         QVERIFY(form.companions->continuousPrintMode());
-        QCOMPARE(form.groupLists->FileG->count(), 2);
+        QCOMPARE(form.groupLists->memberList->count(), 2);
         QCOMPARE(form.editor().document().Party[3], QString());
         QCOMPARE(form.editor().document().Honorific, QString());
         QVERIFY(!form.editor().isModified());
@@ -477,7 +477,7 @@ private slots:
         const QString marker = exchange(ExchangeFiles::AddressVersionMarker(0));
         QVERIFY(QFile::rename(marker, marker + QStringLiteral(".away")));
         m_prompt.answers = {PromptAnswer::No};
-        Form1 form({QStringLiteral("qapp5")});
+        MainWindow form({QStringLiteral("qapp5")});
         const bool loaded = form.Load();
         QVERIFY(QFile::rename(marker + QStringLiteral(".away"), marker));
         QVERIFY(!loaded);
@@ -508,13 +508,13 @@ private slots:
         for (const QString &entry :
              QStringList{QStringLiteral("■a"), QStringLiteral("■b"), QStringLiteral("■c")})
             writeMember(group, entry, QStringLiteral("会員") + entry.right(1));
-        Form1 &form = enterGroup(group, mode, order);
+        MainWindow &form = enterGroup(group, mode, order);
         form.editor().setSlipNumber(QStringLiteral("7"));
         form.editor().setProductName(0, QStringLiteral("年会費"));
         form.editor().setQuantity(0, QStringLiteral("1"));
         form.editor().setUnitPrice(0, QStringLiteral("5000"));
 
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         form.runCommand(Command::StartGroupPrint);
 
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
@@ -540,11 +540,11 @@ private slots:
     {
         writeMember(50, QStringLiteral("■a"), QStringLiteral("組合員a"));
         writeMember(50, QStringLiteral("■b"), QStringLiteral("組合員b"));
-        Form1 &form = enterGroup(50, 1, {});
-        SettingsPanel &panel = *form.PictureOption;
+        MainWindow &form = enterGroup(50, 1, {});
+        SettingsPanel &panel = *form.settingsPanel;
         form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
-        QVERIFY(panel.CheckTekikaku->isChecked());
-        panel.CheckDenshi->setChecked(true);
+        QVERIFY(panel.checkQualifiedBox->isChecked());
+        panel.keepPdfsBox->setChecked(true);
         form.editor().setSlipNumber(QStringLiteral("7"));
         form.editor().setProductName(0, QStringLiteral("年会費"));
         form.editor().setQuantity(0, QStringLiteral("1"));
@@ -554,7 +554,7 @@ private slots:
 
         // No issuer name: one question for the run; 戻る prints and keeps nothing.
         m_prompt.answers = {PromptAnswer::No};
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         form.runCommand(Command::StartGroupPrint);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::PrintOrBack);
@@ -564,7 +564,7 @@ private slots:
 
         // 印刷する: two sheets, and two archived PDFs of one slip each.
         m_prompt.answers = {PromptAnswer::Yes};
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         form.runCommand(Command::StartGroupPrint);
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(pdfPages(pdf), 2);
@@ -587,11 +587,11 @@ private slots:
     void keyMessageDuringARunWaitsForItsEnd()
     {
         writeMember(40, QStringLiteral("■a"), QStringLiteral("会員a"));
-        Form1 &form = enterGroup(40, 1, {});
+        MainWindow &form = enterGroup(40, 1, {});
         QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()), {QStringLiteral("999-9999"), QString()}));
         whenModal([&form](QWidget *w) {
             form.companions->ReceiveKeyMessage(QStringLiteral("120_1")); // arrives while the dialog is open
-            static_cast<FormPrt *>(w)->CommandPrt[0]->click();
+            static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click();
         });
         form.runCommand(Command::StartGroupPrint);
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
@@ -612,10 +612,10 @@ private slots:
         QDir().mkpath(SlipFilePath(
             SlipFolder(DataRoot()),
             SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("000002"), QStringLiteral("会員b"))));
-        Form1 &form = enterGroup(20, 1, {});
+        MainWindow &form = enterGroup(20, 1, {});
         m_prompt.defaultAnswer = PromptAnswer::Yes; // replace it
         form.editor().setSlipNumber(QStringLiteral("1"));
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         form.runCommand(Command::StartGroupPrint);
 
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
@@ -640,18 +640,18 @@ private slots:
                                   {QStringLiteral("1"), QStringLiteral("/../Gro5"), QString(), QString(),
                                    QString(), QString(), QString(), QString(), QString(),
                                    QStringLiteral("[TextEnd]")}));
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         form.companions->KeyDown(123, 1);
         QVERIFY(form.companions->continuousPrintMode());
-        QCOMPARE(form.groupLists->FileG->count(), 0);
+        QCOMPARE(form.groupLists->memberList->count(), 0);
     }
 
     void emptyGroupIsToldAfterTheDialog()
     {
         QDir().mkpath(groupFolder(30));
-        Form1 &form = enterGroup(30, 1, {});
+        MainWindow &form = enterGroup(30, 1, {});
         form.editor().setSlipNumber(QStringLiteral("4"));
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         form.runCommand(Command::StartGroupPrint);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("このグループには登録がありません"));
@@ -660,17 +660,17 @@ private slots:
     }
 
 private:
-    Form1 &startForm(const QStringList &arguments = {})
+    MainWindow &startWindow(const QStringList &arguments = {})
     {
         m_form.reset();
-        m_form = std::make_unique<Form1>(arguments);
+        m_form = std::make_unique<MainWindow>(arguments);
         if (!m_form->Load()) qFatal("the main window did not load");
         m_form->show();
         return *m_form;
     }
 
     // The address book's hand-over of a group, as Shift+F12 takes it.
-    Form1 &enterGroup(int group, int mode, const QStringList &order)
+    MainWindow &enterGroup(int group, int mode, const QStringList &order)
     {
         QStringList lines{QString::number(mode),
                           QString::number(group),
@@ -684,7 +684,7 @@ private:
                           QStringLiteral("[TextEnd]")};
         WriteExchangeFile(exchange(ExchangeFiles::Add5()), lines);
         WriteExchangeFile(exchange(ExchangeFiles::AddNList()), order);
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         form.companions->KeyDown(123, 1);
         return form;
     }
@@ -693,7 +693,7 @@ private:
     std::unique_ptr<PromptGuard> m_guard;
     std::unique_ptr<StartingShell> m_shell;
     std::unique_ptr<ShellGuard> m_shellGuard;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 PELMO_TEST_MAIN(TestCompanions)

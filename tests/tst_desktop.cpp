@@ -1,8 +1,8 @@
 #include "TestHome.h"
 
-#include "app/AppDesktop.h"
-#include "app/CommandLine.h"
-#include "app/MessageBoxPrompt.h"
+#include "app/shell/AppDesktop.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/MessageBoxPrompt.h"
 #include "core/Prompt.h"
 #include "platform/FileOpening.h"
 #include "platform/PrintOutput.h"

@@ -2,15 +2,15 @@
 // opening by button and by double-click, saving, deleting, numbering and the search box.
 #include "TestHome.h"
 
-#include "app/Form1.h"
+#include "app/shell/MainWindow.h"
 #include "app/shell/CommandTable.h"
-#include "app/GroupLists.h"
-#include "app/HistoryPanel.h"
-#include "app/CommandButton.h"
-#include "app/OpenPanel.h"
-#include "app/SlipFileActions.h"
-#include "app/SlipSheet.h"
-#include "app/ToolbarBand.h"
+#include "app/exchange/GroupLists.h"
+#include "app/history/HistoryPanel.h"
+#include "app/shell/CommandButton.h"
+#include "app/history/OpenPanel.h"
+#include "app/history/SlipFileActions.h"
+#include "app/slip/SlipSheet.h"
+#include "app/shell/ToolbarBand.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -59,14 +59,14 @@ private slots:
 
     void startUpListsAndSelectsNewest()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
-        QListView *list = form->historyPanel->FileRireki;
+        QListView *list = form->historyPanel->historyList;
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("240401_000001_A商店"));
         QCOMPARE(list->currentIndex().row(), 2);
         QVERIFY(list->selectionModel()->isSelected(list->model()->index(2, 0)));
-        QVERIFY(!form->Picture2->isVisible());
+        QVERIFY(!form->openPanel->isVisible());
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
@@ -84,7 +84,7 @@ private slots:
         QFETCH(Command, command);
         for (int i = 0; i < 400; ++i)
             fileSlip(QStringLiteral("2024/03/01"), QString::number(100 + i), QStringLiteral("A商店"));
-        Form1 form;
+        MainWindow form;
         QVERIFY(form.Load());
         form.show();
         QVERIFY(form.slipFiles->history()->isListing()); // handed over through the event loop, not yet run
@@ -92,38 +92,38 @@ private slots:
             form.editor().setPartyLine(3, QStringLiteral("A商店"));
         QTest::mouseClick(form.commands().button(command), Qt::LeftButton);
         QVERIFY(!form.slipFiles->history()->isListing());
-        QCOMPARE(form.historyPanel->FileRireki->model()->rowCount(), 403);
+        QCOMPARE(form.historyPanel->historyList->model()->rowCount(), 403);
         if (command == Command::NextSlipNumber) {
-            QCOMPARE(form.Picture1->TextUserNo->text(), QStringLiteral("000003")); // after 2024/04/03's 000002
+            QCOMPARE(form.slipSheet->slipNumberEdit->text(), QStringLiteral("000003")); // after 2024/04/03's 000002
         } else {
-            QCOMPARE(form.Picture1->TextDay->text(), QStringLiteral("2024/04/03"));
-            QCOMPARE(form.Picture1->TextUserNo->text(), QStringLiteral("000002"));
+            QCOMPARE(form.slipSheet->slipDateEdit->text(), QStringLiteral("2024/04/03"));
+            QCOMPARE(form.slipSheet->slipNumberEdit->text(), QStringLiteral("000002"));
         }
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
     void openByImageAndDoubleClick()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
-        QVERIFY(form->Picture2->isVisible());
-        QListView *list = form->historyPanel->FileRireki;
+        QVERIFY(form->openPanel->isVisible());
+        QListView *list = form->historyPanel->historyList;
         clickEntry(list, 1);
         QCOMPARE(form->slipFiles->history()->selectedIndex(), 1);
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
-        QVERIFY(!form->Picture2->isVisible());
-        QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("B商店"));
-        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000007"));
-        QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/04/02"));
+        QVERIFY(!form->openPanel->isVisible());
+        QCOMPARE(form->slipSheet->partyLineEdits[3]->text(), QStringLiteral("B商店"));
+        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000007"));
+        QCOMPARE(form->slipSheet->slipDateEdit->text(), QStringLiteral("2024/04/02"));
 
-        form->Picture2->show();
+        form->openPanel->show();
         const QRect rect = list->visualRect(list->model()->index(0, 0));
         // A double-click as the window system delivers it: press, release, then the double-click.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QVERIFY(!form->Picture2->isVisible());
-        QCOMPARE(form->Picture1->TextDay->text(), QStringLiteral("2024/04/01"));
+        QVERIFY(!form->openPanel->isVisible());
+        QCOMPARE(form->slipSheet->slipDateEdit->text(), QStringLiteral("2024/04/01"));
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
@@ -132,10 +132,10 @@ private slots:
     {
         for (int i = 0; i < 60; ++i)
             fileSlip(QStringLiteral("2024/03/01"), QString::number(100 + i), QStringLiteral("多数"));
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
-        QListView *list = form->historyPanel->FileRireki;
+        QListView *list = form->historyPanel->historyList;
         QCOMPARE(list->currentIndex().row(), 62);
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
         QVERIFY(form->historyPanel->topIndex() > 0);
@@ -146,37 +146,37 @@ private slots:
     {
         QVERIFY(QFile::copy(QStringLiteral(PELMO_TEST_DATA "/slip/current/slip.txt"),
                             SlipFilePath(slipFolder(), QStringLiteral("191001_000012_山田商店"))));
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         QCOMPARE(form->slipFiles->history()->selectedIndex(), 3); // the newest, a 2024 slip
         form->slipFiles->history()->selectName(QStringLiteral("191001_000012_山田商店"));
-        form->Picture2->show();
+        form->openPanel->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QVERIFY(m_prompt.messages.isEmpty());
-        QVERIFY(form->PictureV0->OptionEx[2]->isChecked());
-        QVERIFY(!form->Picture1->TextHinmei[7]->isVisible());
-        QCOMPARE(form->Picture1->LabelGoukei[2]->text(), QStringLiteral("196000"));
-        QCOMPARE(form->Picture1->LabelGoukei[0]->text(), QStringLiteral("1100"));
-        QVERIFY(form->Picture1->CheckZei[5]->isChecked());
-        QCOMPARE(form->Picture1->TextBikou[0]->text(), QStringLiteral("箱入り,特選"));
+        QVERIFY(form->toolbar->rowLayoutButtons[2]->isChecked());
+        QVERIFY(!form->slipSheet->productNameEdits[7]->isVisible());
+        QCOMPARE(form->slipSheet->grossFields[2]->text(), QStringLiteral("196000"));
+        QCOMPARE(form->slipSheet->grossFields[0]->text(), QStringLiteral("1100"));
+        QVERIFY(form->slipSheet->reducedRateBoxes[5]->isChecked());
+        QCOMPARE(form->slipSheet->remarksEdits[0]->text(), QStringLiteral("箱入り,特選"));
     }
 
     void openWithoutSelectionWarns()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->slipFiles->history()->select(-1);
-        form->Picture2->show();
+        form->openPanel->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("開く"));
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("ファイルを選択してください"));
-        QVERIFY(form->Picture2->isVisible());
+        QVERIFY(form->openPanel->isVisible());
     }
 
     void saveSelectsSavedEntry()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->editor().setPartyLine(3, QStringLiteral("C商店"));
         form->editor().setSlipNumber(QStringLiteral("000005"));
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(m_prompt.messages[0].text,
                  QStringLiteral("ファイル名 240501_000005_C商店\n          として保存します"));
         QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240501_000005_C商店"))));
-        QListView *list = form->historyPanel->FileRireki;
+        QListView *list = form->historyPanel->historyList;
         QCOMPARE(list->model()->rowCount(), 4);
         QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("240501_000005_C商店"));
 
@@ -226,18 +226,18 @@ private slots:
         QFETCH(bool, oldKept);
         QFETCH(bool, newWritten);
         const QString oldName = QStringLiteral("240403_000002_A商店");
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QVERIFY(form->slipFiles->history()->selectName(oldName));
-        form->Picture2->show();
+        form->openPanel->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
-        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000002"));
+        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000002"));
 
-        QLineEdit *field = change == QStringLiteral("date")       ? form->Picture1->TextDay
-                           : change == QStringLiteral("customer") ? form->Picture1->Text1[3]
-                                                                  : form->Picture1->TextUserNo;
+        QLineEdit *field = change == QStringLiteral("date")       ? form->slipSheet->slipDateEdit
+                           : change == QStringLiteral("customer") ? form->slipSheet->partyLineEdits[3]
+                                                                  : form->slipSheet->slipNumberEdit;
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
         QInputMethodEvent typed; // as an input method commits it, Japanese text included
@@ -277,10 +277,10 @@ private slots:
     // A new slip (新規) made after opening one is no longer that slip: its save asks nothing about it.
     void newSlipForgetsItsFile()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         QVERIFY(form->slipFiles->history()->selectName(QStringLiteral("240403_000002_A商店")));
-        form->Picture2->show();
+        form->openPanel->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QTest::mouseClick(form->commands().button(Command::NewSlip), Qt::LeftButton);
         form->editor().setPartyLine(3, QStringLiteral("C商店"));
@@ -294,59 +294,59 @@ private slots:
 
     void deleteRemovesEntry()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
-        form->Picture2->show();
-        clickEntry(form->historyPanel->FileRireki, 0);
+        form->openPanel->show();
+        clickEntry(form->historyPanel->historyList, 0);
         m_prompt.answers = {PromptAnswer::Yes};
         QTest::mouseClick(form->commands().button(Command::DeleteSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.constLast().title, QStringLiteral("ファイル削除"));
         QVERIFY(!QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240401_000001_A商店"))));
-        QCOMPARE(form->historyPanel->FileRireki->model()->rowCount(), 2);
-        QVERIFY(!form->historyPanel->FileRireki->selectionModel()->hasSelection());
+        QCOMPARE(form->historyPanel->historyList->model()->rowCount(), 2);
+        QVERIFY(!form->historyPanel->historyList->selectionModel()->hasSelection());
     }
 
     void numberImageWithAndWithoutShift()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->activateWindow();
         form->editor().setPartyLine(3, QStringLiteral("A商店"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton);
-        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000003"));
+        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000003"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
-        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000008"));
+        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000008"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(form->Picture1->TextUserNo->text(), QStringLiteral("000003"));
+        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000003"));
     }
 
     void searchBoxSteps()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
-        form->Picture2->show();
+        form->openPanel->show();
         HistoryPanel *panel = form->historyPanel;
-        panel->TextKensaku->setText(QStringLiteral("A商店"));
-        QTest::mouseClick(panel->CommandKensaku, Qt::LeftButton);
-        QCOMPARE(panel->FileRireki->currentIndex().row(), 0);
-        QTest::keyClick(panel->TextKensaku, Qt::Key_Return);
-        QCOMPARE(panel->FileRireki->currentIndex().row(), 2);
+        panel->searchEdit->setText(QStringLiteral("A商店"));
+        QTest::mouseClick(panel->searchButton, Qt::LeftButton);
+        QCOMPARE(panel->historyList->currentIndex().row(), 0);
+        QTest::keyClick(panel->searchEdit, Qt::Key_Return);
+        QCOMPARE(panel->historyList->currentIndex().row(), 2);
         QVERIFY(m_prompt.messages.isEmpty());
 
-        panel->TextKensaku->setText(QStringLiteral("該当なし"));
-        QTest::mouseClick(panel->CommandKensaku, Qt::LeftButton);
+        panel->searchEdit->setText(QStringLiteral("該当なし"));
+        QTest::mouseClick(panel->searchButton, Qt::LeftButton);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("検索"));
-        QCOMPARE(panel->FileRireki->currentIndex().row(), 2);
+        QCOMPARE(panel->historyList->currentIndex().row(), 2);
     }
 
     void numberKeys()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         form->activateWindow();
-        QLineEdit *customer = form->Picture1->Text1[3];
-        QLineEdit *number = form->Picture1->TextUserNo;
+        QLineEdit *customer = form->slipSheet->partyLineEdits[3];
+        QLineEdit *number = form->slipSheet->slipNumberEdit;
         customer->setFocus();
         customer->setText(QStringLiteral("A商店"));
         form->editor().setPartyLine(3, QStringLiteral("A商店"));
@@ -363,7 +363,7 @@ private slots:
 
     void groupListsFillCustomer()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         const QString folder = QDir::homePath() + QStringLiteral("/group");
         QDir().mkpath(folder);
@@ -374,24 +374,24 @@ private slots:
         QVERIFY(WriteTextLines(folder + QStringLiteral("/■鈴木"), {QStringLiteral("200-0002")}));
         GroupLists *groups = form->groupLists;
         groups->setGroupFolder(folder);
-        QCOMPARE(groups->FileG->count(), 2);
-        QVERIFY(!groups->FileG->isVisible());
-        groups->FileG->setCurrentRow(0);
-        QCOMPARE(form->Picture1->Text1[3]->text(), QStringLiteral("山田太郎"));
-        QCOMPARE(form->Picture1->Text1[4]->text(), QStringLiteral("03-1111-2222"));
+        QCOMPARE(groups->memberList->count(), 2);
+        QVERIFY(!groups->memberList->isVisible());
+        groups->memberList->setCurrentRow(0);
+        QCOMPARE(form->slipSheet->partyLineEdits[3]->text(), QStringLiteral("山田太郎"));
+        QCOMPARE(form->slipSheet->partyLineEdits[4]->text(), QStringLiteral("03-1111-2222"));
         groups->setOrder({QStringLiteral("■鈴木"), QStringLiteral("../■山田")});
         // The slip now has unsaved changes: a selection asks first; キャンセル keeps the slip as it is.
         m_prompt.answers = {PromptAnswer::Cancel};
-        groups->ListNarabi->setCurrentRow(0);
-        QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("100-0001"));
-        QCOMPARE(groups->ListNarabi->currentRow(), -1);
+        groups->sentOrderList->setCurrentRow(0);
+        QCOMPARE(form->slipSheet->partyLineEdits[0]->text(), QStringLiteral("100-0001"));
+        QCOMPARE(groups->sentOrderList->currentRow(), -1);
         m_prompt.answers = {PromptAnswer::No};
-        groups->ListNarabi->setCurrentRow(0);
-        QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
-        QCOMPARE(form->Picture1->Text1[3]->text(),
+        groups->sentOrderList->setCurrentRow(0);
+        QCOMPARE(form->slipSheet->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
+        QCOMPARE(form->slipSheet->partyLineEdits[3]->text(),
                  QStringLiteral("山田太郎")); // a short record keeps the rest
-        groups->selectEntry(groups->ListNarabi, 1); // the program's selection asks nothing; refused: leads outside
-        QCOMPARE(form->Picture1->Text1[0]->text(), QStringLiteral("200-0002"));
+        groups->selectEntry(groups->sentOrderList, 1); // the program's selection asks nothing; refused: leads outside
+        QCOMPARE(form->slipSheet->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
     }
 
 private:
@@ -413,9 +413,9 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
 
-    std::unique_ptr<Form1> startForm()
+    std::unique_ptr<MainWindow> startWindow()
     {
-        auto form = std::make_unique<Form1>();
+        auto form = std::make_unique<MainWindow>();
         if (!form->Load()) return nullptr;
         form->show();
         form->LayOutWindow();

@@ -3,12 +3,12 @@
 
 #include "TestHome.h"
 
-#include "app/Form1.h"
+#include "app/shell/MainWindow.h"
 #include "app/printing/PrintService.h"
-#include "app/FormPrt.h"
-#include "app/SlipFileActions.h"
-#include "app/SlipPrintCommands.h"
-#include "app/WindowProgram.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/history/SlipFileActions.h"
+#include "app/printing/SlipPrintCommands.h"
+#include "app/shell/WindowProgram.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "exchange/ExchangeFile.h"
@@ -59,7 +59,7 @@ public:
 // output once a modal box is up. The role "key" opens none itself: a key message from the test does.
 int runWindowHelper(char *argv[], const QString &role)
 {
-    return RunWindowProgram(1, argv, [role](Form1 &form) {
+    return RunWindowProgram(1, argv, [role](MainWindow &form) {
         SlipEditor &editor = form.editor();
         editor.setPartyLine(1, QStringLiteral("東京都千代田区千代田1-1"));
         editor.setPartyLine(3, QStringLiteral("未保存商店"));
@@ -120,7 +120,7 @@ void TestLifecycle::lateAnswerToAKeyMessageQuestion()
     QFETCH(bool, senderWaits);
     LateAnswers prompt;
     PromptGuard guard(&prompt);
-    auto form = std::make_unique<Form1>(QStringList{});
+    auto form = std::make_unique<MainWindow>(QStringList{});
     QVERIFY(form->Load());
     form->show();
     form->editor().setPartyLine(1, QStringLiteral("東京都千代田区千代田1-1"));
@@ -245,7 +245,7 @@ void TestLifecycle::keptSlipIsDroppedOnceSaved()
     ScriptedPrompt prompt;
     prompt.defaultAnswer = PromptAnswer::Yes;
     PromptGuard guard(&prompt);
-    auto form = std::make_unique<Form1>(QStringList{});
+    auto form = std::make_unique<MainWindow>(QStringList{});
     QVERIFY(form->Load());
     form->editor().setPartyLine(3, QStringLiteral("保存商店"));
     form->editor().setProductName(0, QStringLiteral("みかん"));

@@ -1,9 +1,9 @@
 #include "TestHome.h"
 
-#include "app/FormCol.h"
-#include "app/FormPrt.h"
-#include "app/MessageBoxPrompt.h"
-#include "app/SealMenu.h"
+#include "app/printing/RuleColourDialog.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/shell/MessageBoxPrompt.h"
+#include "app/printing/SealMenu.h"
 #include "core/Prompt.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
@@ -85,12 +85,12 @@ private slots:
             QVERIFY(Printers::WriteSavedChoice(m_appData, saved));
         const QByteArray before = fileBytes(Printers::SavedChoicePath(m_appData));
 
-        FormPrt form(m_appData);
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        PrinterDialog form(m_appData);
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         QVERIFY(form.Run());
-        QCOMPARE(form.ComboPrt->count(), FakePrinters.size());
-        QCOMPARE(form.ComboPrt->currentText(), selected);
-        QCOMPARE(form.outcome(), FormPrt::Outcome::Started);
+        QCOMPARE(form.printerCombo->count(), FakePrinters.size());
+        QCOMPARE(form.printerCombo->currentText(), selected);
+        QCOMPARE(form.outcome(), PrinterDialog::Outcome::Started);
         QCOMPARE(Printers::CurrentName(), selected);
         // Loading and starting write nothing; only the user's selection does.
         QCOMPARE(fileBytes(Printers::SavedChoicePath(m_appData)), before);
@@ -98,30 +98,30 @@ private slots:
 
     void cancelKeepsChosenPrinterAndSavesIt()
     {
-        FormPrt form(m_appData);
-        QCOMPARE(form.outcome(), FormPrt::Outcome::None);
+        PrinterDialog form(m_appData);
+        QCOMPARE(form.outcome(), PrinterDialog::Outcome::None);
         whenModal([](QWidget *w) {
-            auto *f = static_cast<FormPrt *>(w);
+            auto *f = static_cast<PrinterDialog *>(w);
             // The copies box and its arrows are greyed and read "1".
-            QVERIFY(!f->TextPrt->isEnabled());
-            QVERIFY(!f->CommandC[0]->isEnabled() && !f->CommandC[1]->isEnabled());
-            QCOMPARE(f->TextPrt->text(), QStringLiteral("1"));
-            f->ComboPrt->setFocus();
-            QTest::keyClick(f->ComboPrt, Qt::Key_Up); // Laser_2F -> PDF
-            f->CommandPrt[1]->click();
+            QVERIFY(!f->copiesEdit->isEnabled());
+            QVERIFY(!f->copiesArrows[0]->isEnabled() && !f->copiesArrows[1]->isEnabled());
+            QCOMPARE(f->copiesEdit->text(), QStringLiteral("1"));
+            f->printerCombo->setFocus();
+            QTest::keyClick(f->printerCombo, Qt::Key_Up); // Laser_2F -> PDF
+            f->startCancelButtons[1]->click();
         });
         QVERIFY(!form.Run());
-        QCOMPARE(form.outcome(), FormPrt::Outcome::Cancelled);
+        QCOMPARE(form.outcome(), PrinterDialog::Outcome::Cancelled);
         QCOMPARE(Printers::CurrentName(), QStringLiteral("PDF"));
         QCOMPARE(Printers::ReadSavedChoice(m_appData), QStringLiteral("PDF"));
 
         // The next showing keeps list and selection; the close box cancels like "キャンセル".
         whenModal([](QWidget *w) {
-            QCOMPARE(static_cast<FormPrt *>(w)->ComboPrt->currentText(), QStringLiteral("PDF"));
+            QCOMPARE(static_cast<PrinterDialog *>(w)->printerCombo->currentText(), QStringLiteral("PDF"));
             w->close();
         });
         QVERIFY(!form.Run());
-        QCOMPARE(form.ComboPrt->count(), FakePrinters.size());
+        QCOMPARE(form.printerCombo->count(), FakePrinters.size());
         whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
         QVERIFY(!form.Run());
         whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
@@ -129,10 +129,10 @@ private slots:
 
         // A new dialog (the next program start) offers the saved printer.
         Printers::SetInstalledNamesForTesting(FakePrinters, QStringLiteral("Laser_2F"));
-        FormPrt next(m_appData);
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[1]->click(); });
+        PrinterDialog next(m_appData);
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[1]->click(); });
         next.Run();
-        QCOMPARE(next.ComboPrt->currentText(), QStringLiteral("PDF"));
+        QCOMPARE(next.printerCombo->currentText(), QStringLiteral("PDF"));
     }
 
     void noPrinterShowsMessage()
@@ -140,10 +140,10 @@ private slots:
         Printers::SetInstalledNamesForTesting(QStringList(), QString());
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
-        FormPrt form(m_appData);
-        whenModal([](QWidget *w) { static_cast<FormPrt *>(w)->CommandPrt[0]->click(); });
+        PrinterDialog form(m_appData);
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         QVERIFY(form.Run());
-        QCOMPARE(form.ComboPrt->count(), 0);
+        QCOMPARE(form.printerCombo->count(), 0);
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages[0].title, QStringLiteral("印刷"));
         QCOMPARE(prompt.messages[0].icon, PromptIcon::Critical);
@@ -155,14 +155,14 @@ private slots:
     {
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
-        FormPrt form(m_appData);
+        PrinterDialog form(m_appData);
         QStringList shown;
-        connect(&form, &FormPrt::propertiesShown, this, [&](const QString &name) { shown << name; });
+        connect(&form, &PrinterDialog::propertiesShown, this, [&](const QString &name) { shown << name; });
         whenModal([](QWidget *w) {
-            auto *f = static_cast<FormPrt *>(w);
-            f->ComboPrt->setCurrentIndex(3);
-            f->Command2->click();
-            f->CommandPrt[1]->click();
+            auto *f = static_cast<PrinterDialog *>(w);
+            f->printerCombo->setCurrentIndex(3);
+            f->propertiesButton->click();
+            f->startCancelButtons[1]->click();
         });
         form.Run();
         QCOMPARE(shown, QStringList{Printers::PdfPrinterName()});
@@ -228,37 +228,37 @@ private slots:
 
     void colourPaletteAndBoxes()
     {
-        const QImage palette = FormCol::PaletteImage();
+        const QImage palette = RuleColourDialog::PaletteImage();
         QCOMPARE(palette.size(), QSize(289, 224));
-        FormCol form(RuleColours{});
+        RuleColourDialog form(RuleColours{});
         // It opens on the colour in use (blue 192), not on white.
-        QVERIFY(!form.CheckEco->isChecked());
+        QVERIFY(!form.ecoBox->isChecked());
         QCOMPARE(form.PreviewColour(), QColor(0, 0, 0xC0));
-        QCOMPARE(form.Text1[0]->text() + u',' + form.Text1[1]->text() + u',' + form.Text1[2]->text(),
+        QCOMPARE(form.rgbEdits[0]->text() + u',' + form.rgbEdits[1]->text() + u',' + form.rgbEdits[2]->text(),
                  QStringLiteral("0,0,192"));
 
         form.PickAt(QPoint(32 * 5 + 10, 32 * 1 + 10)); // FF0000
         QCOMPARE(form.PreviewColour(), QColor(255, 0, 0));
-        QCOMPARE(form.Text1[0]->text(), QStringLiteral("255"));
-        QCOMPARE(form.Text1[1]->text(), QStringLiteral("0"));
+        QCOMPARE(form.rgbEdits[0]->text(), QStringLiteral("255"));
+        QCOMPARE(form.rgbEdits[1]->text(), QStringLiteral("0"));
         form.PickAt(QPoint(64, 40)); // an outline is black
         QCOMPARE(form.PreviewColour(), QColor(Qt::black));
         form.PickAt(QPoint(32 * 3 + 5, 32 * 5 + 31)); // 0000C0
         QCOMPARE(form.PreviewColour(), QColor(0, 0, 0xC0));
-        QCOMPARE(form.Text1[2]->text(), QStringLiteral("192"));
+        QCOMPARE(form.rgbEdits[2]->text(), QStringLiteral("192"));
 
-        form.Text1[0]->setText(QStringLiteral("300"));
-        QCOMPARE(form.Text1[0]->text(), QStringLiteral("255"));
-        form.Text1[1]->setText(QStringLiteral("-1"));
-        QCOMPARE(form.Text1[1]->text(), QStringLiteral("0"));
-        form.Text1[1]->setText(QStringLiteral("127.6"));
+        form.rgbEdits[0]->setText(QStringLiteral("300"));
+        QCOMPARE(form.rgbEdits[0]->text(), QStringLiteral("255"));
+        form.rgbEdits[1]->setText(QStringLiteral("-1"));
+        QCOMPARE(form.rgbEdits[1]->text(), QStringLiteral("0"));
+        form.rgbEdits[1]->setText(QStringLiteral("127.6"));
         QCOMPARE(form.PreviewColour(), QColor(255, 128, 192));
-        QVERIFY(!form.CheckEco->isChecked());
+        QVERIFY(!form.ecoBox->isChecked());
 
         form.PickAt(QPoint(32 * 8 + 10, 10)); // white: eco, preview in the stand-in colour
-        QVERIFY(form.CheckEco->isChecked());
+        QVERIFY(form.ecoBox->isChecked());
         QCOMPARE(form.PreviewColour(), QColor(0x60, 0x60, 0x60));
-        QCOMPARE(form.Text1[0]->text() + form.Text1[1]->text() + form.Text1[2]->text(),
+        QCOMPARE(form.rgbEdits[0]->text() + form.rgbEdits[1]->text() + form.rgbEdits[2]->text(),
                  QStringLiteral("255255255"));
     }
 
@@ -289,12 +289,12 @@ private slots:
     void colourDialogOkCancelAndClose()
     {
         const RuleColours current{0xC00000, 0x123456};
-        whenModal([](QWidget *w) { static_cast<FormCol *>(w)->Command1[1]->click(); });
+        whenModal([](QWidget *w) { static_cast<RuleColourDialog *>(w)->dialogButtons[1]->click(); });
         QVERIFY(!ChooseRuleColour(current, nullptr));
         whenModal([](QWidget *w) { w->close(); });
         QVERIFY(!ChooseRuleColour(current, nullptr));
         // OK without a choice keeps the colours as they were.
-        whenModal([](QWidget *w) { static_cast<FormCol *>(w)->Command1[0]->click(); });
+        whenModal([](QWidget *w) { static_cast<RuleColourDialog *>(w)->dialogButtons[0]->click(); });
         const std::optional<RuleColours> untouched = ChooseRuleColour(current, nullptr);
         QVERIFY(untouched);
         QCOMPARE(untouched->rule, current.rule);
@@ -302,10 +302,10 @@ private slots:
 
         // Eco ticked, red picked: white rules, red stand-in.
         whenModal([](QWidget *w) {
-            auto *f = static_cast<FormCol *>(w);
-            QTest::mouseClick(f->Picture1, Qt::LeftButton, {}, QPoint(32 * 5 + 16, 32 + 16));
-            f->CheckEco->setChecked(true);
-            f->Command1[0]->click();
+            auto *f = static_cast<RuleColourDialog *>(w);
+            QTest::mouseClick(f->paletteLabel, Qt::LeftButton, {}, QPoint(32 * 5 + 16, 32 + 16));
+            f->ecoBox->setChecked(true);
+            f->dialogButtons[0]->click();
         });
         auto eco = ChooseRuleColour(current, nullptr);
         QVERIFY(eco);
@@ -314,12 +314,12 @@ private slots:
 
         // Opening with white rules ticks eco and shows the stand-in colour; OK untouched keeps it.
         whenModal([](QWidget *w) {
-            auto *f = static_cast<FormCol *>(w);
-            QVERIFY(f->CheckEco->isChecked());
-            QCOMPARE(f->Text1[0]->text(), QStringLiteral("255"));
-            QCOMPARE(f->Text1[1]->text(), QStringLiteral("0"));
+            auto *f = static_cast<RuleColourDialog *>(w);
+            QVERIFY(f->ecoBox->isChecked());
+            QCOMPARE(f->rgbEdits[0]->text(), QStringLiteral("255"));
+            QCOMPARE(f->rgbEdits[1]->text(), QStringLiteral("0"));
             QCOMPARE(f->PreviewColour(), QColor(255, 0, 0));
-            f->Command1[0]->click();
+            f->dialogButtons[0]->click();
         });
         auto again = ChooseRuleColour(*eco, nullptr);
         QVERIFY(again);
@@ -339,28 +339,28 @@ private slots:
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
         SealMenu menu;
-        QCOMPARE(menu.hankoOp[0]->text(), QStringLiteral("今回はこの判子を印刷しない"));
-        QCOMPARE(menu.hankoOp[1]->text(), QStringLiteral("この判子を削除する"));
+        QCOMPARE(menu.sealActions[0]->text(), QStringLiteral("今回はこの判子を印刷しない"));
+        QCOMPARE(menu.sealActions[1]->text(), QStringLiteral("この判子を削除する"));
         menu.setSealPath(seal);
         int drops = 0;
         connect(&menu, &SealMenu::dropSeal, this, [&] { ++drops; });
 
-        menu.hankoOp[0]->trigger(); // drop for now: no question, the file stays
+        menu.sealActions[0]->trigger(); // drop for now: no question, the file stays
         QCOMPARE(drops, 1);
         QVERIFY(prompt.messages.isEmpty());
         QVERIFY(QFileInfo::exists(seal));
 
         prompt.answers = {PromptAnswer::No, PromptAnswer::Yes, PromptAnswer::Yes};
-        menu.hankoOp[1]->trigger();
+        menu.sealActions[1]->trigger();
         QCOMPARE(drops, 1);
         QVERIFY(QFileInfo::exists(seal));
         QCOMPARE(prompt.messages[0].title, AppTitle());
         QCOMPARE(prompt.messages[0].text, seal + QStringLiteral("\nこの判子を本当に削除しますか？"));
         QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNoDefaultNo);
-        menu.hankoOp[1]->trigger();
+        menu.sealActions[1]->trigger();
         QCOMPARE(drops, 2);
         QVERIFY(!QFileInfo::exists(seal));
-        menu.hankoOp[1]->trigger(); // already gone: dropped all the same
+        menu.sealActions[1]->trigger(); // already gone: dropped all the same
         QCOMPARE(drops, 3);
     }
 

@@ -1,6 +1,6 @@
 #include "TestHome.h"
 
-#include "app/FormPrt.h"
+#include "app/printing/PrinterDialog.h"
 #include "platform/Printers.h"
 #include "print/surfaces/QtPageSurface.h"
 #include "print/forms/SlipPrintOptions.h"
@@ -109,21 +109,21 @@ private slots:
         QVERIFY(Printers::InstalledNames().contains(QStringLiteral("PDFtest")));
         QCOMPARE(Printers::SystemDefaultName(), QStringLiteral("PDFtest"));
 
-        FormPrt form(appData);
+        PrinterDialog form(appData);
         bool propertiesOpened = false;
         QTimer::singleShot(0, [&] {
-            auto *f = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+            auto *f = qobject_cast<PrinterDialog *>(QApplication::activeModalWidget());
             QVERIFY(f);
-            QCOMPARE(f->ComboPrt->currentText(), QStringLiteral("PDFtest"));
-            QCOMPARE(f->ComboPrt->itemText(f->ComboPrt->count() - 1), Printers::PdfPrinterName());
+            QCOMPARE(f->printerCombo->currentText(), QStringLiteral("PDFtest"));
+            QCOMPARE(f->printerCombo->itemText(f->printerCombo->count() - 1), Printers::PdfPrinterName());
             QTimer::singleShot(0, [&] {
                 auto *sheet = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
                 propertiesOpened = sheet != nullptr;
                 if (sheet)
                     sheet->accept();
             });
-            f->Command2->click();
-            f->CommandPrt[0]->click();
+            f->propertiesButton->click();
+            f->startCancelButtons[0]->click();
         });
         QVERIFY(form.Run());
         QVERIFY(propertiesOpened);

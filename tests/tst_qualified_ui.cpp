@@ -4,11 +4,11 @@
 #include "BatchRun.h"
 #include "TestHome.h"
 
-#include "app/Form1.h"
+#include "app/shell/MainWindow.h"
 #include "app/settings/SettingsModel.h"
-#include "app/FormPrt.h"
-#include "app/SettingsPanel.h"
-#include "app/SlipSheet.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/slip/SlipSheet.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -34,15 +34,15 @@ namespace {
 void clickStartWhenModal()
 {
     QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<PrinterDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->CommandPrt[0]->click();
+        dialog->startCancelButtons[0]->click();
     });
 }
 
 } // namespace
 
-void editorSample(Form1 &form)
+void editorSample(MainWindow &form)
 {
     SlipEditor &editor = form.editor();
     editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
@@ -70,27 +70,27 @@ private slots:
     {
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
-        Form1 form;
+        MainWindow form;
         QVERIFY(form.Load());
         form.show();
-        SettingsPanel &panel = *form.PictureOption;
+        SettingsPanel &panel = *form.settingsPanel;
         form.runCommand(Command::OpenSettings);
         QVERIFY(panel.isVisible());
-        panel.TextTouroku->setFocus();
-        panel.TextTouroku->setText(QStringLiteral("ｔ７０１０－７０５０－００７２６")); // as an input method commits it
-        QTest::keyClick(panel.TextTouroku, Qt::Key_Return);
-        QCOMPARE(panel.TextTouroku->text(), QStringLiteral("T7010705000726"));
-        QVERIFY(panel.LabelTourokuWarn->isVisible()); // kept, but flagged
-        panel.TextTouroku->clear();
-        QTest::keyClicks(panel.TextTouroku, QStringLiteral("T 7010 7050 00725"));
-        QTest::keyClick(panel.TextTouroku, Qt::Key_Return);
-        QCOMPARE(panel.TextTouroku->text(), QStringLiteral("T7010705000725"));
-        QVERIFY(!panel.LabelTourokuWarn->isVisible());
-        QVERIFY(panel.CheckTekikaku->isChecked());
-        QVERIFY(!panel.CheckDenshi->isChecked());
+        panel.registrationNumberEdit->setFocus();
+        panel.registrationNumberEdit->setText(QStringLiteral("ｔ７０１０－７０５０－００７２６")); // as an input method commits it
+        QTest::keyClick(panel.registrationNumberEdit, Qt::Key_Return);
+        QCOMPARE(panel.registrationNumberEdit->text(), QStringLiteral("T7010705000726"));
+        QVERIFY(panel.registrationWarning->isVisible()); // kept, but flagged
+        panel.registrationNumberEdit->clear();
+        QTest::keyClicks(panel.registrationNumberEdit, QStringLiteral("T 7010 7050 00725"));
+        QTest::keyClick(panel.registrationNumberEdit, Qt::Key_Return);
+        QCOMPARE(panel.registrationNumberEdit->text(), QStringLiteral("T7010705000725"));
+        QVERIFY(!panel.registrationWarning->isVisible());
+        QVERIFY(panel.checkQualifiedBox->isChecked());
+        QVERIFY(!panel.keepPdfsBox->isChecked());
         // The slip sheet shows the number as it prints; cleared, nothing shows.
-        QLabel *onSheet = form.Picture1->LabelTouroku;
-        QVERIFY(onSheet->isVisibleTo(form.Picture1));
+        QLabel *onSheet = form.slipSheet->registrationLabel;
+        QVERIFY(onSheet->isVisibleTo(form.slipSheet));
         QVERIFY(onSheet->text().contains(QStringLiteral("T7010705000725")));
         const QString shots = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(collected.CheckQualified, 1);
         QCOMPARE(collected.CheckArchive, 0);
         form.settings().setRegistrationNumber(QString());
-        QVERIFY(!onSheet->isVisibleTo(form.Picture1));
+        QVERIFY(!onSheet->isVisibleTo(form.slipSheet));
     }
 
     void printAsksKeepsAndArchives()
@@ -113,12 +113,12 @@ private slots:
         PromptGuard guard(&prompt);
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
-        Form1 form;
+        MainWindow form;
         QVERIFY(form.Load());
         form.show();
-        SettingsPanel &panel = *form.PictureOption;
+        SettingsPanel &panel = *form.settingsPanel;
         form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
-        panel.CheckDenshi->setChecked(true);
+        panel.keepPdfsBox->setChecked(true);
         SlipEditor &editor = form.editor();
         editor.setSlipDate(QStringLiteral("2026/12/13"));
         editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
@@ -174,15 +174,15 @@ private slots:
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
         {
-            Form1 form;
+            MainWindow form;
             QVERIFY(form.Load());
             form.show();
-            SettingsPanel &panel = *form.PictureOption;
+            SettingsPanel &panel = *form.settingsPanel;
             QVERIFY(!panel.simplifiedInvoiceBox->isChecked());
             QCOMPARE(panel.simplifiedInvoiceBox->text(), QStringLiteral("適格簡易請求書（宛名なし）として確認する"));
-            panel.CheckTekikaku->setChecked(false);
+            panel.checkQualifiedBox->setChecked(false);
             QVERIFY(!panel.simplifiedInvoiceBox->isEnabled()); // it only says how to check
-            panel.CheckTekikaku->setChecked(true);
+            panel.checkQualifiedBox->setChecked(true);
             QVERIFY(panel.simplifiedInvoiceBox->isEnabled());
             form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
             editorSample(form);
@@ -208,11 +208,11 @@ private slots:
             prompt.defaultAnswer = PromptAnswer::No;
             QVERIFY(form.close());
         }
-        Form1 again;
+        MainWindow again;
         QVERIFY(again.Load());
         again.show();
-        QVERIFY(again.PictureOption->simplifiedInvoiceBox->isChecked());
-        again.PictureOption->simplifiedInvoiceBox->setChecked(false);
+        QVERIFY(again.settingsPanel->simplifiedInvoiceBox->isChecked());
+        again.settingsPanel->simplifiedInvoiceBox->setChecked(false);
         QVERIFY(again.close());
     }
 };

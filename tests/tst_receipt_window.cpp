@@ -1,18 +1,18 @@
 // The receipt window, the slip's export images and the issuer record panel, driven through the main window.
 #include "TestHome.h"
 
-#include "app/Form1.h"
+#include "app/shell/MainWindow.h"
 #include "app/settings/SettingsModel.h"
-#include "app/Form3.h"
-#include "app/HoverMask.h"
-#include "app/FormPrt.h"
-#include "app/CommandButton.h"
-#include "app/PartyPanel.h"
-#include "app/ReceiptCommands.h"
-#include "app/SealBox.h"
-#include "app/SettingsPanel.h"
-#include "app/SlipPrintCommands.h"
-#include "app/SlipSheet.h"
+#include "app/receipt/ReceiptWindow.h"
+#include "app/shell/HoverMask.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/shell/CommandButton.h"
+#include "app/parties/PartyPanel.h"
+#include "app/receipt/ReceiptCommands.h"
+#include "app/printing/SealBox.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/printing/SlipPrintCommands.h"
+#include "app/slip/SlipSheet.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -76,50 +76,50 @@ private slots:
     // Image 26 fills the receipt from the slip; the close box hides it; the fields stay.
     void handOverFromSlip()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         fillSlip(*form);
-        form->PictureOption->ComboTadashi->setCurrentIndex(3);
+        form->settingsPanel->provisoCombo->setCurrentIndex(3);
         form->settings().setRuleColours(0xFFFFFF, form->settings().whiteRuleTextColour());
         form->settings().setRuleColours(form->settings().ruleColour(), 0x00FF00);
-        Form3 *receipt = form->form3;
+        ReceiptWindow *receipt = form->receiptWindow;
         QCOMPARE(receipt->amountPrefixCombo->currentText(), QStringLiteral("金")); // read at start-up
         bool checked = false;
         whenModal([&](QWidget *w) {
             QCOMPARE(w, receipt);
-            QCOMPARE(receipt->Text1[3]->text(), QStringLiteral("山田商店"));
-            QCOMPARE(receipt->ComboKeisyou->currentText(), QStringLiteral("御中"));
+            QCOMPARE(receipt->partyLineEdits[3]->text(), QStringLiteral("山田商店"));
+            QCOMPARE(receipt->honorificCombo->currentText(), QStringLiteral("御中"));
             QCOMPARE(receipt->amountEdit->text(), QStringLiteral("1,650"));
             QCOMPARE(receipt->provisoEdit->text(), QStringLiteral("000123 2024/05/01"));
             QCOMPARE(receipt->dateEdit->text(), QStringLiteral("2024/05/01"));
-            QCOMPARE(receipt->LabelGoukei[2]->text(), form->editor().document().totals(2).Gross);
+            QCOMPARE(receipt->grossFields[2]->text(), form->editor().document().totals(2).Gross);
             QCOMPARE(receipt->receiptColour(), 0x00FF00u);
-            QCOMPARE(receipt->LabelQ[1]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-            QCOMPARE(receipt->LabelQ[14]->text(), QStringLiteral("10%対象"));
-            snapshot(receipt, QStringLiteral("form3"));
+            QCOMPARE(receipt->captions[1]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+            QCOMPARE(receipt->captions[14]->text(), QStringLiteral("10%対象"));
+            snapshot(receipt, QStringLiteral("receiptWindow"));
             checked = true;
             receipt->close();
         });
         form->runCommand(Command::MakeReceipt);
         QVERIFY(checked);
         QVERIFY(receipt->isHidden());
-        QCOMPARE(receipt->Text1[3]->text(), QStringLiteral("山田商店"));
+        QCOMPARE(receipt->partyLineEdits[3]->text(), QStringLiteral("山田商店"));
     }
 
     void keyboard()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
-        Form3 *receipt = form->form3;
+        ReceiptWindow *receipt = form->receiptWindow;
         receipt->show();
         receipt->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(receipt));
         const std::vector<std::pair<QWidget *, QWidget *>> order{
-            {receipt->Text1[0], receipt->Text1[1]}, {receipt->Text1[3], receipt->ComboKeisyou},
-            {receipt->ComboKeisyou, receipt->Text1[4]}, {receipt->Text1[4], receipt->dateEdit},
+            {receipt->partyLineEdits[0], receipt->partyLineEdits[1]}, {receipt->partyLineEdits[3], receipt->honorificCombo},
+            {receipt->honorificCombo, receipt->partyLineEdits[4]}, {receipt->partyLineEdits[4], receipt->dateEdit},
             {receipt->dateEdit, receipt->amountPrefixCombo}, {receipt->amountPrefixCombo, receipt->amountEdit},
             {receipt->amountEdit, receipt->amountSuffixCombo}, {receipt->amountSuffixCombo, receipt->provisoEdit},
-            {receipt->provisoEdit, receipt->Text1[5]}, {receipt->Text1[9], receipt->Text1[0]}};
+            {receipt->provisoEdit, receipt->partyLineEdits[5]}, {receipt->partyLineEdits[9], receipt->partyLineEdits[0]}};
         for (const auto &[from, to] : order) {
             from->setFocus();
             QTest::keyClick(from, Qt::Key_Return);
@@ -128,19 +128,19 @@ private slots:
         // A pasted line break goes at once; a focused field has its whole text selected.
         receipt->provisoEdit->setText(QStringLiteral("お品代\r\nとして\r"));
         QCOMPARE(receipt->provisoEdit->text(), QStringLiteral("お品代として"));
-        receipt->Text1[5]->setFocus();
+        receipt->partyLineEdits[5]->setFocus();
         receipt->provisoEdit->setFocus();
         QTRY_COMPARE(receipt->provisoEdit->selectedText(), QStringLiteral("お品代として"));
 
         // The pointer over the print image shows its mask; over the receipt's panel it goes.
-        QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), receipt->image11->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+        QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), receipt->printButton->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(receipt->image11, &over);
+        QApplication::sendEvent(receipt->printButton, &over);
         QVERIFY(receipt->hover->mask(HoverArea::Toolbar)->isVisible());
-        QCOMPARE(receipt->hover->mask(HoverArea::Toolbar)->geometry(), receipt->image11->geometry());
-        QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), receipt->Label4[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+        QCOMPARE(receipt->hover->mask(HoverArea::Toolbar)->geometry(), receipt->printButton->geometry());
+        QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), receipt->panelBackdrops[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(receipt->Label4[0], &away);
+        QApplication::sendEvent(receipt->panelBackdrops[0], &away);
         QVERIFY(!receipt->hover->mask(HoverArea::Toolbar)->isVisible());
         receipt->hide();
     }
@@ -148,19 +148,19 @@ private slots:
     // The settings file is written only while the window is shown.
     void settingsWrittenWhileShown()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
-        Form3 *receipt = form->form3;
+        ReceiptWindow *receipt = form->receiptWindow;
         const QString path = ReceiptSettingsPath(AppDataDir());
         receipt->amountSuffixCombo->setEditText(QStringLiteral("※"));
         QCOMPARE(readSettings(path).Suffix, QStringLiteral("也"));
         receipt->show();
         receipt->amountSuffixCombo->setEditText(QStringLiteral("-"));
-        QTest::mouseClick(receipt->CheckZOOM, Qt::LeftButton);
+        QTest::mouseClick(receipt->reducedPrintBox, Qt::LeftButton);
         const ReceiptSettings written = readSettings(path);
         QCOMPARE(written.Suffix, QStringLiteral("-"));
         QVERIFY(written.Reduced);
-        QTest::mouseClick(receipt->CheckZOOM, Qt::LeftButton);
+        QTest::mouseClick(receipt->reducedPrintBox, Qt::LeftButton);
         receipt->amountSuffixCombo->setEditText(QStringLiteral("也"));
         receipt->hide();
         QCOMPARE(readSettings(path), (ReceiptSettings{QStringLiteral("金"), QStringLiteral("也"), false}));
@@ -171,15 +171,15 @@ private slots:
     {
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         fillSlip(*form);
         const QString pdf = QDir(desktop()).filePath(QStringLiteral("領収証_山田商店.pdf"));
         bool printed = false;
         whenModal([&](QWidget *w) {
-            auto *receipt = static_cast<Form3 *>(w);
-            whenModal([](QWidget *dialog) { static_cast<FormPrt *>(dialog)->CommandPrt[0]->click(); });
-            QTest::mouseClick(receipt->image11, Qt::LeftButton);
+            auto *receipt = static_cast<ReceiptWindow *>(w);
+            whenModal([](QWidget *dialog) { static_cast<PrinterDialog *>(dialog)->startCancelButtons[0]->click(); });
+            QTest::mouseClick(receipt->printButton, Qt::LeftButton);
             printed = QFileInfo::exists(pdf);
             receipt->close();
         });
@@ -198,7 +198,7 @@ private slots:
     {
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         fillSlip(*form);
         m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
@@ -211,30 +211,30 @@ private slots:
         QCOMPARE(shell.calls.size(), 2);
         QCOMPARE(shell.calls[0].target, txt);
         QVERIFY(QFileInfo::exists(QDir(desktop()).filePath(QStringLiteral("240501 000123 山田商店.csv"))));
-        QCOMPARE(form->Picture1->LabelQ[13]->text(), QStringLiteral("外税表示です"));
+        QCOMPARE(form->slipSheet->captions[13]->text(), QStringLiteral("外税表示です"));
     }
 
     // Without the address companion the panel still saves (creating the folder), recalls and deletes.
     void issuerRecordPanel()
     {
-        auto form = startForm();
+        auto form = startWindow();
         QVERIFY(form);
         SlipEditor &editor = form->editor();
         editor.setPartyLine(5, QStringLiteral("〒530-0001"));
         editor.setPartyLine(8, QStringLiteral(" Qavo商会 "));
         const QString folder = IssuerRecordFolder(DataRoot());
         QVERIFY(!QFileInfo::exists(folder));
-        PartyPanel *panel = form->PictureS;
+        PartyPanel *panel = form->partyPanel;
 
-        form->Picture1->CommandS[0]->click();
+        form->slipSheet->recordButtons[0]->click();
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->CommandSC[0]->text(), QStringLiteral("保存"));
-        QCOMPARE(panel->TextS->text(), QStringLiteral("Qavo商会"));
-        QCOMPARE(panel->LabelS->toolTip(), folder);
-        QVERIFY(panel->LabelS->text().endsWith(QStringLiteral("Pelmo_納品元")));
-        QCOMPARE(panel->LabelVVer5->text(), QStringLiteral("　納品元情報"));
+        QCOMPARE(panel->actionButtons[0]->text(), QStringLiteral("保存"));
+        QCOMPARE(panel->recordNameEdit->text(), QStringLiteral("Qavo商会"));
+        QCOMPARE(panel->folderLabel->toolTip(), folder);
+        QVERIFY(panel->folderLabel->text().endsWith(QStringLiteral("Pelmo_納品元")));
+        QCOMPARE(panel->captionLabel->text(), QStringLiteral("　納品元情報"));
         snapshot(form.get(), QStringLiteral("issuer-panel"));
-        panel->CommandSC[0]->click();
+        panel->actionButtons[0]->click();
         QVERIFY(panel->isHidden());
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Qavo商会")));
         // The seal of the issuer, found by the name line as it stands.
@@ -247,42 +247,42 @@ private slots:
 
         editor.setPartyLine(5, QString());
         editor.setPartyLine(8, QStringLiteral("別会社"));
-        form->Picture1->CommandS[1]->click();
-        QCOMPARE(panel->CommandSC[0]->text(), QStringLiteral("呼出"));
-        QCOMPARE(panel->FileS->count(), 1);
-        panel->FileS->setCurrentRow(0);
-        emit panel->FileS->itemClicked(panel->FileS->item(0));
-        QCOMPARE(panel->TextS->text(), QStringLiteral("Qavo商会"));
-        QTest::keyClick(panel->TextS, Qt::Key_Return);
+        form->slipSheet->recordButtons[1]->click();
+        QCOMPARE(panel->actionButtons[0]->text(), QStringLiteral("呼出"));
+        QCOMPARE(panel->recordList->count(), 1);
+        panel->recordList->setCurrentRow(0);
+        emit panel->recordList->itemClicked(panel->recordList->item(0));
+        QCOMPARE(panel->recordNameEdit->text(), QStringLiteral("Qavo商会"));
+        QTest::keyClick(panel->recordNameEdit, Qt::Key_Return);
         QCOMPARE(editor.document().Party[5], QStringLiteral("〒530-0001"));
         QCOMPARE(editor.document().Party[8], QStringLiteral(" Qavo商会 "));
         QCOMPARE((&form->seal())->tag(), sealPath);
         QVERIFY((&form->seal())->sealShown());
 
         // Delete: nothing chosen is told; the chosen record goes after Yes.
-        form->Picture1->CommandS[1]->click();
-        panel->CommandSC[1]->click();
+        form->slipSheet->recordButtons[1]->click();
+        panel->actionButtons[1]->click();
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("削除するファイルを選択してから[削除]をクリックして下さい"));
-        panel->FileS->setCurrentRow(0);
-        emit panel->FileS->itemClicked(panel->FileS->item(0));
+        panel->recordList->setCurrentRow(0);
+        emit panel->recordList->itemClicked(panel->recordList->item(0));
         m_prompt.answers = {PromptAnswer::Yes};
-        panel->CommandSC[1]->click();
-        QCOMPARE(panel->FileS->count(), 0);
+        panel->actionButtons[1]->click();
+        QCOMPARE(panel->recordList->count(), 0);
         QVERIFY(panel->isVisible());
     }
 
 private:
-    std::unique_ptr<Form1> startForm()
+    std::unique_ptr<MainWindow> startWindow()
     {
-        auto form = std::make_unique<Form1>();
+        auto form = std::make_unique<MainWindow>();
         if (!form->Load())
             return nullptr;
         form->show();
         return form;
     }
 
-    static void fillSlip(Form1 &form)
+    static void fillSlip(MainWindow &form)
     {
         SlipEditor &editor = form.editor();
         editor.setTaxMode(TaxMode::Exclusive);

@@ -3,15 +3,15 @@
 // invoice window scrolls to its message and slip list, and its seal lies over the issuer lines as printed.
 #include "TestHome.h"
 
-#include "app/Form1.h"
-#include "app/Form2.h"
-#include "app/Form3.h"
-#include "app/FormCol.h"
-#include "app/FormPrt.h"
-#include "app/OpenPanel.h"
-#include "app/PartyPanel.h"
-#include "app/SettingsPanel.h"
-#include "app/TotalsPanel.h"
+#include "app/shell/MainWindow.h"
+#include "app/billing/InvoiceWindow.h"
+#include "app/receipt/ReceiptWindow.h"
+#include "app/printing/RuleColourDialog.h"
+#include "app/printing/PrinterDialog.h"
+#include "app/history/OpenPanel.h"
+#include "app/parties/PartyPanel.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/billing/TotalsPanel.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "storage/DataPaths.h"
@@ -53,7 +53,7 @@ private slots:
         SetToday(QDate(2026, 12, 13));
         m_guard = std::make_unique<PromptGuard>(&m_prompt);
         m_prompt.defaultAnswer = PromptAnswer::No;
-        m_form = std::make_unique<Form1>();
+        m_form = std::make_unique<MainWindow>();
         QVERIFY(m_form->Load());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -75,15 +75,15 @@ private slots:
         m_form->setGeometry(m_room);
         QTRY_COMPARE(m_form->size(), m_room.size());
         m_form->runCommand(Command::OpenSettings);
-        QVERIFY(m_form->PictureOption->isVisible());
+        QVERIFY(m_form->settingsPanel->isVisible());
         const QRect inside = m_form->rect();
-        QVERIFY(inside.contains(m_form->PictureOption->geometry()));
-        QVERIFY(inside.contains(QRect(m_form->PictureOption->PictureV5->mapTo(m_form.get(), QPoint(0, 0)),
-                                      m_form->PictureOption->PictureV5->size())));
+        QVERIFY(inside.contains(m_form->settingsPanel->geometry()));
+        QVERIFY(inside.contains(QRect(m_form->settingsPanel->body->mapTo(m_form.get(), QPoint(0, 0)),
+                                      m_form->settingsPanel->body->size())));
         m_form->runCommand(Command::CloseSettings);
         for (QWidget *panel :
-             {static_cast<QWidget *>(m_form->Picture2), static_cast<QWidget *>(m_form->PictureGD),
-              static_cast<QWidget *>(m_form->PictureS)}) {
+             {static_cast<QWidget *>(m_form->openPanel), static_cast<QWidget *>(m_form->totalsPanel),
+              static_cast<QWidget *>(m_form->partyPanel)}) {
             QVERIFY2(panel->width() <= inside.width() && panel->height() <= inside.height(),
                      qPrintable(panel->objectName()));
         }
@@ -92,9 +92,9 @@ private slots:
     // The dialogs of the program fit the screen as they open.
     void dialogsFitTheScreen()
     {
-        FormPrt printer(AppDataDir(), m_form.get());
-        FormCol colour(RuleColours{}, m_form.get());
-        for (QWidget *dialog : {static_cast<QWidget *>(m_form->form3), static_cast<QWidget *>(&printer),
+        PrinterDialog printer(AppDataDir(), m_form.get());
+        RuleColourDialog colour(RuleColours{}, m_form.get());
+        for (QWidget *dialog : {static_cast<QWidget *>(m_form->receiptWindow), static_cast<QWidget *>(&printer),
                                 static_cast<QWidget *>(&colour)}) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -109,7 +109,7 @@ private slots:
     // message and the slip list can be reached, by the scroll bar or by moving into them.
     void invoiceWindowScrolls()
     {
-        Form2 &invoice = *m_form->form2;
+        InvoiceWindow &invoice = *m_form->invoiceWindow;
         QVERIFY(invoice.fullSize().height() > m_room.height());
         invoice.show();
         QVERIFY(QTest::qWaitForWindowExposed(&invoice));
@@ -118,19 +118,19 @@ private slots:
         QScrollBar *bar = scroll->verticalScrollBar();
         QVERIFY(bar->isVisible());
         QVERIFY(!scroll->horizontalScrollBar()->isVisible()); // the full width fits beside the bar
-        QVERIFY(shownPart(scroll, invoice.TextMss).size() != invoice.TextMss->size()); // cut off at first
+        QVERIFY(shownPart(scroll, invoice.messageEdit).size() != invoice.messageEdit->size()); // cut off at first
 
         bar->setValue(bar->maximum());
         for (QWidget *field :
-             {static_cast<QWidget *>(invoice.TextMss), static_cast<QWidget *>(invoice.TextDnoL)})
+             {static_cast<QWidget *>(invoice.messageEdit), static_cast<QWidget *>(invoice.slipNumberListEdit)})
             QCOMPARE(shownPart(scroll, field).size(), field->size());
         bar->setValue(0);
         invoice.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&invoice));
-        invoice.TextMss->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(shownPart(scroll, invoice.TextMss).size(), invoice.TextMss->size());
-        invoice.TextDenpyou->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(shownPart(scroll, invoice.TextDenpyou).size(), invoice.TextDenpyou->size());
+        invoice.messageEdit->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(shownPart(scroll, invoice.messageEdit).size(), invoice.messageEdit->size());
+        invoice.titleEdit->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(shownPart(scroll, invoice.titleEdit).size(), invoice.titleEdit->size());
 
         // Made as large as the screen, it grows no wider than the form and its scroll bar.
         invoice.resize(m_room.size());
@@ -144,7 +144,7 @@ private slots:
     // The seal lies over the issuer lines as it prints, and every issuer line shows its start.
     void invoiceSealOverTheIssuerLines()
     {
-        Form2 &invoice = *m_form->form2;
+        InvoiceWindow &invoice = *m_form->invoiceWindow;
         CombinedInvoice shown = invoice.invoice();
         shown.Party[5] = QStringLiteral("〒420-0031");
         shown.Party[6] = QStringLiteral("静岡県静岡市葵区呉服町2-1-5 呉服町ビルディング4階");
@@ -158,16 +158,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&invoice));
 
         for (int i = 5; i <= 9; ++i)
-            QCOMPARE(invoice.Text1[static_cast<std::size_t>(i)]->cursorPosition(), 0);
-        QWidget *page = invoice.PictureSTMP->parentWidget();
+            QCOMPARE(invoice.partyLineEdits[static_cast<std::size_t>(i)]->cursorPosition(), 0);
+        QWidget *page = invoice.sealLabel->parentWidget();
         const QObjectList order = page->children(); // later children lie on top
-        const QRect sealAt = invoice.PictureSTMP->geometry();
+        const QRect sealAt = invoice.sealLabel->geometry();
         bool coversALine = false;
         for (int i = 5; i <= 9; ++i) {
-            QLineEdit *line = invoice.Text1[static_cast<std::size_t>(i)];
+            QLineEdit *line = invoice.partyLineEdits[static_cast<std::size_t>(i)];
             if (!line->geometry().intersects(sealAt)) continue;
             coversALine = true;
-            QVERIFY(order.indexOf(invoice.PictureSTMP) > order.indexOf(line));
+            QVERIFY(order.indexOf(invoice.sealLabel) > order.indexOf(line));
         }
         QVERIFY(coversALine);
         // What the page shows at the seal's centre is the seal.
@@ -175,11 +175,11 @@ private slots:
         const qreal scale = look.devicePixelRatio(); // 2 at scale 2: the picture has twice the pixels
         QCOMPARE(look.pixelColor((QPointF(sealAt.center()) * scale).toPoint()), QColor(0xD0, 0x10, 0x10));
         // A click there still reaches the line below.
-        QVERIFY(invoice.PictureSTMP->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(invoice.sealLabel->testAttribute(Qt::WA_TransparentForMouseEvents));
         if (!screenshotFolder().isEmpty()) {
             QVERIFY(look.save(screenshotFolder() + QStringLiteral("/invoice-page.png")));
             const QRect issuer =
-                invoice.Text1[5]->geometry().united(invoice.Text1[9]->geometry()).united(sealAt);
+                invoice.partyLineEdits[5]->geometry().united(invoice.partyLineEdits[9]->geometry()).united(sealAt);
             const QRectF around = QRectF(issuer.adjusted(-20, -20, 20, 20));
             QVERIFY(look.copy(QRectF(around.topLeft() * scale, around.size() * scale).toRect())
                         .save(screenshotFolder() + QStringLiteral("/invoice-seal.png")));
@@ -191,7 +191,7 @@ private slots:
 private:
     ScriptedPrompt m_prompt;
     std::unique_ptr<PromptGuard> m_guard;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QRect m_room;
 };
 

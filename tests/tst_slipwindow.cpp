@@ -2,12 +2,12 @@
 // what "はい" then does; the honorific of the last slip kept from one run to the next; the version shown.
 #include "TestHome.h"
 
-#include "app/Form1.h"
-#include "app/OpenPanel.h"
-#include "app/SlipFileActions.h"
-#include "app/SlipSheet.h"
-#include "app/ToolbarBand.h"
-#include "app/TotalsPanel.h"
+#include "app/shell/MainWindow.h"
+#include "app/history/OpenPanel.h"
+#include "app/history/SlipFileActions.h"
+#include "app/slip/SlipSheet.h"
+#include "app/shell/ToolbarBand.h"
+#include "app/billing/TotalsPanel.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -91,7 +91,7 @@ private slots:
     {
         QFETCH(Command, command);
         QFETCH(bool, showsTotals);
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         SlipEditor &editor = form.editor();
         SlipHistory &history = *form.slipFiles->history();
         const QString filed = fileSlip(form, QStringLiteral("000001"), QStringLiteral("青葉商店"));
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
         QVERIFY(editor.isModified());
         QVERIFY(!QFileInfo::exists(typed));
-        QVERIFY(!form.PictureGD->isVisible());
+        QVERIFY(!form.totalsPanel->isVisible());
 
         // はい: the typed slip is filed, then the chosen one is on screen.
         m_prompt.messages.clear();
@@ -119,10 +119,10 @@ private slots:
         QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("青葉商店"));
         QCOMPARE(editor.document().SlipNumber, QStringLiteral("000001"));
         QVERIFY(!editor.isModified());
-        QCOMPARE(form.PictureGD->isVisible(), showsTotals);
+        QCOMPARE(form.totalsPanel->isVisible(), showsTotals);
         if (showsTotals) {
-            QCOMPARE(form.PictureGD->ListGD->count(), 1);
-            QCOMPARE(form.PictureGD->ListGD->item(0)->text(), filed);
+            QCOMPARE(form.totalsPanel->customerSlipList->count(), 1);
+            QCOMPARE(form.totalsPanel->customerSlipList->item(0)->text(), filed);
             form.runCommand(Command::CloseTotals); // 戻る
         }
 
@@ -155,9 +155,9 @@ private slots:
         labelLines[16] = QStringLiteral("殿");
         QVERIFY(WriteTextLines(labels, labelLines));
 
-        Form1 &form = startForm();
+        MainWindow &form = startWindow();
         QCOMPARE(form.editor().document().Honorific, QStringLiteral("殿")); // nothing kept yet
-        QComboBox *honorific = form.Picture1->ComboKeisyou;
+        QComboBox *honorific = form.slipSheet->honorificCombo;
         honorific->lineEdit()->selectAll();
         QInputMethodEvent typed; // as an input method commits what the user typed
         typed.setCommitString(QStringLiteral("御中"));
@@ -167,9 +167,9 @@ private slots:
         QVERIFY(form.close());
         m_form.reset();
 
-        Form1 &again = startForm();
+        MainWindow &again = startWindow();
         QCOMPARE(again.editor().document().Honorific, QStringLiteral("御中"));
-        QCOMPARE(again.Picture1->ComboKeisyou->currentText(), QStringLiteral("御中"));
+        QCOMPARE(again.slipSheet->honorificCombo->currentText(), QStringLiteral("御中"));
         QVERIFY(!again.editor().isModified());
         again.editor().setHonorific(QStringLiteral("様"));
         QVERIFY(again.close());
@@ -179,21 +179,21 @@ private slots:
         QCOMPARE(settings.lines.size(), SettingsLineCount);
         QCOMPARE(settings.lines.at(125), QString());
 
-        Form1 &third = startForm();
+        MainWindow &third = startWindow();
         QCOMPARE(third.editor().document().Honorific, QStringLiteral("様"));
     }
 
     // The toolbar names the version the package was built as.
     void toolbarShowsTheBuildVersion()
     {
-        Form1 &form = startForm();
-        QCOMPARE(form.PictureV0->LabelVVer->text().trimmed(), QStringLiteral("Ver. " PELMO_VERSION));
+        MainWindow &form = startWindow();
+        QCOMPARE(form.toolbar->versionLabel->text().trimmed(), QStringLiteral("Ver. " PELMO_VERSION));
     }
 
 private:
-    Form1 &startForm()
+    MainWindow &startWindow()
     {
-        m_form = std::make_unique<Form1>();
+        m_form = std::make_unique<MainWindow>();
         if (!m_form->Load()) qFatal("the main window did not start");
         m_form->show();
         m_form->LayOutWindow();
@@ -201,7 +201,7 @@ private:
     }
 
     // Types and files a slip through the window; returns its file name.
-    QString fileSlip(Form1 &form, const QString &number, const QString &customer)
+    QString fileSlip(MainWindow &form, const QString &number, const QString &customer)
     {
         SlipEditor &editor = form.editor();
         editor.NewSlip();
@@ -216,7 +216,7 @@ private:
         return saved.fileName;
     }
 
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     ScriptedPrompt m_prompt;
     std::unique_ptr<PromptGuard> m_guard;
 };

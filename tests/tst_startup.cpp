@@ -1,6 +1,6 @@
 #include "TestHome.h"
 
-#include "app/Form1.h"
+#include "app/shell/MainWindow.h"
 #include "core/Prompt.h"
 #include "platform/FileOpening.h"
 
@@ -444,7 +444,7 @@ void TestStartup::startsWithoutPrivateRuntimeFolder()
     {
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
-        Form1 form(QStringList{});
+        MainWindow form(QStringList{});
         QVERIFY(form.Load());
         QVERIFY(!prompt.messages.isEmpty());
         QVERIFY2(prompt.messages[0].text.contains(QStringLiteral("二重起動の防止")),

@@ -1,4 +1,4 @@
-#include "app/WindowProgram.h"
+#include "app/shell/WindowProgram.h"
 
 int main(int argc, char *argv[])
 {

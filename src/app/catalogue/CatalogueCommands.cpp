@@ -2,12 +2,12 @@
 
 #include "app/printing/PrintService.h"
 #include "app/settings/SettingsModel.h"
-#include "app/ScreenUnits.h"
-#include "app/SettingsPanel.h"
-#include "app/SlipEntry.h"
-#include "app/SlipPrintCommands.h"
-#include "app/SlipSheet.h"
-#include "app/ToolbarBand.h"
+#include "app/shell/ScreenUnits.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/slip/SlipEntry.h"
+#include "app/printing/SlipPrintCommands.h"
+#include "app/slip/SlipSheet.h"
+#include "app/shell/ToolbarBand.h"
 #include "app/catalogue/CatalogueFrame.h"
 #include "app/catalogue/ProductPicker.h"
 #include "catalogue/CatalogueCsv.h"
@@ -49,7 +49,7 @@ CatalogueCommands::CatalogueCommands(SlipEditor &editor, SlipSheet &sheet, SlipE
     picker = new ProductPicker(editor, sheet, this);
     picker->setOmitNumber([&settings] { return settings.isOn(SettingFlag::OmitProductNumber); });
     connect(&entry, &SlipEntry::productListKeyPressed, this, [this](int row) {
-        picker->CommandHinmei[static_cast<std::size_t>(row)]->click();
+        picker->pickerButtons[static_cast<std::size_t>(row)]->click();
     });
     connect(&entry, &SlipEntry::productNameLeft, picker, &ProductPicker::PickByNumber);
 
@@ -130,7 +130,7 @@ void CatalogueCommands::ImportDroppedCsv(const QString &path)
     const CatalogueImport import = ImportProductCsv(m_catalogue, path);
     frame->refreshList();
     if (!import.registeredSlots.isEmpty()) {
-        frame->File1->setCurrentRow(import.registeredSlots.constLast());
+        frame->slotList->setCurrentRow(import.registeredSlots.constLast());
     }
     const PromptIcon icon = import.status == CatalogueImport::Status::Done && import.skipped.isEmpty()
                                 ? PromptIcon::Information
@@ -150,6 +150,6 @@ void CatalogueCommands::PrintCatalogueList()
         return;
     m_printing.print(CatalogueListDocumentName(), [&](PageSurface &surface) {
         ::PrintCatalogueList(surface, m_catalogue, answer == PromptAnswer::Yes, frame->topVisibleEntry(),
-                             m_sheet.ComboDenpyou->font().family());
+                             m_sheet.slipKindCombo->font().family());
     });
 }

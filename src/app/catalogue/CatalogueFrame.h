@@ -28,7 +28,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 };
 
-// The registration editor of the frame "登録商品設定": the list File1 of the 1000 slots, the fields of the
+// The registration editor of the frame "登録商品設定": the list slotList of the 1000 slots, the fields of the
 // selected product, the register button and the print and CSV buttons above the list. Entry n of the list
 // is slot n.
 class CatalogueFrame : public QWidget
@@ -38,14 +38,14 @@ class CatalogueFrame : public QWidget
 public:
     CatalogueFrame(ProductCatalogue &catalogue, QWidget *parent);
 
-    QListWidget *File1 = nullptr;
-    QLabel *LabelHeader = nullptr;
-    std::array<QLineEdit *, 4> TextTouroku{}; // 0 name, 1 unit price, 2 number (read-only), 3 remarks
-    QCheckBox *CheckTourokuZei = nullptr;
-    QPushButton *Command1 = nullptr;          // "登　　録"; its tag holds CatalogueChanged
-    QPushButton *Command2 = nullptr;          // "印刷"
-    CsvDropButton *Command3 = nullptr;        // "CSV"
-    QLabel *LabelInstruction = nullptr;
+    QListWidget *slotList = nullptr;
+    QLabel *headerLabel = nullptr;
+    std::array<QLineEdit *, 4> productFieldEdits{}; // 0 name, 1 unit price, 2 number (read-only), 3 remarks
+    QCheckBox *reducedRateBox = nullptr;
+    QPushButton *registerButton = nullptr;          // "登　　録"; its tag holds CatalogueChanged
+    QPushButton *printButton = nullptr;          // "印刷"
+    CsvDropButton *csvButton = nullptr;        // "CSV"
+    QLabel *instructionLabel = nullptr;
 
     // Fills the list from the catalogue's listing (the selection is kept).
     void refreshList();

@@ -1,8 +1,8 @@
 #include "app/catalogue/ProductPicker.h"
 
-#include "app/FormFonts.h"
-#include "app/ScreenUnits.h"
-#include "app/SlipSheet.h"
+#include "app/slip/FormFonts.h"
+#include "app/shell/ScreenUnits.h"
+#include "app/slip/SlipSheet.h"
 #include "catalogue/ProductCatalogue.h"
 #include "catalogue/ProductPicking.h"
 #include "core/Prompt.h"
@@ -28,21 +28,21 @@ constexpr int ButtonWidthPx = 14;
 ProductPicker::ProductPicker(SlipEditor &editor, SlipSheet &sheet, QObject *parent)
     : QObject(parent), m_editor(editor), m_sheet(sheet)
 {
-    File2 = new QListWidget(&sheet);
-    File2->setObjectName(QStringLiteral("File2"));
-    File2->setFont(FormFont(FormPGothic(), 12));
-    File2->setUniformItemSizes(true);
-    File2->setSelectionMode(QAbstractItemView::SingleSelection);
-    File2->setStyleSheet(QStringLiteral("QListWidget#File2 { background-color: %1; }")
+    pickerList = new QListWidget(&sheet);
+    pickerList->setObjectName(QStringLiteral("pickerList"));
+    pickerList->setFont(FormFont(FormPGothic(), 12));
+    pickerList->setUniformItemSizes(true);
+    pickerList->setSelectionMode(QAbstractItemView::SingleSelection);
+    pickerList->setStyleSheet(QStringLiteral("QListWidget#pickerList { background-color: %1; }")
                              .arg(BgrColor(0x00C0FFFF).name()));
-    File2->resize(Mm(PickerWidthMm), Mm(PickerHeightMm));
-    File2->hide();
-    File2->installEventFilter(this);
-    m_viewport = File2->viewport();
+    pickerList->resize(Mm(PickerWidthMm), Mm(PickerHeightMm));
+    pickerList->hide();
+    pickerList->installEventFilter(this);
+    m_viewport = pickerList->viewport();
     m_viewport->installEventFilter(this);
 
-    for (std::size_t i = 0; i < CommandHinmei.size(); ++i) {
-        QLineEdit *name = sheet.TextHinmei[i];
+    for (std::size_t i = 0; i < pickerButtons.size(); ++i) {
+        QLineEdit *name = sheet.productNameEdits[i];
         auto *button = new QToolButton(name);
         button->setObjectName(QStringLiteral("CommandHinmei_%1").arg(i));
         button->setText(QStringLiteral("▼"));
@@ -56,7 +56,7 @@ ProductPicker::ProductPicker(SlipEditor &editor, SlipSheet &sheet, QObject *pare
         name->setTextMargins(0, 0, ButtonWidthPx, 0);
         const int row = static_cast<int>(i);
         connect(button, &QToolButton::clicked, this, [this, row] { OpenPicker(row); });
-        CommandHinmei[i] = button;
+        pickerButtons[i] = button;
     }
 }
 
@@ -68,14 +68,14 @@ void ProductPicker::PointPickerAtCatalogue(ProductCatalogue &catalogue)
     if (texts == m_entries)
         return;
     m_entries = texts;
-    const QSignalBlocker blocker(File2);
-    if (File2->count() != m_entries.size()) {
-        File2->clear();
-        File2->addItems(m_entries);
+    const QSignalBlocker blocker(pickerList);
+    if (pickerList->count() != m_entries.size()) {
+        pickerList->clear();
+        pickerList->addItems(m_entries);
         return;
     }
     for (int i = 0; i < m_entries.size(); ++i) {
-        QListWidgetItem *item = File2->item(i);
+        QListWidgetItem *item = pickerList->item(i);
         if (item->text() != m_entries.at(i))
             item->setText(m_entries.at(i));
     }
@@ -83,33 +83,33 @@ void ProductPicker::PointPickerAtCatalogue(ProductCatalogue &catalogue)
 
 void ProductPicker::OpenPicker(int row)
 {
-    if (row < 0 || row >= static_cast<int>(CommandHinmei.size()))
+    if (row < 0 || row >= static_cast<int>(pickerButtons.size()))
         return;
-    if (File2->isVisible()) {
-        File2->hide();
+    if (pickerList->isVisible()) {
+        pickerList->hide();
         return;
     }
-    const QLineEdit *name = m_sheet.TextHinmei[static_cast<std::size_t>(row)];
+    const QLineEdit *name = m_sheet.productNameEdits[static_cast<std::size_t>(row)];
     const double top = PickerTop(PxToMm(name->y()), PxToMm(name->height()), PickerHeightMm,
                                  PxToMm(m_sheet.height()));
-    File2->move(name->x(), Mm(top));
-    if (const std::optional<int> slot = PreselectedSlot(name->text()); slot && *slot < File2->count()) {
-        File2->setCurrentRow(*slot);
-        File2->scrollToItem(File2->item(*slot), QAbstractItemView::PositionAtTop);
+    pickerList->move(name->x(), Mm(top));
+    if (const std::optional<int> slot = PreselectedSlot(name->text()); slot && *slot < pickerList->count()) {
+        pickerList->setCurrentRow(*slot);
+        pickerList->scrollToItem(pickerList->item(*slot), QAbstractItemView::PositionAtTop);
     } else {
-        File2->setCurrentRow(-1);
-        File2->clearSelection();
+        pickerList->setCurrentRow(-1);
+        pickerList->clearSelection();
     }
-    PickRow = row;
-    File2->show();
-    File2->raise();
-    File2->setFocus(Qt::OtherFocusReason);
+    pickRow = row;
+    pickerList->show();
+    pickerList->raise();
+    pickerList->setFocus(Qt::OtherFocusReason);
 }
 
 void ProductPicker::PickProduct()
 {
-    const int entry = File2->currentRow();
-    if (entry < 0 || entry >= m_entries.size() || PickRow < 0 || PickRow >= static_cast<int>(CommandHinmei.size()))
+    const int entry = pickerList->currentRow();
+    if (entry < 0 || entry >= m_entries.size() || pickRow < 0 || pickRow >= static_cast<int>(pickerButtons.size()))
         return;
     const QString text = m_entries.at(entry);
     const QString path = m_folder + u'/' + text;
@@ -121,35 +121,35 @@ void ProductPicker::PickProduct()
     }
     const PickedRow picked = PickedProductRow(text, content.lines.value(0), content.lines.value(1),
                                               m_editor.document().SlipDate, m_omitNumber && m_omitNumber());
-    const int row = PickRow;
+    const int row = pickRow;
     m_editor.setReducedRate(row, 0);
     if (picked.reducedRate)
         m_editor.setReducedRate(row, 1);
     m_editor.setProductName(row, picked.name);
     m_editor.setUnitPrice(row, picked.unitPrice);
     m_editor.setRemarks(row, picked.remarks);
-    m_sheet.TextSuu[static_cast<std::size_t>(row)]->setFocus(Qt::OtherFocusReason);
-    File2->hide();
+    m_sheet.quantityEdits[static_cast<std::size_t>(row)]->setFocus(Qt::OtherFocusReason);
+    pickerList->hide();
 }
 
 void ProductPicker::PickByNumber(int row)
 {
-    if (row < 0 || row >= static_cast<int>(CommandHinmei.size()))
+    if (row < 0 || row >= static_cast<int>(pickerButtons.size()))
         return;
     const std::optional<int> slot = SlotCalledByName(m_editor.document().row(row).ProductName);
-    if (!slot || *slot >= File2->count())
+    if (!slot || *slot >= pickerList->count())
         return;
     {
-        const QSignalBlocker blocker(File2);
-        File2->setCurrentRow(*slot);
+        const QSignalBlocker blocker(pickerList);
+        pickerList->setCurrentRow(*slot);
     }
-    PickRow = row;
+    pickRow = row;
     PickProduct();
 }
 
 bool ProductPicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == File2) {
+    if (watched == pickerList) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -157,23 +157,23 @@ bool ProductPicker::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (key == Qt::Key_Escape) {
-                m_sheet.TextHinmei[static_cast<std::size_t>(PickRow)]->setFocus(Qt::OtherFocusReason);
-                File2->hide();
+                m_sheet.productNameEdits[static_cast<std::size_t>(pickRow)]->setFocus(Qt::OtherFocusReason);
+                pickerList->hide();
                 return true;
             }
         }
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                File2->hide();
+                pickerList->hide();
         }
     }
     // The viewport kept from construction: while the list is being destroyed it is no list any more.
     if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QModelIndex index = File2->indexAt(mouse->position().toPoint());
+        const QModelIndex index = pickerList->indexAt(mouse->position().toPoint());
         if (index.isValid()) {
-            File2->setCurrentRow(index.row());
+            pickerList->setCurrentRow(index.row());
             PickProduct();
             return true;
         }

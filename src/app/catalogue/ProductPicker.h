@@ -13,7 +13,7 @@ class SlipEditor;
 class SlipSheet;
 
 // The product picker on the slip sheet: the ▼ buttons CommandHinmei(i) beside the product names and the
-// one shared list File2 of the catalogue that they open under or above their row. Picking an entry fills
+// one shared list pickerList of the catalogue that they open under or above their row. Picking an entry fills
 // the row's name, unit price, remarks and reduced-rate box and moves to its quantity. The list shows the
 // catalogue as last read by PointPickerAtCatalogue, never re-read on opening.
 class ProductPicker : public QObject
@@ -26,9 +26,9 @@ public:
     // The option "商品Noを商品名欄に転記しない".
     void setOmitNumber(std::function<bool()> omitNumber) { m_omitNumber = std::move(omitNumber); }
 
-    QListWidget *File2 = nullptr;
-    std::array<QToolButton *, 28> CommandHinmei{};
-    int PickRow = 0;
+    QListWidget *pickerList = nullptr;
+    std::array<QToolButton *, 28> pickerButtons{};
+    int pickRow = 0;
 
     // Points the list at the catalogue's folder and reads it again.
     void PointPickerAtCatalogue(ProductCatalogue &catalogue);

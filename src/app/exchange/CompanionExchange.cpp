@@ -1,12 +1,12 @@
 #include "app/exchange/CompanionExchange.h"
 
-#include "app/AppInfo.h"
+#include "app/shell/AppInfo.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/DocumentGuard.h"
 #include "app/settings/SettingsModel.h"
-#include "app/GroupLists.h"
-#include "app/CommandButton.h"
-#include "app/SlipSheet.h"
+#include "app/exchange/GroupLists.h"
+#include "app/shell/CommandButton.h"
+#include "app/slip/SlipSheet.h"
 #include "app/exchange/CompanionLauncher.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
@@ -151,7 +151,7 @@ void CompanionExchange::HandToCorvid()
 
 void CompanionExchange::StartZipfin(Qt::MouseButton button)
 {
-    m_sheet.Text1[0]->setFocus(Qt::OtherFocusReason);
+    m_sheet.partyLineEdits[0]->setFocus(Qt::OtherFocusReason);
     const CompanionProgram zipfin = Companions::Zipfin();
     if (!CompanionInstalled(zipfin)) {
         OfferMissingCompanion(zipfin, AppMajorVersion());
@@ -179,7 +179,7 @@ void CompanionExchange::takeZipfinResult(bool askBeforeReplacing)
     if (!result.present)
         return;
     if (ApplyZipfinResult(m_editor, result, askBeforeReplacing)) {
-        QLineEdit *line = m_sheet.Text1[1];
+        QLineEdit *line = m_sheet.partyLineEdits[1];
         line->setFocus(Qt::OtherFocusReason);
         line->end(false);
     }
@@ -217,10 +217,10 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
     // A group line that is not a number names no folder, and the lists stay empty.
     groups.setGroupFolder(AddressGroupFolder(DataRoot(), handOver.groupNumber));
     groups.setOrder({});
-    if (handOver.mode == 2 && groups.FileG->count() > 0) {
+    if (handOver.mode == 2 && groups.memberList->count() > 0) {
         QString problem;
         groups.setOrder(ReadPrintingOrder(ExchangeFilePath(AppDataDir(), ExchangeFiles::AddNList()),
-                                          groups.FileG->count(), &problem));
+                                          groups.memberList->count(), &problem));
         problems << problem;
     }
     if (handOver.mode != 0) {
@@ -297,12 +297,12 @@ void CompanionExchange::KeyDown(int keyCode, int shiftState)
     case CompanionKey::AddressHandOver:
         emit handOverArriving();
         TakeAddressHandOver();
-        m_sheet.TextDay->setFocus(Qt::OtherFocusReason);
+        m_sheet.slipDateEdit->setFocus(Qt::OtherFocusReason);
         break;
     case CompanionKey::ParcelSlip:
         emit handOverArriving();
         ImportParcel();
-        m_sheet.TextDay->setFocus(Qt::OtherFocusReason);
+        m_sheet.slipDateEdit->setFocus(Qt::OtherFocusReason);
         break;
     case CompanionKey::PostalCodeResult:
         TakeZipfinResult();

@@ -1,8 +1,8 @@
 #include "app/exchange/GroupPrinting.h"
 
-#include "app/GroupLists.h"
-#include "app/SlipFileActions.h"
-#include "app/SlipPrintCommands.h"
+#include "app/exchange/GroupLists.h"
+#include "app/history/SlipFileActions.h"
+#include "app/printing/SlipPrintCommands.h"
 #include "app/printing/PrintService.h"
 #include "core/NumberFormat.h"
 #include "core/Numbers.h"
@@ -54,13 +54,13 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
                 const SlipPrintCommands &slipPrinting)
 {
     if (!printing.choosePrinter()) return;
-    const int members = groups.FileG->count();
+    const int members = groups.memberList->count();
     if (members == 0) {
         prompts().notify(QStringLiteral("このグループには登録がありません"), PromptIcon::Information);
         return;
     }
     if (LeadingNumber(editor.document().SlipNumber) < 1) editor.setSlipNumber(QStringLiteral("000001"));
-    QListWidget *list = mode == 1 ? groups.FileG : groups.ListNarabi;
+    QListWidget *list = mode == 1 ? groups.memberList : groups.sentOrderList;
     const SlipPrintOptions options = slipPrinting.PrintOptions();
     // The completeness check looks at every member's slip as it will be printed: the slip on screen with
     // the member's customer lines. One question lists what any of them misses.

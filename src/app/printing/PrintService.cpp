@@ -1,6 +1,6 @@
 #include "app/printing/PrintService.h"
 
-#include "app/FormPrt.h"
+#include "app/printing/PrinterDialog.h"
 #include "app/settings/SettingsModel.h"
 #include "core/Prompt.h"
 #include "parties/QualifiedCheck.h"
@@ -18,10 +18,10 @@ PrintService::PrintService(const SettingsModel &settings, QWidget *window)
 
 PrintService::~PrintService() = default;
 
-FormPrt &PrintService::printerDialog()
+PrinterDialog &PrintService::printerDialog()
 {
     if (!m_dialog)
-        m_dialog = new FormPrt(AppDataDir(), m_window);
+        m_dialog = new PrinterDialog(AppDataDir(), m_window);
     return *m_dialog;
 }
 

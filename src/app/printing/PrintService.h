@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class FormPrt;
+class PrinterDialog;
 class SettingsModel;
 class QWidget;
 struct QualifiedFacts;
@@ -31,7 +31,7 @@ public:
     ~PrintService() override;
 
     // The printer dialog, loaded at its first use and only hidden afterwards.
-    FormPrt &printerDialog();
+    PrinterDialog &printerDialog();
     // Shows the printer dialog. True when the user started the printout.
     bool choosePrinter();
 
@@ -55,5 +55,5 @@ public:
 private:
     const SettingsModel &m_settings;
     QWidget *m_window;
-    FormPrt *m_dialog = nullptr;
+    PrinterDialog *m_dialog = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "app/shell/CommandTable.h"
 
-#include "app/CommandButton.h"
+#include "app/shell/CommandButton.h"
 
 CommandTable::CommandTable(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Command.h"
+#include "app/shell/Command.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "app/shell/DocumentGuard.h"
 
-#include "app/AppInfo.h"
-#include "app/SlipFileActions.h"
+#include "app/shell/AppInfo.h"
+#include "app/history/SlipFileActions.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "storage/DataPaths.h"

@@ -1,7 +1,7 @@
 #include "companions/addressbook/AddressEditDialog.h"
 
 #include "addressbook/PostalCodes.h"
-#include "app/Cp932Guard.h"
+#include "app/slip/Cp932Guard.h"
 #include "companions/CompanionSupport.h"
 #include "core/Prompt.h"
 #include "core/SlipDocument.h"

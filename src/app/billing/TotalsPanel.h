@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/shell/Command.h"
+
+#include "core/SlipDocument.h"
+#include "totals/SlipTotals.h"
+
+#include <QWidget>
+
+#include <array>
+#include <map>
+
+class CommandButton;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// The totals panel PictureGD(0) (caption "　合計　計算"): the slips of one customer in customerSlipList, their
+// stored totals summed by tax rate, the amount still owed, and the images 22 back, 23 next, 24 select
+// all and 25 reset the owed amount.
+class TotalsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TotalsPanel(QWidget *parent);
+
+    static constexpr double WidthMm = 150.0;
+    static constexpr double HeightMm = 112.0;
+
+    const std::map<Command, CommandButton *> &images() const { return m_images; }
+
+    // Shows the panel filled with the slips of the customer of selectedName (the text after its second
+    // "_"), all selected and summed; a name without two "_" is from an older version and is reported. If the
+    // panel is visible it is only hidden.
+    void OpenTotalsPanel(const QString &selectedName, const QStringList &historyNames, const QString &slipFolder);
+    // The sums of the selected slips' stored totals. A file read once is read again only when it changed;
+    // files that cannot be read are left out and named under the list.
+    void SumSelectedSlips();
+    // Selects every entry of ListGD (nothing when it is empty).
+    void SelectAllSlips();
+    // Image 25: the owed amount back to "0".
+    void ResetOwedAmount();
+
+    // The selected entries of customerSlipList in list order.
+    QStringList selectedSlips() const;
+    // The three sums as the fields show them.
+    std::array<TotalsRow, TotalsRowCount> sums() const;
+    QString slipFolder() const { return m_folder; }
+    const SlipTotalsCache &cache() const { return m_cache; }
+
+    std::array<QLabel *, 16> captions{};
+    QListWidget *customerSlipList = nullptr;
+    std::array<QLineEdit *, 3> baseFields{};
+    std::array<QLineEdit *, 3> taxFields{};
+    std::array<QLineEdit *, 3> grossFields{};
+    QLineEdit *carriedForwardEdit = nullptr; // the slips' carried amount, shown beside the owed amount
+    QLineEdit *owedAmountEdit = nullptr;     // 未収金（前回ご請求額）: handed to the invoice as carried forward
+    // The files left out of the sums, named under the list.
+    QLabel *skippedLabel = nullptr;
+
+private:
+    void showSums(const std::array<TotalsRow, TotalsRowCount> &rows);
+
+    std::map<Command, CommandButton *> m_images;
+    SlipTotalsCache m_cache;
+    QString m_folder;
+    bool m_filling = false;
+};

@@ -1,0 +1,41 @@
+#include "app/exchange/SlipExportCommands.h"
+
+#include "app/slip/SlipSheet.h"
+#include "app/shell/CommandTable.h"
+#include "core/SlipEditor.h"
+#include "export/SlipExportCommand.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+SlipExportCommands::SlipExportCommands(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet,
+                                       QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_sheet(sheet)
+{
+    commands.set(Command::ExportText, [this](Qt::KeyboardModifiers) { ExportText(); });
+    commands.set(Command::ExportCsv, [this](Qt::KeyboardModifiers) { ExportCsv(); });
+}
+
+ExportCaptions SlipExportCommands::captions() const
+{
+    const SlipSheet &sheet = m_sheet;
+    ExportCaptions c;
+    for (std::size_t i = 0; i < c.label.size(); ++i)
+        if (sheet.captions[i]) c.label[i] = sheet.captions[i]->text();
+    c.exclusiveTaxCaption = sheet.taxModeButtons[0]->text();
+    return c;
+}
+
+void SlipExportCommands::exportSlip(ExportKind kind)
+{
+    SlipEditor &editor = m_editor;
+    SlipDocument slip = editor.document();
+    const ExportCaptions c = captions();
+    // The hidden label LabelQ(13) keeps the tax-mode line, as the printout leaves it.
+    m_sheet.captions[13]->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
+    ExportSlip(slip, c, kind);
+    // Naming the file rewrote "，" in the customer name field; the window shows that too.
+    editor.setPartyLine(PartyBlock::CustomerName, slip.Party[PartyBlock::CustomerName]);
+}

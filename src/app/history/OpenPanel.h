@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/shell/Command.h"
+
+#include <QWidget>
+
+#include <map>
+
+class CommandButton;
+
+// The open panel Picture2 (caption "　開　く"): the history of filed slips with its search box, and the
+// images 9 close, 12 open, 10 delete and 21 totals. The history list itself lives in historyArea.
+class OpenPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OpenPanel(QWidget *parent);
+
+    static constexpr double WidthMm = 112.0;
+    static constexpr double HeightMm = 124.0;
+
+    const std::map<Command, CommandButton *> &images() const { return m_images; }
+    QWidget *historyArea = nullptr;
+
+private:
+    std::map<Command, CommandButton *> m_images;
+};

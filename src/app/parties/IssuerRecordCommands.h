@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class PartyPanel;
+class SealBox;
+class SettingsModel;
+class SlipEditor;
+class SlipSheet;
+
+// The issuer records of the party panel partyPanel: CommandS(0) opens it for saving the issuer block,
+// CommandS(1) for recalling a record into it; CommandSC(0) saves or recalls (by its caption), CommandSC(1)
+// deletes the chosen record with its seal.
+//
+// The records live in the folder the address companion shares. The panel works without the companion: the
+// folder is created on the first save, at the same path, so a companion installed later finds the records.
+class IssuerRecordCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Save, Recall };
+
+    IssuerRecordCommands(SlipEditor &editor, SlipSheet &sheet, PartyPanel &panel, SettingsModel &settings,
+                         SealBox &seal, QObject *parent);
+
+    void OpenIssuerPanel(Mode mode);
+    // CommandSC(0): nothing while the record name is empty; otherwise save or recall, then the panel closes.
+    void CarryOut();
+    void SaveIssuerRecord();
+    void RecallIssuerRecord();
+    void DeleteIssuerRecord();
+
+    QString folder() const;
+
+private:
+    void refreshList();
+
+    SlipEditor &m_editor;
+    SlipSheet &m_sheet;
+    PartyPanel &m_panel;
+    SettingsModel &m_settings;
+    SealBox &m_seal;
+};

@@ -1,0 +1,100 @@
+#include "app/receipt/ReceiptCommands.h"
+
+#include "app/receipt/ReceiptWindow.h"
+#include "app/slip/RegistrationLabel.h"
+#include "app/shell/ScreenUnits.h"
+#include "app/printing/SealBox.h"
+#include "app/printing/PrintService.h"
+#include "app/settings/SettingsModel.h"
+#include "app/shell/CommandTable.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "export/IssuedEntries.h"
+#include "parties/QualifiedCheck.h"
+#include "print/surfaces/PageSurface.h"
+#include "print/forms/ReceiptPrinter.h"
+#include "receipt/RevenueStamp.h"
+#include "storage/LabelFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+ReceiptCommands::ReceiptCommands(CommandTable &commands, SlipEditor &editor, const SettingsModel &settings,
+                                 PrintService &printing, SealBox &seal, std::function<ReceiptWindow &()> receiptWindow,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_settings(settings)
+    , m_printing(printing)
+    , m_seal(seal)
+    , m_receiptWindow(std::move(receiptWindow))
+{
+    setObjectName(QStringLiteral("receiptCommands"));
+    commands.set(Command::MakeReceipt, [this](Qt::KeyboardModifiers) { HandOverFromSlip(); });
+}
+
+ReceiptWindow &ReceiptCommands::window()
+{
+    ReceiptWindow &receipt = m_receiptWindow();
+    if (!m_wired) {
+        m_wired = true;
+        connect(&receipt, &ReceiptWindow::printRequested, this, &ReceiptCommands::PrintReceiptCommand);
+    }
+    return receipt;
+}
+
+void ReceiptCommands::HandOverFromSlip()
+{
+    const SlipReceiptHandOver handOver = ReceiptFromSlip(m_editor.document(), m_settings.provisoSource());
+    ShowReceipt(handOver.fields, handOver.provisoSet);
+}
+
+void ReceiptCommands::ShowReceipt(const ReceiptHandOver &handOver, bool provisoSet)
+{
+    ReceiptWindow &receipt = window();
+    receipt.applyHandOver(handOver, provisoSet);
+    RegistrationLabel::show(receipt.registrationLabel, m_settings.registrationNumber());
+    m_seal.refreshFromFile();
+    receipt.setSeal(m_seal.sealShown() ? m_seal.picture() : QImage());
+    receipt.setReceiptColour(ReceiptColour(m_settings.ruleColour(), m_settings.whiteRuleTextColour()));
+    if (QScreen *screen = receipt.parentWidget() ? receipt.parentWidget()->screen() : receipt.screen())
+        receipt.move(screen->availableGeometry().center() - receipt.rect().center());
+    receipt.exec();
+}
+
+void ReceiptCommands::PrintReceiptCommand()
+{
+    if (!m_printing.choosePrinter()) return;
+    ReceiptWindow &receipt = window();
+    const ReceiptDocument doc = receipt.document();
+    receipt.captions[0]->setText(doc.amountLine()); // the hidden label composes the printed amount line
+    ReceiptPrintOptions options;
+    options.copy = m_settings.copy(0);
+    options.verticalAdjust = m_settings.text(SettingText::VerticalOffset);
+    options.horizontalAdjust = m_settings.text(SettingText::HorizontalOffset);
+    options.suppressTelephone = m_settings.isOn(SettingFlag::OmitTelephoneLine);
+    options.currencyMark = CurrencyMark();
+    options.colour = BgrColor(receipt.receiptColour());
+    options.rates = m_editor.taxRates();
+    if (receipt.sealShown()) {
+        // The receipt's seal is the slip's, as its file is now.
+        if (m_seal.refreshFromFile() && m_seal.sealShown()) receipt.setSeal(m_seal.picture());
+        SetReceiptSeal(options, receipt.seal());
+    }
+    options.registrationNumber = m_printing.registrationNumber();
+    if (!m_printing.confirmComplete(QualifiedFactsOfReceipt(doc, options.registrationNumber)))
+        return; // 戻る: back to the receipt to complete it
+    options.revenueStampBox = RevenueStampNeeded(doc);
+    if (options.revenueStampBox)
+        prompts().notify(RevenueStampReminder(RevenueStampAmount(doc)), PromptIcon::Information);
+    m_printing.print(
+        ReceiptDocumentName(doc),
+        [&](PageSurface &surface) {
+            PrintReceipt(surface, doc, options);
+            surface.EndDoc();
+        },
+        ArchiveEntryOfReceipt(doc));
+}

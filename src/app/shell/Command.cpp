@@ -1,0 +1,12 @@
+#include "app/shell/Command.h"
+
+#include <QMetaEnum>
+
+namespace Commands {
+
+QString commandName(Command command)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Command>().valueToKey(static_cast<int>(command)));
+}
+
+} // namespace Commands

@@ -1,0 +1,58 @@
+#include "app/shell/CommandButton.h"
+
+#include "app/shell/CommandIcons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CommandButton::CommandButton(Command command, const QString &caption, QWidget *parent)
+    : QWidget(parent)
+    , m_command(command)
+    , m_caption(caption)
+{
+    setObjectName(QStringLiteral("commandButton") + commandName(command));
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover, false);
+}
+
+QSize CommandButton::sizeHint() const
+{
+    return {40, 40};
+}
+
+void CommandButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRect area = rect();
+    if (m_pressed)
+        area.translate(1, 1);
+    PaintCommandIcon(painter, m_command, area, m_caption, palette().color(QPalette::WindowText));
+}
+
+void CommandButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    update();
+    event->accept();
+}
+
+void CommandButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    update();
+    event->accept();
+    // The command runs on release of any button, as long as the pointer is still over the button.
+    if (wasPressed && rect().contains(event->position().toPoint())) {
+        m_lastButton = event->button();
+        emit released(m_command, event->modifiers());
+    }
+}
+
+void CommandButton::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit hovered(m_command);
+}

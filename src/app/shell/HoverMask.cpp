@@ -1,0 +1,125 @@
+#include "app/shell/HoverMask.h"
+
+#include "app/shell/CommandButton.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+
+HoverMask::HoverMask(HoverArea area, QRgb color, bool dashed, QWidget *parent)
+    : QWidget(parent)
+    , m_area(area)
+    , m_color(color)
+    , m_dashed(dashed)
+{
+    setObjectName(QStringLiteral("hoverMask%1").arg(static_cast<int>(area)));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void HoverMask::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // Mask-pen drawing: the result is what lies below ANDed with the mask colour.
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.fillRect(rect(), m_color);
+    QPen pen(m_dashed ? QColor(Qt::black) : m_color.darker(170));
+    pen.setStyle(m_dashed ? Qt::DashLine : Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+HoverHighlighter::HoverHighlighter(QObject *parent)
+    : QObject(parent)
+{
+}
+
+HoverArea HoverHighlighter::areaOf(Command command)
+{
+    switch (command) {
+    case Command::CloseOpenPanel: case Command::DeleteSlip: case Command::OpenChosenSlip: case Command::OpenTotals:
+        return HoverArea::OpenPanel;
+    case Command::CloseSettings:
+        return HoverArea::SettingsCaption;
+    case Command::CloseTotals: case Command::HandOverToInvoice: case Command::SelectAllSlips:
+    case Command::ResetOwedAmount:
+        return HoverArea::TotalsPanel;
+    case Command::StartGroupPrint:
+        return HoverArea::GroupPrintBand;
+    case Command::ClosePartyPanel:
+        return HoverArea::PartyPanel;
+    case Command::SearchPostalCode: case Command::NextSlipNumber: case Command::TodaysDate:
+    case Command::MakeReceipt:
+        return HoverArea::SlipSheet;
+    default:
+        return HoverArea::Toolbar;
+    }
+}
+
+HoverMask *HoverHighlighter::mask(HoverArea area) const
+{
+    const auto it = m_masks.find(area);
+    return it == m_masks.end() ? nullptr : it->second;
+}
+
+HoverMask *HoverHighlighter::maskIn(HoverArea area, QWidget *container)
+{
+    HoverMask *m = mask(area);
+    if (!m) {
+        // The masks of the toolbar and the panels are pale yellow and solid; those over the slip sheet and
+        // the party-record buttons paler and dashed.
+        const bool pale = area >= HoverArea::SlipSheet;
+        m = new HoverMask(area, pale ? qRgb(0xFF, 0xFF, 0xC0) : qRgb(0xFF, 0xFF, 0x80), pale, container);
+        m_masks[area] = m;
+        connect(m, &QObject::destroyed, this, [this, area] { m_masks.erase(area); });
+    } else if (m->parentWidget() != container) {
+        m->setParent(container);
+    }
+    return m;
+}
+
+void HoverHighlighter::showForButton(CommandButton *button)
+{
+    showMaskOver(areaOf(button->command()), button);
+}
+
+void HoverHighlighter::showMaskOver(HoverArea area, QWidget *widget)
+{
+    currentArea = area;
+    HoverMask *m = maskIn(area, widget->parentWidget());
+    m->setGeometry(widget->geometry());
+    m->raise();
+    m->show();
+}
+
+void HoverHighlighter::showForRecordButton(int i, QWidget *button)
+{
+    hideCurrent();
+    currentArea = i == 0 ? HoverArea::SaveRecordButton : HoverArea::RecallRecordButton;
+    HoverMask *m = maskIn(currentArea, button);
+    m->setGeometry(button->contentsRect());
+    m->raise();
+    m->show();
+}
+
+void HoverHighlighter::hideCurrent()
+{
+    if (HoverMask *m = mask(currentArea))
+        m->hide();
+}
+
+void HoverHighlighter::addBackground(QWidget *widget)
+{
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+}
+
+bool HoverHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove)
+        hideCurrent();
+    return QObject::eventFilter(watched, event);
+}

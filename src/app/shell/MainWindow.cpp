@@ -1,0 +1,376 @@
+#include "app/shell/MainWindow.h"
+#include "app/slip/RegistrationLabel.h"
+
+#include "app/shell/AppIcon.h"
+#include "app/exchange/GroupPrintBand.h"
+#include "app/exchange/CompanionExchange.h"
+#include "app/billing/InvoiceWindow.h"
+#include "app/receipt/ReceiptWindow.h"
+#include "app/exchange/GroupLists.h"
+#include "app/history/HistoryPanel.h"
+#include "app/catalogue/CatalogueCommands.h"
+#include "app/exchange/GroupPrinting.h"
+#include "app/printing/PrintService.h"
+#include "app/printing/SealBox.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/DocumentGuard.h"
+#include "app/printing/SealMenu.h"
+#include "storage/DataPaths.h"
+#include "app/catalogue/CatalogueFrame.h"
+#include "app/shell/HoverMask.h"
+#include "app/shell/CommandButton.h"
+#include "app/history/OpenPanel.h"
+#include "app/parties/IssuerRecordCommands.h"
+#include "app/parties/PartyPanel.h"
+#include "app/receipt/ReceiptCommands.h"
+#include "app/shell/ScreenUnits.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/settings/SettingsModel.h"
+#include "app/slip/SlipSheet.h"
+#include "app/slip/SlipEntry.h"
+#include "app/slip/SlipSheetBinding.h"
+#include "app/history/SlipFileActions.h"
+#include "app/exchange/SlipExportCommands.h"
+#include "app/printing/SlipPrintCommands.h"
+#include "app/shell/ToolbarBand.h"
+#include "app/billing/TotalsPanel.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "platform/FileOpening.h"
+#include "platform/SingleInstance.h"
+#include "storage/DataPaths.h"
+#include "storage/SettingsStartup.h"
+#include "storage/SlipHistory.h"
+#include "storage/SlipNames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QListView>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent)
+    , m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(AppTitle());
+    setWindowIcon(AppIcon());
+    PaintBackground(this, BgrColor(0x00C0FFC0));
+    m_editor = new SlipEditor(this);
+    m_settings = new SettingsModel(this);
+    m_commands = new CommandTable(this);
+    m_commands->setBeforeEach([this] {
+        hover->hideCurrent();
+        // The buttons take no focus, so a date still being typed has not been left: it is settled here,
+        // before any command exports, hands over, prints or files the slip with it.
+        m_editor->settleDate();
+        // Companion executables and the manual are found by name in the program folder.
+        QDir::setCurrent(ProgramFolder());
+    });
+    buildRegions();
+    m_binding = new SlipSheetBinding(*m_editor, *slipSheet, this);
+    connect(m_binding, &SlipSheetBinding::sheetReshaped, this, [this] {
+        toolbar->rowLayoutButtons[static_cast<std::size_t>(m_editor->document().Layout)]->setChecked(true);
+        placeSheetAtScroll();
+        LayOutWindow();
+    });
+    installCommandButtons();
+    installWindowCommands();
+    wireCopies();
+    buildCommands();
+    for (QRadioButton *option : toolbar->rowLayoutButtons)
+        option->installEventFilter(this);
+
+    // First size 10950 × 7425 twips, centred on the screen.
+    resize(TwipsToPx(10950), TwipsToPx(7425));
+    if (QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - rect().center());
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildRegions()
+{
+    slipSheet = new SlipSheet(this);
+    sheetScrollBar = new QScrollBar(Qt::Vertical, this);
+    sheetScrollBar->setObjectName(QStringLiteral("sheetScrollBar"));
+    sheetScrollBar->setPageStep(10);
+    sheetScrollBar->setSingleStep(1);
+    sheetScrollBar->hide();
+    sheetScrollBar->installEventFilter(this);
+    connect(sheetScrollBar, &QScrollBar::valueChanged, this, [this] { placeSheetAtScroll(); });
+
+    toolbar = new ToolbarBand(this);
+    groupPrintBand = new GroupPrintBand(toolbar);
+    groupPrintOverlay = new QWidget(slipSheet);
+    groupPrintOverlay->setObjectName(QStringLiteral("PictureComR_1"));
+    PaintBackground(groupPrintOverlay, BgrColor(0x00E0E0E0));
+    PlaceMm(groupPrintOverlay, 0, 0, 97.0, 35.0);
+    groupPrintOverlay->hide();
+
+    openPanel = new OpenPanel(this);
+    slipFiles = new SlipFileActions(m_editor, this);
+    m_guard = new DocumentGuard(*m_editor, *slipFiles, [this] { close(); }, this);
+    historyPanel = new HistoryPanel(slipFiles->history(), openPanel->historyArea);
+    auto *historyLayout = new QVBoxLayout(openPanel->historyArea);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    historyLayout->addWidget(historyPanel);
+    connect(historyPanel, &HistoryPanel::openRequested, this, [this] { runCommand(Command::OpenChosenSlip); });
+    groupLists = new GroupLists(m_editor, this);
+    groupLists->setConfirmReplace([this] { return m_guard->confirmDiscardChanges(); });
+    totalsPanel = new TotalsPanel(this);
+    partyPanel = new PartyPanel(this);
+    settingsPanel = new SettingsPanel(*m_settings, this);
+    connect(m_settings, &SettingsModel::registrationNumberChanged, this,
+            [this](const QString &number) { RegistrationLabel::show(slipSheet->registrationLabel, number); });
+    connect(settingsPanel, &SettingsPanel::ruleColoursChosen, this, &MainWindow::ApplyRuleColour);
+
+    hover = new HoverHighlighter(this);
+    for (QWidget *background :
+         {static_cast<QWidget *>(this), static_cast<QWidget *>(toolbar), static_cast<QWidget *>(slipSheet),
+          static_cast<QWidget *>(openPanel), static_cast<QWidget *>(settingsPanel->closeBand),
+          static_cast<QWidget *>(settingsPanel->captionBand), static_cast<QWidget *>(settingsPanel->body),
+          static_cast<QWidget *>(groupPrintBand), static_cast<QWidget *>(toolbar->versionLabel),
+          static_cast<QWidget *>(totalsPanel), static_cast<QWidget *>(totalsPanel->customerSlipList),
+          static_cast<QWidget *>(historyPanel->historyList->viewport())})
+        hover->addBackground(background);
+    for (QGroupBox *frame : settingsPanel->frames)
+        hover->addBackground(frame);
+    for (std::size_t i = 0; i < 2; ++i)
+        slipSheet->recordButtons[i]->installEventFilter(this);
+}
+
+void MainWindow::installCommandButtons()
+{
+    for (const auto &[command, button] : toolbar->images())
+        m_commands->addButton(button);
+    for (CommandButton *button : slipSheet->images())
+        m_commands->addButton(button);
+    for (const auto &[command, button] : openPanel->images())
+        m_commands->addButton(button);
+    for (const auto &[command, button] : totalsPanel->images())
+        m_commands->addButton(button);
+    m_commands->addButton(settingsPanel->closeButton);
+    m_commands->addButton(partyPanel->closeButton);
+    m_commands->addButton(groupPrintBand->startButton);
+    connect(m_commands, &CommandTable::buttonHovered, this, [this](CommandButton *button) { hover->showForButton(button); });
+}
+
+void MainWindow::buildCommands()
+{
+    m_printService = new PrintService(*m_settings, this);
+    // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
+    m_seal = new SealBox(slipSheet);
+    connect(slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
+    printing = new SlipPrintCommands(*m_commands, *m_editor, *slipFiles, *slipSheet, *m_settings, *m_printService,
+                                     *m_seal, [this] { return m_typefacesSwitched; }, this);
+    // The window writes its settings first, then the default seal goes back to its file.
+    connect(this, &MainWindow::shutDown, this, &MainWindow::writeBackSeal);
+    receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
+                                          [this]() -> ReceiptWindow & { return ensureReceiptWindow(); }, this);
+    new SlipExportCommands(*m_commands, *m_editor, *slipSheet, this);
+    new IssuerRecordCommands(*m_editor, *slipSheet, *partyPanel, *m_settings, *m_seal, this);
+    companions = new CompanionExchange(*m_commands, *m_editor, *slipSheet, *m_settings, *groupLists, *m_guard, this);
+    connect(companions, &CompanionExchange::handOverArriving, settingsPanel, &QWidget::hide);
+    connect(companions, &CompanionExchange::totalExpected, this, [this](qint32 total) { ExpectedTotal = total; });
+    connect(companions, &CompanionExchange::continuousPrintModeEntered, this, &MainWindow::showContinuousPrintMode);
+    connect(companions, &CompanionExchange::groupPrintRequested, this, &MainWindow::printGroup);
+    // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
+    m_entry = new SlipEntry(*m_editor, *slipSheet, this);
+    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });
+    connect(m_entry, &SlipEntry::dateFocused, this, [this] { settingsPanel->hide(); });
+    catalogue = new CatalogueCommands(*m_editor, *slipSheet, *m_entry, *m_settings, *m_printService,
+                                      settingsPanel->catalogueArea, this);
+    connect(m_entry, &SlipEntry::productNameFocused, this, &MainWindow::scrollRowIntoView);
+}
+
+ReceiptWindow &MainWindow::ensureReceiptWindow()
+{
+    if (!receiptWindow)
+        receiptWindow = new ReceiptWindow(this); // only before start-up has run (tests of single commands)
+    return *receiptWindow;
+}
+
+void MainWindow::printGroup(int mode)
+{
+    PrintGroup(mode, *m_editor, *groupLists, *slipFiles, *m_printService, *printing);
+}
+
+void MainWindow::writeBackSeal()
+{
+    m_seal->refreshFromFile(); // a default seal replaced meanwhile is not written over with the old one
+    WriteBackSeal(m_seal->sealShown(), m_seal->tag(), m_seal->picture(), DataRoot());
+}
+
+void MainWindow::wireCopies()
+{
+    // The toolbar's copy boxes show and set the settings' copies.
+    auto showCopies = [this] {
+        for (int i = 0; i < 3; ++i)
+            toolbar->copyBoxes[static_cast<std::size_t>(i)]->setChecked(m_settings->copy(i));
+    };
+    for (int i = 0; i < 3; ++i) {
+        connect(toolbar->copyBoxes[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
+                [this, i](bool checked) { m_settings->setOn(SettingsModel::copyFlag(i), checked); });
+    }
+    connect(m_settings, &SettingsModel::flagChanged, this, showCopies);
+    showCopies();
+    // The rounding switches are the slip editor's: its calculation follows them, and a slip read from its
+    // file brings its own.
+    const SettingFlag rounding[2] = {SettingFlag::RoundExclusiveTax, SettingFlag::RoundBase};
+    connect(m_settings, &SettingsModel::flagChanged, this, [this, rounding](SettingFlag which, int value) {
+        for (int k = 0; k < 2; ++k) {
+            if (which == rounding[k])
+                m_editor->setCheck45(k, value != 0);
+        }
+    });
+    connect(m_editor, &SlipEditor::check45Changed, this,
+            [this, rounding](int k, bool checked) { m_settings->setOn(rounding[k], checked); });
+    for (int k = 0; k < 3; ++k) {
+        connect(toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
+            m_editor->setLayout(static_cast<RowLayout>(k));
+            slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+void MainWindow::setCommand(Command command, CommandAction action)
+{
+    m_commands->set(command, std::move(action));
+}
+
+void MainWindow::runCommand(Command command, Qt::KeyboardModifiers modifiers)
+{
+    m_commands->run(command, modifiers);
+}
+
+void MainWindow::installWindowCommands()
+{
+    setCommand(Command::NewSlip, [this](Qt::KeyboardModifiers) {
+        if (!m_guard->confirmDiscardChanges())
+            return;
+        m_editor->NewSlip();
+        m_editor->markClean();
+    });
+    setCommand(Command::OpenSettings, [this](Qt::KeyboardModifiers) { OpenSettingsPanel(); });
+    setCommand(Command::CloseSettings, [this](Qt::KeyboardModifiers) { CloseSettingsPanel(); });
+    setCommand(Command::ShowOpenPanel, [this](Qt::KeyboardModifiers) {
+        openPanel->show();
+        openPanel->raise();
+    });
+    setCommand(Command::CloseOpenPanel, [this](Qt::KeyboardModifiers) { openPanel->hide(); });
+    setCommand(Command::TodaysDate, [this](Qt::KeyboardModifiers) {
+        m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+        slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
+    });
+    setCommand(Command::OpenManual, [](Qt::KeyboardModifiers) { OpenManual(ProgramFolder()); });
+    setCommand(Command::OpenHomePage,
+               [this](Qt::KeyboardModifiers) { openAddress(QStringLiteral("https://qavoworks.example/")); });
+    setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { partyPanel->hide(); });
+    // The slip file commands.
+    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
+    setCommand(Command::OpenChosenSlip, [this](Qt::KeyboardModifiers) {
+        if (m_guard->openChosenSlip(QStringLiteral("開く")))
+            openPanel->hide();
+    });
+    setCommand(Command::NextSlipNumber, [this](Qt::KeyboardModifiers modifiers) {
+        slipFiles->assignSlipNumber(modifiers);
+        slipSheet->slipNumberEdit->setFocus(Qt::OtherFocusReason);
+    });
+    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
+}
+
+void MainWindow::OpenSettingsPanel()
+{
+    catalogue->settingsPanelOpened();
+    LayOutSettingsPanel();
+    settingsPanel->show();
+    settingsPanel->raise();
+    settingsPanel->setFocus(Qt::OtherFocusReason);
+    catalogue->frame->slotList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::CloseSettingsPanel()
+{
+    catalogue->settingsPanelClosing();
+    // Blank lines between the registered slip names go before the kinds are rebuilt.
+    QString names = m_settings->text(SettingText::SlipKindNames);
+    names.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString cleaned = RemoveBlankSlipNameLines(names);
+    if (cleaned != names)
+        m_settings->setText(SettingText::SlipKindNames, QString(cleaned).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    RebuildSlipKinds();
+    settingsPanel->hide();
+}
+
+void MainWindow::RebuildSlipKinds()
+{
+    QComboBox *combo = slipSheet->slipKindCombo;
+    const QString current = combo->currentText();
+    combo->clear();
+    combo->addItems(SlipKindList(m_settings->text(SettingText::SlipKindNames)));
+    combo->setEditText(current);
+}
+
+void MainWindow::ApplyRuleColour()
+{
+    const quint32 colour = m_settings->ruleColour();
+    const quint32 whiteRuleText = m_settings->whiteRuleTextColour();
+    slipSheet->applyRuleColour(colour, whiteRuleText);
+    const QColor header = colour == 0xFFFFFF ? BgrColor(whiteRuleText) : QColor(Qt::white);
+    if (invoiceWindow) {
+        PaintBackground(invoiceWindow->headerBand, BgrColor(colour));
+        for (std::size_t i = 0; i < 4; ++i) {
+            QPalette palette = invoiceWindow->captions[i]->palette();
+            palette.setColor(QPalette::WindowText, header);
+            invoiceWindow->captions[i]->setPalette(palette);
+        }
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A row-layout button that gets the focus scrolls the slip sheet to the top.
+    if (event->type() == QEvent::FocusIn) {
+        for (QRadioButton *option : toolbar->rowLayoutButtons) {
+            if (watched == option)
+                sheetScrollBar->setValue(0);
+        }
+    }
+    if (event->type() == QEvent::MouseMove) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (watched == slipSheet->recordButtons[i])
+                hover->showForRecordButton(static_cast<int>(i), slipSheet->recordButtons[i]);
+        }
+    }
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        // The window's message hook sees every wheel turn in the window once, wherever the pointer is; a
+        // turn that a field passes on to its parents is the same event and is not counted again.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel != m_lastWheel || wheel->timestamp() != m_lastWheelTime) {
+            m_lastWheel = wheel;
+            m_lastWheelTime = wheel->timestamp();
+            WheelScroll(wheel->angleDelta().y());
+        }
+        // The scroll bar would scroll once more by its own rule.
+        if (watched == sheetScrollBar)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,165 @@
+#include "app/shell/MainWindow.h"
+
+#include "app/exchange/GroupPrintBand.h"
+#include "app/exchange/GroupLists.h"
+#include "app/shell/ScreenUnits.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/slip/SlipSheet.h"
+#include "app/shell/ToolbarBand.h"
+#include "core/Numbers.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "catalogue/ProductPicking.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayOutWindow();
+}
+
+void MainWindow::LayOutWindow()
+{
+    // Below the smallest size the layout stays as it was.
+    if (width() < TwipsToPx(MinimumWidthTwips) || height() < TwipsToPx(MinimumHeightTwips))
+        return;
+    const int innerWidth = width();
+    const int innerHeight = height();
+    toolbar->setInnerWidth(innerWidth);
+
+    const int barWidth = sheetScrollBar->sizeHint().width();
+    slipSheet->move((innerWidth - slipSheet->width() - barWidth) / 2, slipSheet->y());
+
+    const int bandHeight = toolbar->height();
+    if (slipSheet->height() > innerHeight - bandHeight) {
+        sheetScrollBar->setGeometry(innerWidth - barWidth, bandHeight, barWidth, innerHeight - bandHeight);
+        const double maximum = PxToMm(slipSheet->height()) - PxToMm(sheetScrollBar->height()) + 5.0;
+        sheetScrollBar->setMaximum(static_cast<int>(std::lround(maximum)));
+        sheetScrollBar->setValue(0);
+        sheetScrollBar->show();
+        sheetScrollBar->raise();
+        placeSheetAtScroll();
+    } else {
+        sheetScrollBar->hide();
+        slipSheet->move(slipSheet->x(), (innerHeight - bandHeight - slipSheet->height()) / 2 + bandHeight);
+    }
+
+    groupPrintBand->setInnerWidth(innerWidth);
+    if (settingsPanel->isVisible())
+        LayOutSettingsPanel();
+}
+
+void MainWindow::placeSheetAtScroll()
+{
+    // The sheet's top is the scroll bar's top less the scroll bar's value (in millimetres).
+    if (sheetScrollBar->isHidden())
+        return;
+    slipSheet->move(slipSheet->x(), sheetScrollBar->y() - Mm(sheetScrollBar->value()));
+}
+
+void MainWindow::LayOutSettingsPanel()
+{
+    settingsPanel->layOut(size());
+}
+
+void MainWindow::WheelScroll(int distance)
+{
+    if (!toolbar->rowLayoutButtons[1]->isChecked() || distance == 0)
+        return;
+    // One notch moves the sheet 30 mm whatever the distance; the value stays within the scroll range.
+    int value = sheetScrollBar->value() + (distance > 0 ? -30 : 30);
+    value = std::clamp(value, 0, sheetScrollBar->maximum());
+    // A hidden scroll bar means the whole sheet fits: there is nothing to scroll.
+    if (sheetScrollBar->isEnabled() && !sheetScrollBar->isHidden())
+        sheetScrollBar->setValue(value);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        checkExpectedTotal();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void MainWindow::checkExpectedTotal()
+{
+    // A total handed in by a companion is compared once with the slip's grand total.
+    if (ExpectedTotal == 0)
+        return;
+    const qint32 expected = ExpectedTotal;
+    ExpectedTotal = 0;
+    if (LeadingNumber(m_editor->document().totals(2).Gross) != static_cast<double>(expected)) {
+        prompts().notify(QStringLiteral("合計金額をご確認下さい\n 伝票の合計金額 = ") + QString::number(expected),
+                         PromptIcon::Exclamation);
+    }
+}
+
+void MainWindow::scrollRowIntoView(int row)
+{
+    // Keeps the row whose product name got the focus inside the visible part of the scrolled slip sheet.
+    QScrollBar *bar = sheetScrollBar;
+    if (bar->isHidden())
+        return;
+    const QLineEdit *name = slipSheet->productNameEdits[static_cast<std::size_t>(row)];
+    const double rowTop = PxToMm(slipSheet->y() + name->y());
+    const double bandTop = PxToMm(toolbar->height());
+    const double bandBottom = PxToMm(height());
+    bar->setValue(ScrollValueForRow(row == SlipRowCount - 1, bar->value(), bar->maximum(), rowTop, PxToMm(name->height()),
+                                    bandTop, bandBottom));
+}
+
+void MainWindow::showContinuousPrintMode()
+{
+    groupPrintBand->setInnerWidth(width());
+    groupPrintBand->show();
+    groupPrintBand->raise();
+    groupPrintOverlay->show();
+    groupPrintOverlay->raise();
+    // The caption under the toolbar names the group; the overlay stands where the customer lines were.
+    const GroupLists &groups = *groupLists;
+    toolbar->groupPrintCaption->setText(QStringLiteral("　連続印刷モード：") +
+                                       QFileInfo(groups.groupFolder()).fileName() + QStringLiteral("（") +
+                                       QString::number(groups.memberList->count()) +
+                                       QStringLiteral("件）　宛先はグループの登録から順に差し込まれます"));
+    toolbar->groupPrintCaption->show();
+    toolbar->groupPrintCaption->raise();
+    auto *overlayText = groupPrintOverlay->findChild<QLabel *>(QStringLiteral("overlayText"));
+    if (!overlayText) {
+        overlayText = new QLabel(
+            QStringLiteral("宛先（連続印刷）\n\nグループの登録から\n1件ずつ差し込みます"), groupPrintOverlay);
+        overlayText->setObjectName(QStringLiteral("overlayText"));
+        overlayText->setAlignment(Qt::AlignCenter);
+        overlayText->setGeometry(groupPrintOverlay->rect());
+        overlayText->show();
+    }
+    const QColor face = palette().color(QPalette::Button);
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(slipSheet),
+                       static_cast<QWidget *>(toolbar->rowLayoutButtons[0]),
+                       static_cast<QWidget *>(toolbar->rowLayoutButtons[1]),
+                       static_cast<QWidget *>(toolbar->rowLayoutButtons[2]),
+                       static_cast<QWidget *>(toolbar->copyBoxes[0]),
+                       static_cast<QWidget *>(toolbar->copyBoxes[1]),
+                       static_cast<QWidget *>(slipSheet->taxModeButtons[0]),
+                       static_cast<QWidget *>(slipSheet->taxModeButtons[1])})
+        PaintBackground(w, face);
+    for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i) {
+        m_editor->setPartyLine(i, QString());
+        slipSheet->partyLineEdits[static_cast<std::size_t>(i)]->hide();
+    }
+}

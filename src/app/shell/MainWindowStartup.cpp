@@ -1,0 +1,399 @@
+#include "app/shell/MainWindow.h"
+
+#include "app/shell/AppInfo.h"
+#include "app/billing/BillingCommands.h"
+#include "app/exchange/GroupPrintBand.h"
+#include "app/exchange/CompanionExchange.h"
+#include "app/billing/InvoiceWindow.h"
+#include "app/receipt/ReceiptWindow.h"
+#include "app/slip/FormFonts.h"
+#include "app/history/OpenPanel.h"
+#include "app/parties/PartyPanel.h"
+#include "app/slip/RegistrationLabel.h"
+#include "app/shell/ScreenUnits.h"
+#include "app/printing/SealBox.h"
+#include "app/settings/SettingsPanel.h"
+#include "app/settings/SettingsModel.h"
+#include "app/printing/SlipPrintCommands.h"
+#include "app/receipt/ReceiptCommands.h"
+#include "app/shell/DocumentGuard.h"
+#include "app/history/SlipFileActions.h"
+#include "app/slip/SlipSheet.h"
+#include "app/shell/ToolbarBand.h"
+#include "app/billing/TotalsPanel.h"
+#include "app/catalogue/CatalogueCommands.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/SlipEditor.h"
+#include "storage/DataPaths.h"
+#include "platform/FileOpening.h"
+#include "platform/KeyMessage.h"
+#include "storage/IssuedArchive.h"
+#include "storage/SafeWrite.h"
+#include "storage/SlipFileName.h"
+#include "storage/SlipHistory.h"
+#include "catalogue/ProductCatalogue.h"
+#include "parties/IssuerRecords.h"
+#include "platform/Shell.h"
+#include "platform/SingleInstance.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsFile.h"
+#include "storage/FileErrors.h"
+#include "storage/SettingsStartup.h"
+#include "storage/SlipRecovery.h"
+#include "storage/SlipNames.h"
+
+#include <QFileInfo>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QThreadPool>
+
+namespace {
+
+// Check boxes keep 0, 1 or 2 (greyed) as the settings file does.
+void setFlag(QCheckBox *box, int value)
+{
+    box->setCheckState(value == 2 ? Qt::PartiallyChecked : (value != 0 ? Qt::Checked : Qt::Unchecked));
+}
+
+int flag(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+QString toBox(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString fromBox(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+bool MainWindow::Load()
+{
+    // 1. A second copy ends at once, silently.
+    if (anotherCopyRunning())
+        return false;
+    // 2. The window's message hook: every wheel turn in the window passes WheelScroll (eventFilter), and
+    // key messages of the companions arrive on the channel named from the window's title.
+    qApp->installEventFilter(this);
+    keyMessages = new KeyMessageServer(this);
+    keyMessages->listen(AppTitle());
+    connect(keyMessages, &KeyMessageServer::keyMessage, companions, &CompanionExchange::ReceiveKeyMessage);
+    // 3. AppDataDir, and with it ProgramDriveRoot, DataRoot and SettingsPath (steps 9 and 15).
+    ResolveDataPaths();
+    // 4. to 6.
+    m_settings->setRuleColours(m_settings->ruleColour(), 0x606060);
+    setWindowTitle(AppTitle());
+    m_editor->setTaxRates(TaxRates{});
+    // 7. The invoice and receipt windows are created here, hidden; the rate captions of every window.
+    invoiceWindow = new InvoiceWindow(this);
+    receiptWindow = new ReceiptWindow(this);
+    const TaxRates rates = m_editor->taxRates();
+    const QString rate0 = RateCaption(rates[0]);
+    const QString rate1 = RateCaption(rates[1]);
+    for (QLabel *label : {slipSheet->captions[14], totalsPanel->captions[14], invoiceWindow->captions[14], receiptWindow->captions[14]})
+        label->setText(rate0);
+    for (QLabel *label : {slipSheet->captions[15], totalsPanel->captions[15], invoiceWindow->captions[15], receiptWindow->captions[15]})
+        label->setText(rate1);
+    new BillingCommands(*m_commands, *m_editor, *slipFiles, *m_guard, *openPanel, *totalsPanel, *invoiceWindow, *m_settings,
+                        *m_printService, *printing, *m_seal, *receiptCommands, this);
+    // 10. Panels at the top-left corner, all hidden.
+    settingsPanel->move(0, 0);
+    openPanel->move(0, 0);
+    for (QWidget *panel : {static_cast<QWidget *>(settingsPanel), static_cast<QWidget *>(openPanel),
+                           static_cast<QWidget *>(totalsPanel), static_cast<QWidget *>(partyPanel),
+                           static_cast<QWidget *>(groupPrintBand), groupPrintOverlay})
+        panel->hide();
+    // 11. Icons and captions of the invoice and receipt windows.
+    invoiceWindow->setWindowIcon(windowIcon());
+    receiptWindow->setWindowIcon(windowIcon());
+    invoiceWindow->setWindowTitle(AppTitle() + QStringLiteral(" -合計請求書"));
+    receiptWindow->setWindowTitle(AppTitle() + QStringLiteral(" -領収証"));
+    // 12. The continuous-print band and its caption.
+    groupPrintBand->move(0, 0);
+    groupPrintOverlay->move(0, 0);
+    toolbar->groupPrintCaption->move(0, Mm(14.817));
+    // 13. Row numbers.
+    for (int i = 0; i < SlipRowCount; ++i)
+        slipSheet->rowNumberLabels[static_cast<std::size_t>(i)]->setText(QString::number(i + 1));
+    // 14. The month list of the invoice.
+    invoiceWindow->closingMonthCombo->clear();
+    for (int m = 1; m <= 12; ++m)
+        invoiceWindow->closingMonthCombo->addItem(QString::number(m) + QStringLiteral("月"));
+    // 16. The data tree.
+    CreateDataTree(DataRoot());
+    // Temporary files left by saves that were cut off (a crash, a lost network drive).
+    // The desktop too: PDFs, exports and invoice CSV files are written there the same safe way.
+    QStringList writtenFolders{SlipFolder(DataRoot()), CatalogueFolder(DataRoot()),
+                               IssuerRecordFolder(DataRoot()), AppDataDir(),
+                               QFileInfo(SettingsPath()).absolutePath(), DesktopFolder()};
+    writtenFolders += ArchiveFolders(DataRoot());
+    // Off the window's thread: a slip folder of 100,000 files takes a while to read through, and only
+    // files older than a save can take are removed, so nothing waits for it.
+    QThreadPool::globalInstance()->start([writtenFolders] {
+        for (const QString &folder : writtenFolders)
+            RemoveStaleTemporaryFiles(folder);
+    });
+    // 17 (a), (c), (d). The product catalogue.
+    catalogue->startUp(DataRoot());
+    // 17 (b). The history list over the slip folder, its last entry selected.
+    slipFiles->startUp(DataRoot());
+    // 18., 19. Slip kinds: the fixed ones, then those of "伝票名.txt"; the first is selected.
+    QComboBox *kinds = slipSheet->slipKindCombo;
+    kinds->clear();
+    kinds->addItems(FixedSlipKinds());
+    kinds->addItems(LoadSlipNameFile(ProgramDriveRoot(), ProgramFolder()));
+    kinds->setCurrentIndex(0);
+    m_editor->setSlipKind(kinds->itemText(0));
+    // 20.
+    ApplyRuleColour();
+    // 21. The receipt's proviso starts empty.
+    m_settings->setProvisoSource(0);
+    // 22. Today's date.
+    m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+    // 23. The settings file, or the first row layout.
+    if (QFile::exists(SettingsPath())) {
+        SettingsFile settings = CollectSettings();
+        const SettingsReadResult result = ReadSettings(SettingsPath(), settings);
+        ApplySettings(settings, result.complete, result.ruleColourRead, result.rebuildSlipKinds);
+        catalogue->takeLegacyProducts(settings.LegacyProducts);
+    } else {
+        toolbar->rowLayoutButtons[0]->setChecked(true);
+        m_editor->setLayout(RowLayout::HalfSheet7);
+    }
+    // 24. The catalogue list, and the picker pointed at the same folder.
+    catalogue->finishStartUp();
+    // 25. Version caption.
+    toolbar->versionLabel->setText(AppVersionCaption());
+    // 26., 27. Label file and typeface marker.
+    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    const QString lastHonorific = m_editor->document().Honorific;
+    if (labels.present)
+        ApplyLabelFile(labels);
+    // The label file names the honorific a slip starts with; the last slip's own choice outlives it.
+    if (lastHonorific != Honorifics().constFirst())
+        m_editor->setHonorific(lastHonorific);
+    if (TypefaceMarkerPresent(ProgramDriveRoot()))
+        ApplyTypefaceMarker();
+    // 28. The sheet at the scroll bar's position.
+    placeSheetAtScroll();
+    // 29. to 31. The companions' tokens ("qapp5", "Parvex"); the companion exchange takes over their data.
+    m_startToken = CommandLineToken(m_arguments);
+    if (m_startToken == StartToken::Qapp5 && !companions->TakeAddressHandOver(true))
+        return false; // the address companion's version differs: the program ends
+    ExpectedTotal = 0;
+    if (m_startToken == StartToken::Parvex)
+        companions->ImportParcel(true);
+    // 32.
+    m_editor->setRecalcGate(Gate::Running);
+    m_editor->markClean();
+    m_loaded = true;
+    m_guard->setRunning(true);
+    m_guard->offerRecoveredSlip();
+    return true;
+}
+
+SettingsFile MainWindow::CollectSettings() const
+{
+    const SlipDocument &doc = m_editor->document();
+    SettingsFile s;
+    s.Party = doc.Party;
+    s.SlipKind = slipSheet->slipKindCombo->currentText();
+    m_settings->writeTo(s);
+    s.SpareSettingsLine = m_spareSettingsBytes;
+    s.TaxOption = doc.TaxMode;
+    s.Message = doc.Message;
+    if (invoiceWindow) {
+        s.InvoiceMessage = fromBox(invoiceWindow->messageEdit->toPlainText());
+        s.InvoiceTitle = invoiceWindow->titleEdit->text();
+        s.CheckDnoL = flag(invoiceWindow->slipNumberListBox);
+    }
+    s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+    s.Layout = doc.Layout;
+    s.Honorific = doc.Honorific;
+    return s;
+}
+
+void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleColourRead, bool rebuildKinds)
+{
+    // The slip's own values first, then the settings; rule colours and slip kinds follow when the file
+    // held them.
+    for (int i = 0; i < PartyLineCount; ++i)
+        m_editor->setPartyLine(i, s.Party[i]);
+    slipSheet->slipKindCombo->setEditText(s.SlipKind);
+    m_editor->setSlipKind(s.SlipKind);
+    m_spareSettingsBytes = s.SpareSettingsLine;
+    m_editor->setTaxMode(s.TaxOption);
+    m_editor->setMessage(s.Message);
+    invoiceWindow->messageEdit->setPlainText(toBox(s.InvoiceMessage));
+    invoiceWindow->titleEdit->setText(s.InvoiceTitle);
+    setFlag(invoiceWindow->slipNumberListBox, s.CheckDnoL);
+    setWindowState(s.WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    toolbar->rowLayoutButtons[static_cast<std::size_t>(s.Layout)]->setChecked(true);
+    m_editor->setLayout(s.Layout);
+    m_editor->setHonorific(s.Honorific);
+    m_settings->readFrom(s);
+    RegistrationLabel::show(slipSheet->registrationLabel, m_settings->registrationNumber());
+    if (ruleColourRead)
+        ApplyRuleColour();
+    if (rebuildKinds)
+        RebuildSlipKinds();
+    if (complete) {
+        ApplyRuleColour();
+        // Stage 9: a seal file that cannot be read as a picture is reported like a settings file cut short.
+        if (!m_seal->SelectIssuerSeal())
+            prompts().notify(SettingsReadWarning(9), PromptIcon::Exclamation);
+    }
+}
+
+void MainWindow::ApplyLabelFile(const LabelFile &labels)
+{
+    for (const LabelOverride &o : labels.overrides) {
+        const auto k = static_cast<std::size_t>(o.index);
+        switch (o.target) {
+        case LabelTarget::MainLabelQ:
+            if (k < slipSheet->captions.size() && slipSheet->captions[k])
+                slipSheet->captions[k]->setText(o.text);
+            break;
+        case LabelTarget::TaxOption:
+            if (k < slipSheet->taxModeButtons.size())
+                slipSheet->taxModeButtons[k]->setText(o.text);
+            break;
+        case LabelTarget::CurrencyMark:
+            SetCurrencyMark(o.text);
+            break;
+        case LabelTarget::Honorific:
+            slipSheet->honorificCombo->setEditText(o.text);
+            m_editor->setHonorific(o.text);
+            break;
+        case LabelTarget::InvoiceLabelQ:
+            if (k < invoiceWindow->captions.size() && invoiceWindow->captions[k])
+                invoiceWindow->captions[k]->setText(o.text);
+            break;
+        }
+    }
+}
+
+void MainWindow::ApplyTypefaceMarker()
+{
+    m_typefacesSwitched = true;
+    const QString issuerFace = slipSheet->partyLineEdits[5]->font().family();
+    const QString kindFace = slipSheet->slipKindCombo->font().family();
+    auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
+    for (std::size_t i = 0; i < 5; ++i) {
+        face(slipSheet->partyLineEdits[i], issuerFace);
+        face(invoiceWindow->partyLineEdits[i], issuerFace);
+    }
+    face(slipSheet->messageEdit, issuerFace);
+    face(invoiceWindow->messageEdit, issuerFace);
+    for (std::size_t i = 0; i < SlipRowCount; ++i)
+        for (QWidget *w : {slipSheet->productNameEdits[i], slipSheet->quantityEdits[i], slipSheet->unitPriceEdits[i],
+                           slipSheet->amountFieldEdits[i], slipSheet->remarksEdits[i]})
+            face(w, kindFace);
+    for (std::size_t j = 0; j < TotalsRowCount; ++j)
+        for (QWidget *w : {slipSheet->baseFields[j], slipSheet->taxFields[j], slipSheet->grossFields[j]})
+            face(w, kindFace);
+    for (QWidget *w : invoiceWindow->amountEdits)
+        face(w, kindFace);
+    face(invoiceWindow->detailTable, kindFace);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // A close ends the program and writes the settings. Unsaved typing is never lost without a question;
+    // when nobody can be asked it goes to the recovery file.
+    if (m_loaded && !m_shutDown && !m_guard->closingUnattended() && !m_guard->confirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    writeSettingsAtShutdown();
+    event->accept();
+    QWidget::closeEvent(event);
+}
+
+bool MainWindow::ConfirmDiscardChanges()
+{
+    return m_guard->confirmDiscardChanges();
+}
+
+void MainWindow::KeepUnsavedSlip()
+{
+    m_guard->keepUnsavedSlip();
+}
+
+void MainWindow::CloseWithoutAsking()
+{
+    m_guard->closeWithoutAsking();
+}
+
+void MainWindow::writeSettingsAtShutdown()
+{
+    if (m_shutDown || !m_loaded)
+        return;
+    m_shutDown = true;
+    m_guard->setRunning(false);
+    m_guard->forgetKeptSlipIfSaved();
+    qApp->removeEventFilter(this);
+    delete keyMessages;
+    keyMessages = nullptr;
+    QString error;
+    if (!WriteSettings(SettingsPath(), CollectSettings(), &error)) {
+        const QString reason = FileErrorReason(error);
+        if (m_guard->closingUnattended())
+            QTextStream(stderr) << "pelmo: " << SettingsPath() << ": " << reason << Qt::endl;
+        else
+            prompts().notify(QStringLiteral("設定ファイル ") + SettingsPath()
+                             + QStringLiteral(" を保存できませんでした。\n") + reason);
+    }
+    if (invoiceWindow)
+        invoiceWindow->hide();
+    if (receiptWindow)
+        receiptWindow->hide();
+    emit shutDown();
+}
+
+void MainWindow::openLocalFile(const QString &path)
+{
+    OpenFileOrTellPath(path);
+}
+
+void MainWindow::openAddress(const QString &address)
+{
+    shell().openUrl(address);
+}
+
+bool MainWindow::anotherCopyRunning()
+{
+    // One running copy per user, held for the whole run.
+    if (SingleInstance::defaultLockPath().isEmpty()) {
+        // Without a private runtime folder the program still starts, only without those two services.
+        prompts().notify(QStringLiteral("実行時フォルダー（") + QDir::homePath()
+                             + QStringLiteral("/.cache/pelmo-runtime）を作成できませんでした。\n"
+                                              "このため、二重起動の防止と連携アプリからの受け取りは働きません。"),
+                         PromptIcon::Exclamation);
+        return false;
+    }
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->tryAcquire())
+        return false;
+    m_instance.reset();
+    return true;
+}

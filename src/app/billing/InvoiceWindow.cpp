@@ -40,7 +40,7 @@ void placeAt(QWidget *w, InvoiceForm::Point p, double width, double height)
 QLabel *caption(QWidget *parent, std::size_t i, const QString &text)
 {
     auto *label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("LabelQ_%1").arg(i));
+    label->setObjectName(QStringLiteral("caption%1").arg(i));
     label->setFont(FormFont(FormGothic(), 9));
     return label;
 }
@@ -68,7 +68,7 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     resize(m_page->size());
 
     auto *frame = new QLabel(m_page); // Label4: the frame of the form
-    frame->setObjectName(QStringLiteral("Label4"));
+    frame->setObjectName(QStringLiteral("panelBackdrop"));
     frame->setFrameShape(QFrame::Box);
     PlaceMm(frame, 22.0, 2.0, 172.0, WindowHeight - 4.0);
 
@@ -78,7 +78,7 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     placeAt(titleEdit, InvoiceForm::Title, 60.0, 8.0);
 
     closingMonthCombo = new QComboBox(m_page);
-    closingMonthCombo->setObjectName(QStringLiteral("Combo1_0"));
+    closingMonthCombo->setObjectName(QStringLiteral("closingMonthCombo"));
     placeAt(closingMonthCombo, InvoiceForm::Month, 21.0, 5.5);
 
     buildParties();
@@ -183,7 +183,7 @@ void InvoiceWindow::buildParties()
     const QFont pGothic = FormFont(FormPGothic(), 9);
     for (std::size_t i = 0; i < partyLineEdits.size(); ++i) {
         partyLineEdits[i] = new QLineEdit(m_page);
-        partyLineEdits[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        partyLineEdits[i]->setObjectName(QStringLiteral("partyLine%1").arg(i));
         const bool customer = i < 5;
         partyLineEdits[i]->setFont(customer ? (i == 3 ? FormFont(FormPMincho(), 11.25) : pMincho)
                                    : (i == 8 ? FormFont(FormPGothic(), 11.25) : pGothic));
@@ -291,5 +291,5 @@ void InvoiceWindow::buildImages()
     }
     m_hover->addBackground(this);
     m_hover->addBackground(m_page);
-    m_hover->addBackground(m_page->findChild<QLabel *>(QStringLiteral("Label4")));
+    m_hover->addBackground(m_page->findChild<QLabel *>(QStringLiteral("panelBackdrop")));
 }

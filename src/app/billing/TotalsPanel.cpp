@@ -16,13 +16,13 @@
 TotalsPanel::TotalsPanel(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("PictureGD_0"));
+    setObjectName(QStringLiteral("totalsPanel"));
     PaintBackground(this, BgrColor(0x00F0FFF0));
     resize(Mm(WidthMm), Mm(HeightMm));
     MakePanelCaption(QStringLiteral("　合計　計算"), this, Mm(7.0));
 
     captions[0] = new QLabel(QStringLiteral("***"), this);
-    captions[0]->setObjectName(QStringLiteral("LabelGD_0"));
+    captions[0]->setObjectName(QStringLiteral("customerCaption"));
     PlaceMm(captions[0], 3.0, 9.0, 80.0, 5.0);
 
     customerSlipList = new QListWidget(this);
@@ -68,7 +68,7 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     }
 
     auto *owed = new QLabel(QStringLiteral("未収金（前回ご請求額）"), this);
-    owed->setObjectName(QStringLiteral("LabelF_9"));
+    owed->setObjectName(QStringLiteral("owedCaption"));
     PlaceMm(owed, 68.0, 42.0, 50.0, 4.5);
     for (QLineEdit **edit : {&carriedForwardEdit, &owedAmountEdit}) {
         *edit = new QLineEdit(QStringLiteral("0"), this);

@@ -79,7 +79,7 @@ CatalogueFrame::CatalogueFrame(ProductCatalogue &catalogue, QWidget *parent)
     caption(QStringLiteral("備　考"), this, x, 25.0);
     for (std::size_t i = 0; i < productFieldEdits.size(); ++i) {
         productFieldEdits[i] = new QLineEdit(this);
-        productFieldEdits[i]->setObjectName(QStringLiteral("TextTouroku_%1").arg(i));
+        productFieldEdits[i]->setObjectName(QStringLiteral("productField%1").arg(i));
         productFieldEdits[i]->installEventFilter(this);
     }
     productFieldEdits[2]->setReadOnly(true);

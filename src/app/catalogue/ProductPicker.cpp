@@ -44,7 +44,7 @@ ProductPicker::ProductPicker(SlipEditor &editor, SlipSheet &sheet, QObject *pare
     for (std::size_t i = 0; i < pickerButtons.size(); ++i) {
         QLineEdit *name = sheet.productNameEdits[i];
         auto *button = new QToolButton(name);
-        button->setObjectName(QStringLiteral("CommandHinmei_%1").arg(i));
+        button->setObjectName(QStringLiteral("pickerButton%1").arg(i));
         button->setText(QStringLiteral("▼"));
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(true);

@@ -8,7 +8,7 @@
 GroupPrintBand::GroupPrintBand(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("PictureComR_0"));
+    setObjectName(QStringLiteral("groupPrintBand"));
     PaintBackground(this, BgrColor(0x00C0E0FF));
     caption = new QLabel(QStringLiteral("　連続印刷（伝票内容同一）"), this);
     QFont font = caption->font();

@@ -39,7 +39,7 @@ PartyPanel::PartyPanel(QWidget *parent)
     const QString captions[2] = {QStringLiteral("保存"), QStringLiteral("削除")};
     for (std::size_t i = 0; i < 2; ++i) {
         actionButtons[i] = new QPushButton(captions[i], this);
-        actionButtons[i]->setObjectName(QStringLiteral("CommandSC_%1").arg(i));
+        actionButtons[i]->setObjectName(QStringLiteral("actionButton%1").arg(i));
         PlaceMm(actionButtons[i], i == 0 ? 2.0 : WidthMm - 22.0, 61.0, 20.0, 7.0);
     }
 

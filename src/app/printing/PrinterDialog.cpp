@@ -90,8 +90,8 @@ PrinterDialog::PrinterDialog(const QString &appDataDir, QWidget *parent)
         startCancelButtons[i]->setGeometry(176 + 88 * i, 168, 81, 28);
         connect(startCancelButtons[i], &QPushButton::clicked, this, [this, i] { FinishPrintDialog(i); });
     }
-    startCancelButtons[0]->setObjectName(QStringLiteral("CommandPrt0"));
-    startCancelButtons[1]->setObjectName(QStringLiteral("CommandPrt1"));
+    startCancelButtons[0]->setObjectName(QStringLiteral("startButton"));
+    startCancelButtons[1]->setObjectName(QStringLiteral("cancelButton"));
     startCancelButtons[0]->setDefault(true);
     startCancelButtons[1]->setAutoDefault(false);
 

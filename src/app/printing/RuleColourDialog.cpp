@@ -88,7 +88,7 @@ RuleColourDialog::RuleColourDialog(const RuleColours &current, QWidget *parent)
         rgbCaptions[i]->setGeometry(328 + 40 * i, 60, 33, 18);
         rgbCaptions[i]->setAlignment(Qt::AlignCenter);
         rgbEdits[i] = new QLineEdit(QStringLiteral("255"), this);
-        rgbEdits[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        rgbEdits[i]->setObjectName(QStringLiteral("partyLine%1").arg(i));
         rgbEdits[i]->setGeometry(328 + 40 * i, 80, 33, 18);
         connect(rgbEdits[i], &QLineEdit::textChanged, this, &RuleColourDialog::colourBoxChanged);
     }
@@ -114,8 +114,8 @@ RuleColourDialog::RuleColourDialog(const RuleColours &current, QWidget *parent)
     dialogButtons[0]->setGeometry(328, 200, 113, 41);
     dialogButtons[1] = new QPushButton(QStringLiteral("キャンセル"), this);
     dialogButtons[1]->setGeometry(328, 16, 113, 33);
-    dialogButtons[0]->setObjectName(QStringLiteral("Command1_0"));
-    dialogButtons[1]->setObjectName(QStringLiteral("Command1_1"));
+    dialogButtons[0]->setObjectName(QStringLiteral("okButton"));
+    dialogButtons[1]->setObjectName(QStringLiteral("cancelButton"));
     dialogButtons[0]->setDefault(true);
     dialogButtons[1]->setAutoDefault(false);
     connect(dialogButtons[0], &QPushButton::clicked, this, [this] {

@@ -24,7 +24,7 @@ class ReceiptSheet : public QWidget
 public:
     ReceiptSheet(QWidget *parent, const quint32 *colour) : QWidget(parent), m_colour(colour)
     {
-        setObjectName(QStringLiteral("Label4_0"));
+        setObjectName(QStringLiteral("panelBackdrop"));
         PaintBackground(this, Qt::white);
     }
 
@@ -89,7 +89,7 @@ ReceiptWindow::ReceiptWindow(QWidget *parent) : QDialog(parent)
         "QComboBox { border: none; border-bottom: 1px dotted #b8c4b8; background: transparent; }"));
 
     panelBackdrops[1] = new QWidget(this);
-    panelBackdrops[1]->setObjectName(QStringLiteral("Label4_1"));
+    panelBackdrops[1]->setObjectName(QStringLiteral("panelShadow"));
     PaintBackground(panelBackdrops[1], BgrColor(0x00808000));
     PlaceMm(panelBackdrops[1], R::PanelLeft + R::ShadowOffset, R::PanelTop + R::ShadowOffset, R::PanelWidth,
             R::PanelHeight);
@@ -108,7 +108,7 @@ ReceiptWindow::ReceiptWindow(QWidget *parent) : QDialog(parent)
 void ReceiptWindow::buildBand()
 {
     titleBand = new QWidget(this);
-    titleBand->setObjectName(QStringLiteral("LabelVVer_0"));
+    titleBand->setObjectName(QStringLiteral("titleBand"));
     PaintBackground(titleBand, BgrColor(0x00404040));
     PlaceMm(titleBand, 0, 0, R::WindowWidth, R::BandHeight);
 
@@ -138,20 +138,20 @@ void ReceiptWindow::buildFields()
 {
     for (const R::Label &label : R::Labels()) {
         auto *l = new QLabel(label.caption, this);
-        l->setObjectName(QStringLiteral("LabelQ_%1").arg(label.index));
+        l->setObjectName(QStringLiteral("caption%1").arg(label.index));
         l->setFont(FormFont(label.font));
         l->move(Mm(label.left), Mm(label.top));
         l->adjustSize();
         captions[static_cast<std::size_t>(label.index)] = l;
     }
     captions[0] = new QLabel(this);
-    captions[0]->setObjectName(QStringLiteral("LabelQ_0"));
+    captions[0]->setObjectName(QStringLiteral("amountLine"));
     captions[0]->setFont(FormFont(R::AmountLineFont()));
     captions[0]->hide();
 
     for (int i = 0; i < PartyLineCount; ++i)
         partyLineEdits[static_cast<std::size_t>(i)] =
-            makeField(this, QStringLiteral("Text1_%1").arg(i), R::Party(i), R::PartyFont(i));
+            makeField(this, QStringLiteral("partyLine%1").arg(i), R::Party(i), R::PartyFont(i));
     const FieldBox last = R::Party(PartyLineCount - 1);
     registrationLabel = RegistrationLabel::create(this, last.left, last.top + last.height + 0.3, last.width, false);
     honorificCombo =

@@ -46,14 +46,14 @@ SettingsPanel::SettingsPanel(SettingsModel &settings, QWidget *parent)
     PaintBackground(this, BgrColor(0x00E0F0E0));
 
     captionBand = new QWidget(this);
-    captionBand->setObjectName(QStringLiteral("PictureV_2"));
+    captionBand->setObjectName(QStringLiteral("captionBand"));
     PaintBackground(captionBand, BgrColor(0x00405020));
     auto *caption = new QLabel(QStringLiteral("　設　定"), captionBand);
     caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     PlaceMm(caption, 2.0, 1.0, 60.0, CaptionHeightMm - 2.0);
 
     closeBand = new QWidget(this);
-    closeBand->setObjectName(QStringLiteral("PictureV_1"));
+    closeBand->setObjectName(QStringLiteral("closeBand"));
     PaintBackground(closeBand, BgrColor(0x00405020));
     closeBand->resize(Mm(16.0), Mm(CaptionHeightMm));
     closeButton = new CommandButton(Command::CloseSettings, QStringLiteral("閉じる"), closeBand);
@@ -64,14 +64,14 @@ SettingsPanel::SettingsPanel(SettingsModel &settings, QWidget *parent)
     PlaceMm(closeButton, 1.0, 0.3, 14.0, CaptionHeightMm - 0.6);
 
     body = new QWidget(this);
-    body->setObjectName(QStringLiteral("PictureV_5"));
+    body->setObjectName(QStringLiteral("settingsBody"));
     body->resize(Mm(BodyWidthMm), Mm(BodyHeightMm));
 
     const QString titles[4] = {QStringLiteral("印刷設定"), QStringLiteral("伝票名登録"),
                                QStringLiteral("登録商品設定"), QStringLiteral("その他の設定")};
     for (std::size_t i = 0; i < 4; ++i) {
         frames[i] = new QGroupBox(titles[i], body);
-        frames[i]->setObjectName(QStringLiteral("Frame1_%1").arg(i));
+        frames[i]->setObjectName(QStringLiteral("frame%1").arg(i));
     }
     PlaceMm(frames[0], 1.0, 1.0, 90.0, 60.0);
     PlaceMm(frames[1], 1.0, 63.0, 90.0, 20.0);
@@ -102,16 +102,16 @@ void SettingsPanel::buildPrintFrame()
     for (std::size_t i = 0; i < 2; ++i) {
         note(sides[i], f, 5.0 + 40.0 * i, 11.0, 20.0);
         offsetEdits[i] = new QLineEdit(QStringLiteral("0"), f);
-        offsetEdits[i]->setObjectName(QStringLiteral("TextIchi_%1").arg(i));
+        offsetEdits[i]->setObjectName(QStringLiteral("offsetEdit%1").arg(i));
         PlaceMm(offsetEdits[i], 25.0 + 40.0 * i, 10.6, 14.0, 5.0);
     }
     for (std::size_t i = 0; i < 3; ++i) {
         const double top = 18.0 + 7.0 * i;
         copyBoxes[i] = box(QStringLiteral("控%1を印刷する").arg(QChar(u'１' + static_cast<char16_t>(i))),
-                            QStringLiteral("CheckHikae_%1").arg(i), f, 3.0, top, 34.0);
+                            QStringLiteral("copyBox%1").arg(i), f, 3.0, top, 34.0);
         note(QStringLiteral("伝票名"), f, 38.0, top, 12.0);
         copyNameEdits[i] = new QLineEdit(f);
-        copyNameEdits[i]->setObjectName(QStringLiteral("TextHikae_%1").arg(i));
+        copyNameEdits[i]->setObjectName(QStringLiteral("copyNameEdit%1").arg(i));
         PlaceMm(copyNameEdits[i], 50.0, top - 0.2, 37.0, 5.0);
     }
     note(QStringLiteral("※空白の場合は　　○○○（控）"), f, 38.0, 38.5, 50.0);
@@ -157,9 +157,9 @@ void SettingsPanel::buildOtherFrame()
     provisoCombo->addItems({QStringLiteral("空欄"), QStringLiteral("1行目の品名"), QStringLiteral("伝票No."),
                             QStringLiteral("伝票No.＋日付")});
 
-    roundingBoxes[0] = box(QStringLiteral("消費税額の小数点以下を四捨五入(外税伝票時)"), QStringLiteral("Check45_0"), f,
+    roundingBoxes[0] = box(QStringLiteral("消費税額の小数点以下を四捨五入(外税伝票時)"), QStringLiteral("roundTaxBox"), f,
                      3.0, 18.5, 86.0);
-    roundingBoxes[1] = box(QStringLiteral("税抜金額の小数点以下をを四捨五入"), QStringLiteral("Check45_1"), f, 3.0,
+    roundingBoxes[1] = box(QStringLiteral("税抜金額の小数点以下をを四捨五入"), QStringLiteral("roundBaseBox"), f, 3.0,
                      18.5, 86.0);
     roundingBoxes[1]->hide();
     sendSlipDataBox = box(QStringLiteral("Corvidなどへのデータ送信で伝票データも送る"), QStringLiteral("sendSlipDataBox"),

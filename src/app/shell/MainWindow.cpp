@@ -118,7 +118,7 @@ void MainWindow::buildRegions()
     toolbar = new ToolbarBand(this);
     groupPrintBand = new GroupPrintBand(toolbar);
     groupPrintOverlay = new QWidget(slipSheet);
-    groupPrintOverlay->setObjectName(QStringLiteral("PictureComR_1"));
+    groupPrintOverlay->setObjectName(QStringLiteral("groupPrintOverlay"));
     PaintBackground(groupPrintOverlay, BgrColor(0x00E0E0E0));
     PlaceMm(groupPrintOverlay, 0, 0, 97.0, 35.0);
     groupPrintOverlay->hide();

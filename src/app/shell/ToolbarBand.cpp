@@ -38,7 +38,7 @@ constexpr ToolbarImage ToolbarImages[] = {
 ToolbarBand::ToolbarBand(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("PictureV_0"));
+    setObjectName(QStringLiteral("toolbar"));
     PaintBackground(this, BgrColor(0x0080FF80));
 
     const double imageWidth = 11.0;
@@ -55,7 +55,7 @@ ToolbarBand::ToolbarBand(QWidget *parent)
     const QString copyCaptions[3] = {QStringLiteral("控１"), QStringLiteral("控２"), QStringLiteral("控３")};
     for (int i = 0; i < 3; ++i) {
         copyBoxes[static_cast<std::size_t>(i)] = new QCheckBox(copyCaptions[i], this);
-        copyBoxes[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("CheckOHikae_%1").arg(i));
+        copyBoxes[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("copyBox%1").arg(i));
         PlaceMm(copyBoxes[static_cast<std::size_t>(i)], copiesLeft, 1.0 + 4.4 * i, 13.0, 4.4);
     }
 
@@ -65,19 +65,19 @@ ToolbarBand::ToolbarBand(QWidget *parent)
     auto *group = new QButtonGroup(this);
     for (int k = 0; k < 3; ++k) {
         auto *option = new QRadioButton(layoutCaptions[k], this);
-        option->setObjectName(QStringLiteral("OptionEx_%1").arg(k));
+        option->setObjectName(QStringLiteral("rowLayoutButton%1").arg(k));
         PlaceMm(option, optionsLeft, 1.0 + 4.4 * k, 36.0, 4.4);
         group->addButton(option, k);
         rowLayoutButtons[static_cast<std::size_t>(k)] = option;
     }
 
     versionLabel = new QLabel(this);
-    versionLabel->setObjectName(QStringLiteral("LabelVVer_0"));
+    versionLabel->setObjectName(QStringLiteral("versionLabel"));
     versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     versionLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
     groupPrintCaption = new QLabel(this);
-    groupPrintCaption->setObjectName(QStringLiteral("LabelComR_0"));
+    groupPrintCaption->setObjectName(QStringLiteral("groupPrintCaption"));
     groupPrintCaption->hide();
 
     QFont small = font();

@@ -70,7 +70,7 @@ void SlipSheet::buildHeader()
         if (!G::LabelQ(static_cast<int>(i), m_layout).valid)
             continue; // the form has no label with index 12
         captions[i] = new QLabel(this);
-        captions[i]->setObjectName(QStringLiteral("LabelQ_%1").arg(i));
+        captions[i]->setObjectName(QStringLiteral("caption%1").arg(i));
         captions[i]->setFont(FormFont(fonts.label));
         if (G::LabelQ(static_cast<int>(i), m_layout).align == FieldAlign::Center)
             captions[i]->setAlignment(Qt::AlignCenter);
@@ -134,7 +134,7 @@ void SlipSheet::buildParty()
 
     for (int i = 0; i < PartyLineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        QLineEdit *edit = makeField(this, QStringLiteral("Text1_%1").arg(i), FormFont(fonts.party[k]));
+        QLineEdit *edit = makeField(this, QStringLiteral("partyLine%1").arg(i), FormFont(fonts.party[k]));
         edit->setProperty("party", true);
         partyLineEdits[k] = edit;
         FieldBox box = G::Party(i);
@@ -161,7 +161,7 @@ void SlipSheet::buildParty()
     const double buttonTop[2] = {22.600, 13.000};
     for (std::size_t i = 0; i < 2; ++i) {
         recordButtons[i] = new QPushButton(this);
-        recordButtons[i]->setObjectName(QStringLiteral("CommandS_%1").arg(i));
+        recordButtons[i]->setObjectName(QStringLiteral("recordButton%1").arg(i));
         recordButtons[i]->setToolTip(tips[i]);
         recordButtons[i]->setText(i == 0 ? QStringLiteral("保") : QStringLiteral("呼"));
         recordButtons[i]->setFont(FormFont(FormPGothic(), 8));

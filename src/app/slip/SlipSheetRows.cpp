@@ -35,7 +35,7 @@ void SlipSheet::buildRows()
         const auto k = static_cast<std::size_t>(i);
 
         rowNumberLabels[k] = new QLabel(QString::number(i + 1), this);
-        rowNumberLabels[k]->setObjectName(QStringLiteral("LabelGNo_%1").arg(i));
+        rowNumberLabels[k]->setObjectName(QStringLiteral("rowNumber%1").arg(i));
         rowNumberLabels[k]->setFont(FormFont(fonts.lineNumber));
         rowNumberLabels[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         PlaceBox(rowNumberLabels[k], G::RowField(RowColumn::LineNumber, i));
@@ -47,7 +47,7 @@ void SlipSheet::buildRows()
         PlaceBox(productNameEdits[k], name);
 
         reducedRateBoxes[k] = new QCheckBox(this);
-        reducedRateBoxes[k]->setObjectName(QStringLiteral("CheckZei_%1").arg(i));
+        reducedRateBoxes[k]->setObjectName(QStringLiteral("reducedRateBox%1").arg(i));
         reducedRateBoxes[k]->setToolTip(QStringLiteral("軽減税率の対象"));
         PlaceBox(reducedRateBoxes[k], G::RowField(RowColumn::ReducedMark, i));
 
@@ -100,7 +100,7 @@ void SlipSheet::buildTotals()
     const QString taxCaptions[2] = {QStringLiteral("外　　税"), QStringLiteral("内　　税")};
     for (std::size_t k = 0; k < 2; ++k) {
         taxModeButtons[k] = new QRadioButton(taxCaptions[k], this);
-        taxModeButtons[k]->setObjectName(QStringLiteral("OptionZ_%1").arg(k));
+        taxModeButtons[k]->setObjectName(QStringLiteral("taxModeButton%1").arg(k));
         taxModeButtons[k]->setFont(captionFont);
     }
     taxModeButtons[1]->setChecked(true);
@@ -109,7 +109,7 @@ void SlipSheet::buildTotals()
     m_receiptButton->setToolTip(QString());
 
     messageCaption = new QLabel(QStringLiteral("メッセージ"), this);
-    messageCaption->setObjectName(QStringLiteral("Label3_0"));
+    messageCaption->setObjectName(QStringLiteral("messageCaption"));
     messageCaption->setFont(FormFont(FormGothic(), 7.5));
 
     messageEdit = new QPlainTextEdit(this);

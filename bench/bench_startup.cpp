@@ -70,7 +70,7 @@ int runWindow(int argc, char **argv, int expected, bool quitWhenReady)
     DefaultPrompt prompt;
     PromptGuard promptGuard(&prompt);
     MainWindow window;
-    if (!window.Load()) return 1;
+    if (!window.startUp()) return 1;
     window.show();
     window.LayOutWindow();
     window.activateWindow();

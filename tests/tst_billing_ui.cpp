@@ -61,7 +61,7 @@ private slots:
 
         m_guard = std::make_unique<PromptGuard>(&m_prompt);
         m_form = std::make_unique<MainWindow>();
-        QVERIFY(m_form->Load());
+        QVERIFY(m_form->startUp());
         m_form->show();
         m_form->LayOutWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(sumsOf(panel), (QStringList{u"1000"_s, u"100"_s, u"1100"_s, u"0"_s, u"0"_s, u"0"_s,
                                              u"1000"_s, u"100"_s, u"1100"_s}));
         QCOMPARE(panel.cache().filesRead(), read);
-        // A plain click selects one, Shift-click extends, image 24 selects all again.
+        // A plain click selects one, Shift-click extends, 全選択 selects all again.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
         QCOMPARE(panel.selectedSlips(), QStringList{u"191020_000002_山田商店"_s});
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, list->visualItemRect(list->item(0)).center());
@@ -105,7 +105,7 @@ private slots:
         m_form->runCommand(Command::SelectAllSlips);
         QCOMPARE(panel.selectedSlips().size(), 3);
 
-        // The owed amount is typed by the user (digit grouping goes as typed) and reset by image 25.
+        // The owed amount is typed by the user (digit grouping goes as typed) and reset by 0に戻す.
         panel.owedAmountEdit->clear();
         QTest::keyClicks(panel.owedAmountEdit, u"7,000"_s);
         QCOMPARE(panel.owedAmountEdit->text(), u"7000"_s);

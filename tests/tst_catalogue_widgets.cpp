@@ -225,7 +225,7 @@ private slots:
         QVERIFY(sheet.quantityEdits[0]->hasFocus());
         QVERIFY(!p.pickerList->isVisible());
 
-        // Typing the number and leaving the field calls the product up; Check1 drops the number.
+        // Typing the number and leaving the field calls the product up; the omit-number setting drops the number.
         form->settingsPanel->omitProductNumberBox->setChecked(true);
         editor.setSlipDate(QStringLiteral("2019/09/30"));
         sheet.productNameEdits[1]->setFocus();
@@ -446,7 +446,7 @@ private:
     std::unique_ptr<MainWindow> startWindow()
     {
         auto form = std::make_unique<MainWindow>();
-        if (!form->Load())
+        if (!form->startUp())
             return nullptr;
         form->show();
         form->LayOutWindow();

@@ -140,7 +140,7 @@ class CompanionAppsTest : public QObject
     MainWindow &startWindow(const QStringList &arguments = {})
     {
         m_form = std::make_unique<MainWindow>(arguments);
-        if (!m_form->Load()) qFatal("the main window did not load");
+        if (!m_form->startUp()) qFatal("the main window did not load");
         m_form->show();
         return *m_form;
     }

@@ -478,7 +478,7 @@ private slots:
         QVERIFY(QFile::rename(marker, marker + QStringLiteral(".away")));
         m_prompt.answers = {PromptAnswer::No};
         MainWindow form({QStringLiteral("qapp5")});
-        const bool loaded = form.Load();
+        const bool loaded = form.startUp();
         QVERIFY(QFile::rename(marker + QStringLiteral(".away"), marker));
         QVERIFY(!loaded);
         QCOMPARE(m_prompt.messages.size(), 1);
@@ -664,7 +664,7 @@ private:
     {
         m_form.reset();
         m_form = std::make_unique<MainWindow>(arguments);
-        if (!m_form->Load()) qFatal("the main window did not load");
+        if (!m_form->startUp()) qFatal("the main window did not load");
         m_form->show();
         return *m_form;
     }

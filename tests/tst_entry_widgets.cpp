@@ -79,7 +79,7 @@ private slots:
         m_prompt.messages.clear();
         m_guard = std::make_unique<PromptGuard>(&m_prompt);
         m_form = std::make_unique<MainWindow>();
-        QVERIFY(m_form->Load());
+        QVERIFY(m_form->startUp());
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));

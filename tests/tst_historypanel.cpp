@@ -85,7 +85,7 @@ private slots:
         for (int i = 0; i < 400; ++i)
             fileSlip(QStringLiteral("2024/03/01"), QString::number(100 + i), QStringLiteral("A商店"));
         MainWindow form;
-        QVERIFY(form.Load());
+        QVERIFY(form.startUp());
         form.show();
         QVERIFY(form.slipFiles->history()->isListing()); // handed over through the event loop, not yet run
         if (command == Command::NextSlipNumber)
@@ -416,7 +416,7 @@ private:
     std::unique_ptr<MainWindow> startWindow()
     {
         auto form = std::make_unique<MainWindow>();
-        if (!form->Load()) return nullptr;
+        if (!form->startUp()) return nullptr;
         form->show();
         form->LayOutWindow();
         // The slip folder is read on a worker thread; the event loop hands the names to the list.

@@ -121,7 +121,7 @@ void TestLifecycle::lateAnswerToAKeyMessageQuestion()
     LateAnswers prompt;
     PromptGuard guard(&prompt);
     auto form = std::make_unique<MainWindow>(QStringList{});
-    QVERIFY(form->Load());
+    QVERIFY(form->startUp());
     form->show();
     form->editor().setPartyLine(1, QStringLiteral("東京都千代田区千代田1-1"));
     QVERIFY(WriteExchangeFile(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()),
@@ -246,7 +246,7 @@ void TestLifecycle::keptSlipIsDroppedOnceSaved()
     prompt.defaultAnswer = PromptAnswer::Yes;
     PromptGuard guard(&prompt);
     auto form = std::make_unique<MainWindow>(QStringList{});
-    QVERIFY(form->Load());
+    QVERIFY(form->startUp());
     form->editor().setPartyLine(3, QStringLiteral("保存商店"));
     form->editor().setProductName(0, QStringLiteral("みかん"));
     form->editor().setQuantity(0, QStringLiteral("1"));

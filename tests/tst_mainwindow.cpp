@@ -131,7 +131,7 @@ void TestMainWindow::cleanup()
 std::unique_ptr<MainWindow> TestMainWindow::startWindow()
 {
     auto form = std::make_unique<MainWindow>();
-    if (!form->Load())
+    if (!form->startUp())
         return nullptr;
     form->show();
     form->LayOutWindow();

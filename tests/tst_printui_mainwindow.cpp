@@ -94,7 +94,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("山田商店")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("りんご")));
         QVERIFY2(text.contains(editor.document().SlipKind + QStringLiteral("（控）")), qPrintable(text)); // 控1
-        QCOMPARE(form->printing->PrintOptions().seal.size(), QSize(76, 57));
+        QCOMPARE(form->slipPrinting->PrintOptions().seal.size(), QSize(76, 57));
     }
 
     void colourButtonSetsRuleColours()
@@ -121,7 +121,7 @@ private slots:
         form->settingsPanel->ruleColourButton->click();
         QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
         QCOMPARE(form->settings().whiteRuleTextColour(), 0x0000FFu);
-        QCOMPARE(form->printing->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
+        QCOMPARE(form->slipPrinting->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
 
         whenModal([](QWidget *w) { static_cast<RuleColourDialog *>(w)->dialogButtons[1]->click(); });
         form->settingsPanel->ruleColourButton->click();
@@ -151,7 +151,7 @@ private slots:
             QCOMPARE(m_prompt.messages.size(), 1);
             QCOMPARE(m_prompt.messages[0].text,
                      QStringLiteral("設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -9"));
-            QVERIFY(!form->printing->PrintOptions().sealShown);
+            QVERIFY(!form->slipPrinting->PrintOptions().sealShown);
         }
         QFile::remove(issuerSeal);
         QVERIFY(WriteFileSafely(SettingsPath(), kept));
@@ -173,7 +173,7 @@ private slots:
         seal->sealMenu->sealActions[0]->trigger();
         QVERIFY(!seal->sealShown());
         QCOMPARE(form->slipSheet->partyLineEdits[9]->width(), full);
-        QVERIFY(!form->printing->PrintOptions().sealShown);
+        QVERIFY(!form->slipPrinting->PrintOptions().sealShown);
         // Opening a slip brings it back.
         form->editor().setPartyLine(PartyBlock::CustomerName, QStringLiteral("再"));
         seal->SelectIssuerSeal();
@@ -234,7 +234,7 @@ private slots:
         panel.copyBoxes[0]->setCheckState(Qt::PartiallyChecked);
         panel.lineNumbersBox->setCheckState(Qt::PartiallyChecked);
         panel.omitTelephoneBox->setCheckState(Qt::PartiallyChecked);
-        const SlipPrintOptions window = form->printing->PrintOptions();
+        const SlipPrintOptions window = form->slipPrinting->PrintOptions();
         const SlipPrintOptions saved = SlipPrintOptionsFromSettings(form->CollectSettings());
         QCOMPARE(saved.copies, window.copies);
         QCOMPARE(saved.printLineNumbers, window.printLineNumbers);
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(seal->picture().size(), QSize(76, 57));
 
         writeSeal(QSize(95, 76), Qt::blue);
-        const SlipPrintOptions options = form->printing->PrintOptions();
+        const SlipPrintOptions options = form->slipPrinting->PrintOptions();
         QCOMPARE(options.seal.size(), QSize(95, 76));
         QCOMPARE(options.seal.pixelColor(10, 10), QColor(Qt::blue));
         QCOMPARE(seal->size(), QSize(95, 76)); // the screen shows what prints
@@ -266,7 +266,7 @@ private slots:
         // Dropped for now, it stays dropped though its file changes.
         seal->sealMenu->sealActions[0]->trigger();
         writeSeal(QSize(60, 60), Qt::green);
-        QVERIFY(!form->printing->PrintOptions().sealShown);
+        QVERIFY(!form->slipPrinting->PrintOptions().sealShown);
         seal->SelectIssuerSeal(); // as opening a slip or recalling an issuer does
         QCOMPARE(seal->picture().size(), QSize(60, 60));
 
@@ -283,7 +283,7 @@ private:
     std::unique_ptr<MainWindow> startWindow()
     {
         auto form = std::make_unique<MainWindow>();
-        if (!form->Load())
+        if (!form->startUp())
             return nullptr;
         form->show();
         return form;

@@ -71,7 +71,7 @@ private slots:
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
         MainWindow form;
-        QVERIFY(form.Load());
+        QVERIFY(form.startUp());
         form.show();
         SettingsPanel &panel = *form.settingsPanel;
         form.runCommand(Command::OpenSettings);
@@ -114,7 +114,7 @@ private slots:
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
         MainWindow form;
-        QVERIFY(form.Load());
+        QVERIFY(form.startUp());
         form.show();
         SettingsPanel &panel = *form.settingsPanel;
         form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
@@ -175,7 +175,7 @@ private slots:
         ShellGuard shellGuard(&shell);
         {
             MainWindow form;
-            QVERIFY(form.Load());
+            QVERIFY(form.startUp());
             form.show();
             SettingsPanel &panel = *form.settingsPanel;
             QVERIFY(!panel.simplifiedInvoiceBox->isChecked());
@@ -209,7 +209,7 @@ private slots:
             QVERIFY(form.close());
         }
         MainWindow again;
-        QVERIFY(again.Load());
+        QVERIFY(again.startUp());
         again.show();
         QVERIFY(again.settingsPanel->simplifiedInvoiceBox->isChecked());
         again.settingsPanel->simplifiedInvoiceBox->setChecked(false);

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(surface.findText(QStringLiteral("上記正に領収いたしました"))->colour, QColor(0, 128, 0));
         QVERIFY(surface.findText(QStringLiteral("10%対象")));
         QVERIFY(surface.findText(QStringLiteral("★")));
-        // Rules: Line1(1..10), the totals box, three row and three column rules, all in the receipt colour.
+        // Rules: the receipt's ten rules, the totals box, three row and three column rules, all in the receipt colour.
         int rules = 0;
         for (const RecordingSurface::Item &item : surface.items()) {
             if (item.kind == RecordingSurface::Item::Kind::Line || item.kind == RecordingSurface::Item::Kind::Box) {

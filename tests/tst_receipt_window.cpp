@@ -276,7 +276,7 @@ private:
     std::unique_ptr<MainWindow> startWindow()
     {
         auto form = std::make_unique<MainWindow>();
-        if (!form->Load())
+        if (!form->startUp())
             return nullptr;
         form->show();
         return form;

@@ -54,7 +54,7 @@ private slots:
         m_guard = std::make_unique<PromptGuard>(&m_prompt);
         m_prompt.defaultAnswer = PromptAnswer::No;
         m_form = std::make_unique<MainWindow>();
-        QVERIFY(m_form->Load());
+        QVERIFY(m_form->startUp());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_room = m_form->screen()->availableGeometry();

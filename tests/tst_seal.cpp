@@ -10,7 +10,7 @@
 
 namespace {
 
-// The issuer lines of the slip sheet: Text1(5)..Text1(9).
+// The issuer lines of the slip sheet: party lines 5 to 9.
 IssuerLines SlipIssuerLines()
 {
     IssuerLines l;

@@ -194,7 +194,7 @@ private:
     MainWindow &startWindow()
     {
         m_form = std::make_unique<MainWindow>();
-        if (!m_form->Load()) qFatal("the main window did not start");
+        if (!m_form->startUp()) qFatal("the main window did not start");
         m_form->show();
         m_form->LayOutWindow();
         return *m_form;

@@ -445,7 +445,7 @@ void TestStartup::startsWithoutPrivateRuntimeFolder()
         ScriptedPrompt prompt;
         PromptGuard guard(&prompt);
         MainWindow form(QStringList{});
-        QVERIFY(form.Load());
+        QVERIFY(form.startUp());
         QVERIFY(!prompt.messages.isEmpty());
         QVERIFY2(prompt.messages[0].text.contains(QStringLiteral("二重起動の防止")),
                  qPrintable(prompt.messages[0].text));

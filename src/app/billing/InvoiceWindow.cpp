@@ -67,7 +67,7 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_scroll);
     resize(m_page->size());
 
-    auto *frame = new QLabel(m_page); // Label4: the frame of the form
+    auto *frame = new QLabel(m_page); // the frame of the form
     frame->setObjectName(QStringLiteral("panelBackdrop"));
     frame->setFrameShape(QFrame::Box);
     PlaceMm(frame, 22.0, 2.0, 172.0, WindowHeight - 4.0);

@@ -42,7 +42,7 @@ public:
     std::array<QLabel *, 3> taxFields{};
     std::array<QLabel *, 3> grossFields{};
     QComboBox *honorificCombo = nullptr;
-    QComboBox *closingMonthCombo = nullptr;         // Combo1(0): the month list
+    QComboBox *closingMonthCombo = nullptr;         // the closing month
     QLineEdit *titleEdit = nullptr;    // the invoice title
     QPlainTextEdit *messageEdit = nullptr;   // the invoice message
     QPlainTextEdit *slipNumberListEdit = nullptr;  // list of slip numbers
@@ -59,9 +59,9 @@ public:
     // The grid rows of the invoice, with the header row and the column widths.
     void FillInvoiceDetails(const QList<InvoiceDetailRow> &rows);
 
-    // Text2(3) = Text2(0) + Text2(1), on every change of Text2(0..2).
+    // Amount billed = carried forward + purchases, on every change of the first three amounts.
     void RecalcBilledAmount();
-    // LabelQ(10) from the month list and today's date.
+    // The reduced-rate caption from the closing month and today's date.
     void RefreshReducedRateCaption();
     void setTaxRates(const TaxRates &rates) { m_rates = rates; }
     // The seal picture, placed beside the issuer lines; a null picture hides it.

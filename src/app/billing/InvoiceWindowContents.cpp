@@ -81,7 +81,7 @@ void InvoiceWindow::showInvoice(const CombinedInvoice &inv)
         taxFields[r]->setText(inv.Totals[r].Tax);
         grossFields[r]->setText(inv.Totals[r].Gross);
     }
-    // Text2(3) last, so that the recalculation of the others does not overwrite it.
+    // The amount billed last, so that the recalculation of the others does not overwrite it.
     for (std::size_t i = 0; i < 4; ++i)
         amountEdits[i]->setText(inv.Amounts[i]);
     messageEdit->setPlainText(toBox(inv.Message));

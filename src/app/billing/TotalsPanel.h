@@ -15,9 +15,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// The totals panel PictureGD(0) (caption "　合計　計算"): the slips of one customer in customerSlipList, their
-// stored totals summed by tax rate, the amount still owed, and the images 22 back, 23 next, 24 select
-// all and 25 reset the owed amount.
+// The totals panel (caption "　合計　計算"): the slips of one customer in customerSlipList, their stored
+// totals summed by tax rate, the amount still owed, and the buttons 戻る, 次へ, 全選択 and 0に戻す.
 class TotalsPanel : public QWidget
 {
     Q_OBJECT
@@ -37,7 +36,7 @@ public:
     // The sums of the selected slips' stored totals. A file read once is read again only when it changed;
     // files that cannot be read are left out and named under the list.
     void SumSelectedSlips();
-    // Selects every entry of ListGD (nothing when it is empty).
+    // Selects every entry of customerSlipList (nothing when it is empty).
     void SelectAllSlips();
     // Image 25: the owed amount back to "0".
     void ResetOwedAmount();

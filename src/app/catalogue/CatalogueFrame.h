@@ -56,7 +56,7 @@ public:
     // F5 on the list: asks, checks and repairs the folder, reports.
     void CheckCatalogueAsked();
 
-    // CatalogueChanged, held in the tag of Command1 ("1" set, empty clear).
+    // CatalogueChanged: registrations made since the settings panel opened.
     bool catalogueChanged() const;
     void setCatalogueChanged(bool changed);
 

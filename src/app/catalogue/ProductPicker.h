@@ -12,7 +12,7 @@ class QToolButton;
 class SlipEditor;
 class SlipSheet;
 
-// The product picker on the slip sheet: the ▼ buttons CommandHinmei(i) beside the product names and the
+// The product picker on the slip sheet: the ▼ buttons pickerButtons[i] beside the product names and the
 // one shared list pickerList of the catalogue that they open under or above their row. Picking an entry fills
 // the row's name, unit price, remarks and reduced-rate box and moves to its quantity. The list shows the
 // catalogue as last read by PointPickerAtCatalogue, never re-read on opening.

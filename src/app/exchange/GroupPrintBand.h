@@ -5,8 +5,8 @@
 class CommandButton;
 class QLabel;
 
-// The continuous-print band PictureComR(0) (caption "　連続印刷（伝票内容同一）") laid over the top of the
-// toolbar band while continuous printing is prepared; image 30 starts the run. Once shown it stays.
+// The continuous-print band (caption "　連続印刷（伝票内容同一）") laid over the top of the toolbar band
+// while continuous printing is prepared; its 開始 button starts the run. Once shown it stays.
 class GroupPrintBand : public QWidget
 {
     Q_OBJECT

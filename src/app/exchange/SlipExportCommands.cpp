@@ -33,7 +33,7 @@ void SlipExportCommands::exportSlip(ExportKind kind)
     SlipEditor &editor = m_editor;
     SlipDocument slip = editor.document();
     const ExportCaptions c = captions();
-    // The hidden label LabelQ(13) keeps the tax-mode line, as the printout leaves it.
+    // The hidden tax-mode caption keeps the tax-mode line, as the printout leaves it.
     m_sheet.captions[13]->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
     ExportSlip(slip, c, kind);
     // Naming the file rewrote "，" in the customer name field; the window shows that too.

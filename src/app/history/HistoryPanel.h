@@ -10,7 +10,7 @@ class QPushButton;
 class SlipHistory;
 
 // The history part of the open panel: the list historyList of the slip files in name order, the search box
-// searchEdit with its button CommandKensaku ("検索") and the note searchCaption. The list shows the selection of
+// searchEdit with its button searchButton ("検索") and the note searchCaption. The list shows the selection of
 // the SlipHistory and sets it; a click on the button selects the next entry whose name holds the text.
 class HistoryPanel : public QWidget
 {
@@ -29,7 +29,7 @@ public:
     int topIndex() const;
 
 signals:
-    // A double-click on an entry (which is then the selected one): the same as the panel's "開く" image.
+    // A double-click on an entry (which is then the selected one): the same as the panel's "開く" button.
     void openRequested();
 
 protected:

@@ -8,8 +8,8 @@
 
 class CommandButton;
 
-// The open panel Picture2 (caption "　開　く"): the history of filed slips with its search box, and the
-// images 9 close, 12 open, 10 delete and 21 totals. The history list itself lives in historyArea.
+// The open panel (caption "　開　く"): the history of filed slips with its search box, and the buttons
+// 閉じる, 開く, 削除 and 計算. The history list itself lives in historyArea.
 class OpenPanel : public QWidget
 {
     Q_OBJECT

@@ -8,9 +8,9 @@ class QFileSystemWatcher;
 class SlipEditor;
 class SlipHistory;
 
-// The window's commands on slip files: opening the selected slip of the history list (image 12 and a
-// double-click on the list), deleting it (image 10), drawing the next slip number (image 13, F5) and saving
-// (image 20, and before printing). The history list of the slip folder lives here.
+// The window's commands on slip files: opening the selected slip of the history list (開く and a
+// double-click on the list), deleting it (削除), drawing the next slip number (the number button, F5) and
+// saving (保存, and before printing). The history list of the slip folder lives here.
 class SlipFileActions : public QObject
 {
     Q_OBJECT

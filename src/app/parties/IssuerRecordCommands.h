@@ -8,9 +8,9 @@ class SettingsModel;
 class SlipEditor;
 class SlipSheet;
 
-// The issuer records of the party panel partyPanel: CommandS(0) opens it for saving the issuer block,
-// CommandS(1) for recalling a record into it; CommandSC(0) saves or recalls (by its caption), CommandSC(1)
-// deletes the chosen record with its seal.
+// The issuer records of the party panel: the sheet's first record button opens it for saving the issuer
+// block, the second for recalling a record into it; the panel's first action button saves or recalls (by
+// its caption), the second deletes the chosen record with its seal.
 //
 // The records live in the folder the address companion shares. The panel works without the companion: the
 // folder is created on the first save, at the same path, so a companion installed later finds the records.
@@ -25,7 +25,7 @@ public:
                          SealBox &seal, QObject *parent);
 
     void OpenIssuerPanel(Mode mode);
-    // CommandSC(0): nothing while the record name is empty; otherwise save or recall, then the panel closes.
+    // The first action button: nothing while the record name is empty; otherwise save or recall, then the panel closes.
     void CarryOut();
     void SaveIssuerRecord();
     void RecallIssuerRecord();

@@ -11,8 +11,8 @@ class QListWidget;
 class QPushButton;
 
 // The party records panel partyPanel: the issuer records in recordList, the record name recordNameEdit, the buttons
-// CommandSC(0) (save or recall, by its caption) and CommandSC(1) "削除", and image 31 to close it.
-// Clicking a record puts its name into recordNameEdit; Enter in recordNameEdit presses CommandSC(0).
+// actionButtons[0] (save or recall, by its caption) and actionButtons[1] "削除", and a button to close it.
+// Clicking a record puts its name into recordNameEdit; Enter in recordNameEdit presses actionButtons[0].
 class PartyPanel : public QWidget
 {
     Q_OBJECT

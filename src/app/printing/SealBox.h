@@ -16,7 +16,7 @@ class SealBox : public QLabel
 public:
     explicit SealBox(SlipSheet *sheet);
 
-    // Picks the seal of the issuer named in Text1(8): the issuer's own bitmap, else the first default seal
+    // Picks the seal of the issuer named in the issuer's name line: the issuer's own bitmap, else the first default seal
     // in the data folder, else none; then places it. A bitmap that cannot be loaded leaves the picture as
     // it was, and false is returned.
     bool SelectIssuerSeal();

@@ -16,7 +16,7 @@ class SealMenu : public QMenu
 public:
     explicit SealMenu(QWidget *parent = nullptr);
 
-    // hankoOp(0) "今回はこの判子を印刷しない", hankoOp(1) "この判子を削除する".
+    // sealActions[0] "今回はこの判子を印刷しない", sealActions[1] "この判子を削除する".
     std::array<QAction *, 2> sealActions{};
 
     // Entry 1: asks whether the seal file at sealPath is to be deleted and deletes it (when it still

@@ -17,7 +17,7 @@ namespace R = ReceiptForm;
 
 namespace {
 
-// The white panel Label4(0) the receipt is drawn on, with the rules Line1(0..10) in the receipt colour.
+// The white panel the receipt is drawn on, with its eleven rules in the receipt colour.
 // The rules are given in window millimetres; the panel draws them moved by its own place.
 class ReceiptSheet : public QWidget
 {

@@ -62,7 +62,7 @@ public:
     ReceiptDocument document() const;
 
 signals:
-    // The print image was clicked.
+    // The print button was clicked.
     void printRequested();
 
 protected:

@@ -17,8 +17,8 @@ class QPlainTextEdit;
 class QPushButton;
 class SlipEditor;
 
-// The settings panel settingsPanel, which covers the whole main window: a dark caption band PictureV(2),
-// the close band PictureV(1) with image 5, and the body PictureV(5) with the four frames Frame1(0..3).
+// The settings panel, which covers the whole main window: a dark caption band, the close band with its
+// 閉じる button, and the body with the frames of the settings.
 class SettingsPanel : public QWidget
 {
     Q_OBJECT
@@ -37,21 +37,21 @@ public:
     std::array<QGroupBox *, 4> frames{};
     CommandButton *closeButton = nullptr;
 
-    // Frame1(0) "印刷設定"
+    // frames[0] "印刷設定"
     std::array<QLineEdit *, 2> offsetEdits{};
     std::array<QCheckBox *, 3> copyBoxes{};
     std::array<QLineEdit *, 3> copyNameEdits{};
     QCheckBox *lineNumbersBox = nullptr;
     QCheckBox *omitTelephoneBox = nullptr;
-    // Frame1(1) "伝票名登録"
+    // frames[1] "伝票名登録"
     QPlainTextEdit *slipKindNamesEdit = nullptr;
-    // Frame1(2) "登録商品設定": the catalogue's own controls are added by the catalogue.
+    // frames[2] "登録商品設定": the catalogue's own controls are added by the catalogue.
     QCheckBox *omitProductNumberBox = nullptr;
     QWidget *catalogueArea = nullptr;
-    // Frame1(3) "その他の設定"
+    // frames[3] "その他の設定"
     QPushButton *ruleColourButton = nullptr;
     QComboBox *provisoCombo = nullptr;
-    std::array<QCheckBox *, 2> roundingBoxes{}; // Check45(1) is never shown
+    std::array<QCheckBox *, 2> roundingBoxes{}; // roundingBoxes[1] is never shown
     QCheckBox *sendSlipDataBox = nullptr;
     QCheckBox *plainPrintingBox = nullptr;        // hidden option, only kept in the settings file
     // qualifiedFrame "適格請求書・電子保存"

@@ -177,7 +177,7 @@ void MainWindow::buildCommands()
     // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
     m_seal = new SealBox(slipSheet);
     connect(slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
-    printing = new SlipPrintCommands(*m_commands, *m_editor, *slipFiles, *slipSheet, *m_settings, *m_printService,
+    slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *slipFiles, *slipSheet, *m_settings, *m_printService,
                                      *m_seal, [this] { return m_typefacesSwitched; }, this);
     // The window writes its settings first, then the default seal goes back to its file.
     connect(this, &MainWindow::shutDown, this, &MainWindow::writeBackSeal);
@@ -208,7 +208,7 @@ ReceiptWindow &MainWindow::ensureReceiptWindow()
 
 void MainWindow::printGroup(int mode)
 {
-    PrintGroup(mode, *m_editor, *groupLists, *slipFiles, *m_printService, *printing);
+    PrintGroup(mode, *m_editor, *groupLists, *slipFiles, *m_printService, *slipPrinting);
 }
 
 void MainWindow::writeBackSeal()

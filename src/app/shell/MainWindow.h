@@ -58,7 +58,7 @@ public:
 
     // The start-up sequence, run once before the window is first shown. Returns false when another copy of
     // the program is already running: the caller then ends at once, silently, with status 0.
-    bool Load();
+    bool startUp();
 
     SlipEditor &editor() { return *m_editor; }
     SettingsModel &settings() { return *m_settings; }
@@ -79,14 +79,14 @@ public:
     // The window's key-message channel, listening under the window's title from start-up to shutdown;
     // the companion exchange handles what arrives (keyMessage signal).
     KeyMessageServer *keyMessages = nullptr;
-    // The history list FileRireki and its search, inside the open panel; the slip file commands.
+    // The history list and its search, inside the open panel; the slip file commands.
     HistoryPanel *historyPanel = nullptr;
     SlipFileActions *slipFiles = nullptr;
-    // Printing: image 11, the ruled-line colour button, the seal box and its menu.
-    SlipPrintCommands *printing = nullptr;
+    // Printing the slip.
+    SlipPrintCommands *slipPrinting = nullptr;
     // The product catalogue: its editor in the settings panel, the picker on the rows, CSV and list.
     CatalogueCommands *catalogue = nullptr;
-    // The receipt: the slip's hand-over (image 26) and the receipt window's print command.
+    // The receipt: the slip's hand-over and the receipt window's print command.
     ReceiptCommands *receiptCommands = nullptr;
     // The hidden recipient lists memberList and sentOrderList of continuous printing.
     GroupLists *groupLists = nullptr;
@@ -166,6 +166,14 @@ private:
     void openAddress(const QString &address);
     bool anotherCopyRunning();
     void writeSettingsAtShutdown();
+    void listenForKeyMessages();
+    void createDocumentWindows();
+    void hidePanels();
+    void prepareDataTree();
+    void loadSlipKinds();
+    void readSettingsFile();
+    void applyLabelFileAndTypefaces();
+    bool takeStartToken();
 
     QStringList m_arguments;
     CommandTable *m_commands = nullptr;

@@ -86,59 +86,97 @@ QString fromBox(QString text)
 
 } // namespace
 
-bool MainWindow::Load()
+bool MainWindow::startUp()
 {
-    // 1. A second copy ends at once, silently.
+    // A second copy ends at once, silently.
     if (anotherCopyRunning())
         return false;
-    // 2. The window's message hook: every wheel turn in the window passes WheelScroll (eventFilter), and
-    // key messages of the companions arrive on the channel named from the window's title.
+    listenForKeyMessages();
+    // The data folder, and with it the program drive, the slip folders and the settings file's path.
+    ResolveDataPaths();
+    m_settings->setRuleColours(m_settings->ruleColour(), 0x606060);
+    setWindowTitle(AppTitle());
+    m_editor->setTaxRates(TaxRates{});
+    createDocumentWindows();
+    hidePanels();
+    prepareDataTree();
+    catalogue->startUp(DataRoot());
+    // The history list over the slip folder, its last entry selected.
+    slipFiles->startUp(DataRoot());
+    loadSlipKinds();
+    ApplyRuleColour();
+    m_settings->setProvisoSource(0); // the receipt's proviso starts empty
+    m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+    readSettingsFile();
+    // The catalogue list, and the picker pointed at the same folder.
+    catalogue->finishStartUp();
+    toolbar->versionLabel->setText(AppVersionCaption());
+    applyLabelFileAndTypefaces();
+    placeSheetAtScroll();
+    if (!takeStartToken())
+        return false; // the address companion's version differs: the program ends
+    m_editor->setRecalcGate(Gate::Running);
+    m_editor->markClean();
+    m_loaded = true;
+    m_guard->setRunning(true);
+    m_guard->offerRecoveredSlip();
+    return true;
+}
+
+void MainWindow::listenForKeyMessages()
+{
+    // Every wheel turn in the window passes WheelScroll (eventFilter), and the companions' key messages
+    // arrive on the channel named from the window's title.
     qApp->installEventFilter(this);
     keyMessages = new KeyMessageServer(this);
     keyMessages->listen(AppTitle());
     connect(keyMessages, &KeyMessageServer::keyMessage, companions, &CompanionExchange::ReceiveKeyMessage);
-    // 3. AppDataDir, and with it ProgramDriveRoot, DataRoot and SettingsPath (steps 9 and 15).
-    ResolveDataPaths();
-    // 4. to 6.
-    m_settings->setRuleColours(m_settings->ruleColour(), 0x606060);
-    setWindowTitle(AppTitle());
-    m_editor->setTaxRates(TaxRates{});
-    // 7. The invoice and receipt windows are created here, hidden; the rate captions of every window.
+}
+
+void MainWindow::createDocumentWindows()
+{
+    // The invoice and receipt windows are created hidden and only hidden afterwards, so their fields
+    // persist between openings; every window shows the rates' captions.
     invoiceWindow = new InvoiceWindow(this);
     receiptWindow = new ReceiptWindow(this);
     const TaxRates rates = m_editor->taxRates();
     const QString rate0 = RateCaption(rates[0]);
     const QString rate1 = RateCaption(rates[1]);
-    for (QLabel *label : {slipSheet->captions[14], totalsPanel->captions[14], invoiceWindow->captions[14], receiptWindow->captions[14]})
+    for (QLabel *label : {slipSheet->captions[14], totalsPanel->captions[14], invoiceWindow->captions[14],
+                          receiptWindow->captions[14]})
         label->setText(rate0);
-    for (QLabel *label : {slipSheet->captions[15], totalsPanel->captions[15], invoiceWindow->captions[15], receiptWindow->captions[15]})
+    for (QLabel *label : {slipSheet->captions[15], totalsPanel->captions[15], invoiceWindow->captions[15],
+                          receiptWindow->captions[15]})
         label->setText(rate1);
-    new BillingCommands(*m_commands, *m_editor, *slipFiles, *m_guard, *openPanel, *totalsPanel, *invoiceWindow, *m_settings,
-                        *m_printService, *printing, *m_seal, *receiptCommands, this);
-    // 10. Panels at the top-left corner, all hidden.
+    new BillingCommands(*m_commands, *m_editor, *slipFiles, *m_guard, *openPanel, *totalsPanel, *invoiceWindow,
+                        *m_settings, *m_printService, *slipPrinting, *m_seal, *receiptCommands, this);
+    invoiceWindow->setWindowIcon(windowIcon());
+    receiptWindow->setWindowIcon(windowIcon());
+    invoiceWindow->setWindowTitle(AppTitle() + QStringLiteral(" -合計請求書"));
+    receiptWindow->setWindowTitle(AppTitle() + QStringLiteral(" -領収証"));
+    invoiceWindow->closingMonthCombo->clear();
+    for (int m = 1; m <= 12; ++m)
+        invoiceWindow->closingMonthCombo->addItem(QString::number(m) + QStringLiteral("月"));
+}
+
+void MainWindow::hidePanels()
+{
+    // Panels at the top-left corner, all hidden; the continuous-print band and its caption in place.
     settingsPanel->move(0, 0);
     openPanel->move(0, 0);
     for (QWidget *panel : {static_cast<QWidget *>(settingsPanel), static_cast<QWidget *>(openPanel),
                            static_cast<QWidget *>(totalsPanel), static_cast<QWidget *>(partyPanel),
                            static_cast<QWidget *>(groupPrintBand), groupPrintOverlay})
         panel->hide();
-    // 11. Icons and captions of the invoice and receipt windows.
-    invoiceWindow->setWindowIcon(windowIcon());
-    receiptWindow->setWindowIcon(windowIcon());
-    invoiceWindow->setWindowTitle(AppTitle() + QStringLiteral(" -合計請求書"));
-    receiptWindow->setWindowTitle(AppTitle() + QStringLiteral(" -領収証"));
-    // 12. The continuous-print band and its caption.
     groupPrintBand->move(0, 0);
     groupPrintOverlay->move(0, 0);
     toolbar->groupPrintCaption->move(0, Mm(14.817));
-    // 13. Row numbers.
     for (int i = 0; i < SlipRowCount; ++i)
         slipSheet->rowNumberLabels[static_cast<std::size_t>(i)]->setText(QString::number(i + 1));
-    // 14. The month list of the invoice.
-    invoiceWindow->closingMonthCombo->clear();
-    for (int m = 1; m <= 12; ++m)
-        invoiceWindow->closingMonthCombo->addItem(QString::number(m) + QStringLiteral("月"));
-    // 16. The data tree.
+}
+
+void MainWindow::prepareDataTree()
+{
     CreateDataTree(DataRoot());
     // Temporary files left by saves that were cut off (a crash, a lost network drive).
     // The desktop too: PDFs, exports and invoice CSV files are written there the same safe way.
@@ -152,24 +190,22 @@ bool MainWindow::Load()
         for (const QString &folder : writtenFolders)
             RemoveStaleTemporaryFiles(folder);
     });
-    // 17 (a), (c), (d). The product catalogue.
-    catalogue->startUp(DataRoot());
-    // 17 (b). The history list over the slip folder, its last entry selected.
-    slipFiles->startUp(DataRoot());
-    // 18., 19. Slip kinds: the fixed ones, then those of "伝票名.txt"; the first is selected.
+}
+
+void MainWindow::loadSlipKinds()
+{
+    // The fixed slip kinds, then those of "伝票名.txt"; the first is selected.
     QComboBox *kinds = slipSheet->slipKindCombo;
     kinds->clear();
     kinds->addItems(FixedSlipKinds());
     kinds->addItems(LoadSlipNameFile(ProgramDriveRoot(), ProgramFolder()));
     kinds->setCurrentIndex(0);
     m_editor->setSlipKind(kinds->itemText(0));
-    // 20.
-    ApplyRuleColour();
-    // 21. The receipt's proviso starts empty.
-    m_settings->setProvisoSource(0);
-    // 22. Today's date.
-    m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
-    // 23. The settings file, or the first row layout.
+}
+
+void MainWindow::readSettingsFile()
+{
+    // The settings file, or the first row layout.
     if (QFile::exists(SettingsPath())) {
         SettingsFile settings = CollectSettings();
         const SettingsReadResult result = ReadSettings(SettingsPath(), settings);
@@ -179,11 +215,10 @@ bool MainWindow::Load()
         toolbar->rowLayoutButtons[0]->setChecked(true);
         m_editor->setLayout(RowLayout::HalfSheet7);
     }
-    // 24. The catalogue list, and the picker pointed at the same folder.
-    catalogue->finishStartUp();
-    // 25. Version caption.
-    toolbar->versionLabel->setText(AppVersionCaption());
-    // 26., 27. Label file and typeface marker.
+}
+
+void MainWindow::applyLabelFileAndTypefaces()
+{
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
     const QString lastHonorific = m_editor->document().Honorific;
     if (labels.present)
@@ -193,21 +228,17 @@ bool MainWindow::Load()
         m_editor->setHonorific(lastHonorific);
     if (TypefaceMarkerPresent(ProgramDriveRoot()))
         ApplyTypefaceMarker();
-    // 28. The sheet at the scroll bar's position.
-    placeSheetAtScroll();
-    // 29. to 31. The companions' tokens ("qapp5", "Parvex"); the companion exchange takes over their data.
+}
+
+bool MainWindow::takeStartToken()
+{
+    // A companion that started the program hands its data over at once; the exchange takes it.
     m_startToken = CommandLineToken(m_arguments);
     if (m_startToken == StartToken::Qapp5 && !companions->TakeAddressHandOver(true))
-        return false; // the address companion's version differs: the program ends
+        return false;
     ExpectedTotal = 0;
     if (m_startToken == StartToken::Parvex)
         companions->ImportParcel(true);
-    // 32.
-    m_editor->setRecalcGate(Gate::Running);
-    m_editor->markClean();
-    m_loaded = true;
-    m_guard->setRunning(true);
-    m_guard->offerRecoveredSlip();
     return true;
 }
 
@@ -258,7 +289,8 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
         RebuildSlipKinds();
     if (complete) {
         ApplyRuleColour();
-        // Stage 9: a seal file that cannot be read as a picture is reported like a settings file cut short.
+        // A seal file that cannot be read as a picture is reported like a settings file cut short (the
+        // warning of its last stage).
         if (!m_seal->SelectIssuerSeal())
             prompts().notify(SettingsReadWarning(9), PromptIcon::Exclamation);
     }

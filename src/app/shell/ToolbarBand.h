@@ -12,8 +12,8 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 
-// The toolbar band PictureV(0) across the top of the main window: the command images, the copy boxes
-// CheckOHikae(0..2), the row layout options OptionEx(0..2) and the version caption LabelVVer(0).
+// The toolbar band across the top of the main window: the command buttons, the copy boxes, the row
+// layout options and the version caption.
 class ToolbarBand : public QWidget
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
 
     static constexpr double HeightMm = 19.0;
 
-    // The images of the band, by their index in Image1.
+    // The command buttons of the band.
     const std::map<Command, CommandButton *> &images() const { return m_images; }
 
     std::array<QCheckBox *, 3> copyBoxes{};

@@ -31,7 +31,7 @@ int RunWindowProgram(int argc, char *argv[], const std::function<void(MainWindow
     // A signal ends the program whatever box is open, already during the start-up questions.
     SignalCloser closer(&window, [&window] { window.CloseWithoutAsking(); });
     // A second copy ends here, silently and successfully.
-    if (!window.Load() || closer.ending())
+    if (!window.startUp() || closer.ending())
         return 0;
     // The end of the desktop session cannot wait for a question: an unsaved slip is kept for the next start.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,

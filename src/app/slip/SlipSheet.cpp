@@ -77,7 +77,7 @@ void SlipSheet::buildHeader()
     }
     captions[11]->setText(QStringLiteral("伝票No"));
     PlaceBox(captions[11], G::LabelQ(11, m_layout));
-    captions[11]->hide(); // printed, but on screen the slip-number image stands in its place
+    captions[11]->hide(); // printed, but on screen the slip-number button stands in its place
 
     m_slipNumberButton = new CommandButton(Command::NextSlipNumber, QString(), this);
     m_slipNumberButton->setToolTip(QStringLiteral("伝票No取得"));
@@ -126,7 +126,7 @@ void SlipSheet::buildParty()
     const SlipFormFonts fonts = SlipFormFonts::designed();
     captions[10]->setText(QStringLiteral("〒"));
     PlaceBox(captions[10], G::LabelQ(10, m_layout));
-    captions[10]->hide(); // printed; on screen the postal-code search image shows the mark
+    captions[10]->hide(); // printed; on screen the postal-code search button shows the mark
 
     m_postalCodeButton = new CommandButton(Command::SearchPostalCode, QString(), this);
     m_postalCodeButton->setToolTip(QStringLiteral("Zipfin"));
@@ -219,6 +219,6 @@ void SlipSheet::paintEvent(QPaintEvent *)
     for (double x : F::TotalsColumnRules)
         painter.drawLine(Mm(x), Mm(top), Mm(x), Mm(boxBottom));
     painter.drawRect(MmRect(139.300, 202.400 + d, 161.500 - 139.300, boxBottom - (202.400 + d)));
-    // The rule Line1 under the rows.
+    // The rule under the rows.
     painter.drawLine(Mm(F::TableLeft), Mm(193.675 + d), Mm(right), Mm(193.675 + d));
 }

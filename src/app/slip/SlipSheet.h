@@ -66,7 +66,7 @@ public:
     QLabel *messageCaption = nullptr; // message caption "メッセージ"
     QLabel *registrationLabel = nullptr; // the issuer's registration number, above the issuer lines
 
-    // The party-record buttons CommandS(0) (save) and CommandS(1) (recall) beside the issuer block.
+    // The party-record buttons (save, recall) beside the issuer block.
     std::array<QPushButton *, 2> recordButtons{};
     // The images of the sheet: 6 postal code, 13 slip number, 14 date, 26 receipt.
     std::array<CommandButton *, 4> images() const { return {m_postalCodeButton, m_slipNumberButton, m_todayButton, m_receiptButton}; }

@@ -75,9 +75,10 @@ public:
     const TaxRates &taxRates() const { return m_rates; }
     void setTaxRates(const TaxRates &rates);
 
-    // The tax-rounding options: Check45(0) rounds the exclusive tax half away from zero (else the fraction is
-    // cut off); Check45(1) is only kept and saved. A change of either recalculates, whatever the gate.
-    bool Check45(int k) const { return m_check45[static_cast<std::size_t>(k)]; }
+    // The tax-rounding options: option 0 rounds the exclusive tax half away from zero (else the fraction
+    // is cut off); option 1 has no box and is only kept and saved. A change of either recalculates,
+    // whatever the gate.
+    bool Check45(int k) const { return m_taxRoundingOptions[static_cast<std::size_t>(k)]; }
     void setCheck45(int k, bool checked);
 
     // --- the fields -----------------------------------------------------------------------------------
@@ -196,7 +197,7 @@ private:
 
     SlipDocument m_doc;
     TaxRates m_rates;
-    std::array<bool, 2> m_check45{false, false};
+    std::array<bool, 2> m_taxRoundingOptions{false, false};
     std::uint8_t m_gate = Gate::StartingUp;
     SlipDocument m_clean;
     bool m_forcedModified = false;

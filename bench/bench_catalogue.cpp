@@ -89,7 +89,7 @@ struct PickerSetup
     }
 };
 
-// state.range(0): 1 when a registration was made since the list was read (CatalogueChanged).
+// state.range(0): 1 when a registration was made since the list was read (the list is then read again).
 void BM_OpenPicker(benchmark::State &state)
 {
     PickerSetup setup;

@@ -33,8 +33,8 @@ struct TotalsResult
     bool overflow = false; // a bucket's text is longer than BucketMaxPrinted
 };
 
-// The three totals rows of a slip. roundHalfUp is the option Check45(0): the exclusive tax rounded half away
-// from zero instead of cut toward zero.
+// The three totals rows of a slip. roundHalfUp is the first tax-rounding option: the exclusive tax rounded
+// half away from zero instead of cut toward zero.
 TotalsResult ComputeTotals(const SlipDocument &doc, const TaxRates &rates, bool roundHalfUp);
 
 // The inclusive base: the quotient's text rounded by its first decimal digit (5 or more rounds the magnitude

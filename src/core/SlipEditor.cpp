@@ -45,9 +45,9 @@ void SlipEditor::setTaxRates(const TaxRates &rates)
 
 void SlipEditor::setCheck45(int k, bool checked)
 {
-    if (k < 0 || k > 1 || m_check45[at(k)] == checked)
+    if (k < 0 || k > 1 || m_taxRoundingOptions[at(k)] == checked)
         return;
-    m_check45[at(k)] = checked;
+    m_taxRoundingOptions[at(k)] = checked;
     emit check45Changed(k, checked);
     Recalculate(); // whatever the gate
 }
@@ -251,7 +251,7 @@ void SlipEditor::Recalculate()
     // Totals are never computed for a date whose regime is not applied yet (a date still being typed).
     if (m_doc.SlipDate != m_settledDate)
         applyRegime();
-    const TotalsResult result = ComputeTotals(m_doc, m_rates, m_check45[0]);
+    const TotalsResult result = ComputeTotals(m_doc, m_rates, m_taxRoundingOptions[0]);
     if (result.overflow)
         prompts().ask(AppTitle(), TotalsWarning(), PromptIcon::Exclamation, PromptButtons::Ok);
     for (int k = 0; k < TotalsRowCount; ++k) {

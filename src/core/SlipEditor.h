@@ -44,7 +44,7 @@ constexpr int Gross = 14;
 } // namespace FieldLimit
 
 // RecalcGate values: start-up, running, and a slip being filled in bulk (no automatic recalculation and no
-// emptying of rows while it is 9).
+// emptying of rows while it is Loading).
 namespace Gate {
 constexpr std::uint8_t StartingUp = 0;
 constexpr std::uint8_t Running = 1;
@@ -68,16 +68,17 @@ public:
 
     const SlipDocument &document() const { return m_doc; }
 
-    // Automatic recalculation runs only while the gate is below 9.
+    // Automatic recalculation runs only while the gate is below Gate::Loading.
     std::uint8_t RecalcGate() const { return m_gate; }
     void setRecalcGate(std::uint8_t gate) { m_gate = gate; }
 
     const TaxRates &taxRates() const { return m_rates; }
     void setTaxRates(const TaxRates &rates);
 
-    // The tax-rounding options: Check45(0) rounds the exclusive tax half away from zero (else the fraction is
-    // cut off); Check45(1) is only kept and saved. A change of either recalculates, whatever the gate.
-    bool Check45(int k) const { return m_check45[static_cast<std::size_t>(k)]; }
+    // The tax-rounding options: option 0 rounds the exclusive tax half away from zero (else the fraction
+    // is cut off); option 1 has no box and is only kept and saved. A change of either recalculates,
+    // whatever the gate.
+    bool Check45(int k) const { return m_taxRoundingOptions[static_cast<std::size_t>(k)]; }
     void setCheck45(int k, bool checked);
 
     // --- the fields -----------------------------------------------------------------------------------
@@ -106,7 +107,7 @@ public:
     bool setAmount(int row, const QString &text);
     void amountKeyReleased(int row);
     void setRemarks(int row, const QString &text);
-    // A click on the reduced-rate mark (0 or 1); recalculates (gate below 9).
+    // A click on the reduced-rate mark (0 or 1); recalculates (unless loading).
     void setReducedRate(int row, int mark);
 
     // The totals texts may be edited by hand; line breaks and commas removed, no recalculation.
@@ -114,7 +115,7 @@ public:
     bool setTax(int k, const QString &text);
     bool setGross(int k, const QString &text);
 
-    // A click on a tax-mode button; recalculates (gate below 9).
+    // A click on a tax-mode button; recalculates (unless loading).
     void setTaxMode(::TaxMode mode);
     // A click on a row-layout button: SwitchRowLayout.
     void setLayout(RowLayout layout) { SwitchRowLayout(layout); }
@@ -125,10 +126,10 @@ public:
     // The new slip has no file yet (filedName empty).
     void NewSlip();
     // Marks, per-rate totals rows and the reduced-rate note follow the date; then the layout; then the
-    // recalculation (gate below 9).
+    // recalculation (unless loading).
     void ApplyDateRegime();
-    // Shows the rows of the layout and moves the totals block; a 7-row layout empties rows 7..27 unless the
-    // gate is 9.
+    // Shows the rows of the layout and moves the totals block; a 7-row layout empties rows 7..27 unless a
+    // slip is loading.
     void SwitchRowLayout(RowLayout layout);
 
     // --- entry behaviour of the date and number fields ----------------------------------------------------
@@ -142,8 +143,9 @@ public:
     // Up/Down in the slip number.
     void stepSlipNumber(bool down);
 
-    // Fills the whole slip at once as a file load does: gate 9 for the duration (no recalculation, no rows
-    // emptied), every field through its change rule, the regime and layout applied, then the gate back to 1.
+    // Fills the whole slip at once as a file load does: the gate at Loading for the duration (no
+    // recalculation, no rows emptied), every field through its change rule, the regime and layout applied,
+    // then the gate back to Running.
     // The totals stay as given. The loaded slip counts as kept (markClean) and has no file (filedName empty)
     // until the caller names the one it was read from.
     void loadDocument(const SlipDocument &doc);
@@ -196,7 +198,7 @@ private:
 
     SlipDocument m_doc;
     TaxRates m_rates;
-    std::array<bool, 2> m_check45{false, false};
+    std::array<bool, 2> m_taxRoundingOptions{false, false};
     std::uint8_t m_gate = Gate::StartingUp;
     SlipDocument m_clean;
     bool m_forcedModified = false;

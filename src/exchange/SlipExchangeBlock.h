@@ -12,8 +12,9 @@ struct SlipDocument;
 //   4, 6, 8-21 empty                     22 the grand total in plain decimal
 //   23.. the free text, then "[TextEnd]"
 //
-// With sendSlipData (the option CheckSendData) the free text carries the slip number and date, every row
-// with a name and a quantity, a rule of 55 "-" and the totals; without it, the date and the slip number.
+// With sendSlipData (the settings option to send the slip's data along) the free text carries the slip
+// number and date, every row with a name and a quantity, a rule of 55 "-" and the totals; without it, the
+// date and the slip number.
 QStringList WriteSlipExchangeBlock(const SlipDocument &doc, bool sendSlipData);
 
 // "add5.sys" for the money-transfer companion: "0", "0", then the block.

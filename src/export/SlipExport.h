@@ -14,10 +14,10 @@
 // The captions the export reads from the slip form.
 struct ExportCaptions
 {
-    // LabelQ(0..16) of the slip form: 0-4 the column captions, 6 the reduced-rate note, 7-9 the totals
-    // column captions (消費税額, 本体, 税込), 14-16 the totals row captions.
+    // The captions of the slip form, slots 0-16: 0-4 the column captions, 6 the reduced-rate note, 7-9
+    // the totals column captions (消費税額, 本体, 税込), 14-16 the totals row captions.
     std::array<QString, 17> label;
-    // The caption of the tax-added option OptionZ(0); when it is empty the tax-mode line stays empty.
+    // The caption of the tax-added button; when it is empty the tax-mode line stays empty.
     QString exclusiveTaxCaption;
 };
 

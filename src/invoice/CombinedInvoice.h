@@ -7,7 +7,7 @@
 
 #include <array>
 
-constexpr int InvoiceLabelCount = 17; // LabelQ(0..16); 11 to 13 do not exist
+constexpr int InvoiceLabelCount = 17; // caption slots 0-16; 11 to 13 do not exist
 constexpr int InvoiceGridColumns = 8;
 
 // One line of the detail grid: date, slip number, product name, reduced-rate mark, quantity, unit price,
@@ -17,15 +17,15 @@ using InvoiceDetailRow = std::array<QString, InvoiceGridColumns>;
 // The contents of the invoice window: every field is a text, as on screen.
 struct CombinedInvoice
 {
-    QString Title = QStringLiteral("ご請求書");   // TextDenpyou
-    QString Month = QStringLiteral("1月");        // Combo1(0): "1月" .. "12月"
-    PartyBlock Party;                             // Text1(0..9): customer 0..4, issuer 5..9
-    QString Honorific = QStringLiteral("様");     // ComboKeisyou
-    std::array<QString, 4> Amounts;               // Text2(0..3): carried, purchases, tax, billed
-    std::array<TotalsRow, TotalsRowCount> Totals; // LabelShoukei/LabelZeikin/LabelGoukei(0..2)
-    std::array<QString, InvoiceLabelCount> Captions = DefaultInvoiceCaptions(); // LabelQ(0..16)
-    QString Message;        // TextMss, lines separated by CR LF
-    QString SlipNumberList; // TextDnoL
+    QString Title = QStringLiteral("ご請求書");   // the invoice title
+    QString Month = QStringLiteral("1月");        // the closing month: "1月" .. "12月"
+    PartyBlock Party;                             // party lines: customer 0..4, issuer 5..9
+    QString Honorific = QStringLiteral("様");     // the honorific
+    std::array<QString, 4> Amounts;               // carried forward, purchases, tax, billed
+    std::array<TotalsRow, TotalsRowCount> Totals; // the breakdown: base, tax, gross of rows 0..2
+    std::array<QString, InvoiceLabelCount> Captions = DefaultInvoiceCaptions(); // caption slots 0-16
+    QString Message;        // the message, lines separated by CR LF
+    QString SlipNumberList; // the list of the billed slips' numbers
     std::array<QString, InvoiceGridColumns> GridHeadings = DefaultGridHeadings();
     QList<InvoiceDetailRow> Details; // grid rows 1.. (row 0 is the headings)
 
@@ -39,9 +39,10 @@ struct CombinedInvoice
 // The text of a closing month in the month list: 10 gives "10月".
 QString InvoiceMonthText(int month);
 
-// Text2(3) on every change of Text2(0), Text2(1) or Text2(2): carried forward plus purchases. The tax is
-// part of the purchases and is not added.
+// The billed amount, on every change of the carried-forward, purchases or tax amount: carried forward
+// plus purchases. The tax is part of the purchases and is not added.
 QString BilledAmount(const QString &carried, const QString &purchases);
 
-// LabelQ(10): "※軽減税率(8%)適用商品", or empty for an invoice of 2019 closing before October.
+// Caption slot 10, the reduced-rate note: "※軽減税率(8%)適用商品", or empty for an invoice of 2019
+// closing before October.
 QString ReducedRateCaption(const TaxRates &rates, int todayYear, int month);

@@ -12,11 +12,11 @@
 // What the totals panel hands to the invoice window when "次へ" is pressed.
 struct InvoiceHandOverInput
 {
-    std::array<TotalsRow, TotalsRowCount> sums; // LabelShoukeiGD/LabelZeikinGD/LabelGoukeiGD(0..2)
-    QString owed;                               // TextGD(3)
+    std::array<TotalsRow, TotalsRowCount> sums; // the panel's totals rows: base, tax, gross
+    QString owed;                               // the owed amount of the panel
     QString slipFolder;
-    QStringList selected; // the selected entries of ListGD, in list order
-    PartyBlock issuer;    // the main window's Text1(5..9) (lines 0..4 unused)
+    QStringList selected; // the selected entries of the customer's slip list, in list order
+    PartyBlock issuer;    // the main window's issuer lines 5..9 (lines 0..4 unused)
     QDate today;
     TaxRates rates;
 };
@@ -28,5 +28,6 @@ struct InvoiceHandOverInput
 // read (the grid then stops before it), or an empty text.
 QString HandOverToInvoice(CombinedInvoice &invoice, const InvoiceHandOverInput &input);
 
-// TextDnoL: the first 13 characters of each entry and a blank, a line break after every fifth entry.
+// The slip number list: the first 13 characters of each entry and a blank, a line break after every
+// fifth entry.
 QString SlipNumberListText(const QStringList &selected);

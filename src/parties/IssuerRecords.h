@@ -10,7 +10,7 @@
 // shares, so a user who issues slips for several businesses recalls them into the issuer block.
 //
 // A record is a file without extension named by the record name: 13 lines, CP932, CR LF; lines 3 to 7 are
-// the issuer lines Text1(5)..Text1(9) as typed, line 8 the issuer's registration number (登録番号, empty
+// the issuer lines (party lines 5 to 9) as typed, line 8 the issuer's registration number (登録番号, empty
 // when none; older readers take only lines 3 to 7), every other line empty. Its seal is an optional bitmap of
 // the same name in the "はんこ" sub-folder.
 

@@ -57,7 +57,7 @@ bool ConfirmQualifiedPrint(const QualifiedFacts &facts);
 // of them misses, each item once.
 bool ConfirmQualifiedPrint(const QList<QualifiedFacts> &documents);
 
-// The facts of a slip printed with the given captions (LabelQ(0..16)).
+// The facts of a slip printed with the given captions (slots 0-16 of the slip form).
 QualifiedFacts QualifiedFactsOfSlip(const SlipDocument &slip, const std::array<QString, 17> &captions,
                                     const QString &registrationNumber);
 QualifiedFacts QualifiedFactsOfInvoice(const CombinedInvoice &invoice, const QString &date,

@@ -2,7 +2,7 @@
 
 #include <array>
 
-constexpr int IssuerLineCount = 5;      // Text1(5)..Text1(9)
+constexpr int IssuerLineCount = 5;      // party lines 5..9
 constexpr double IssuerFullWidth = 51.065;
 constexpr double IssuerHalfWidth = 25.5325;
 

@@ -10,15 +10,15 @@
 // The receipt (領収証) as the receipt window holds it: every field as the text shown.
 struct ReceiptDocument
 {
-    PartyBlock Party;                             // Text1(0..9): customer 0..4, issuer 5..9
-    QString Honorific = QStringLiteral("様");     // ComboKeisyou
-    QString Prefix = QStringLiteral("\\");        // Combo1(0): the mark before the amount ("\" or "金")
-    QString Amount = QStringLiteral("\\-");       // Text2(0): the amount as shown ("12,345")
-    QString Suffix = QStringLiteral("-");         // Combo1(1): the mark after the amount ("-", "※", "也")
-    QString Proviso;                              // Text2(1): 但し書き
-    QString Date;                                 // Text2(5)
-    std::array<TotalsRow, TotalsRowCount> Totals; // LabelShoukei/LabelZeikin/LabelGoukei(0..2)
-    bool Reduced = false;                         // CheckZOOM "縮小して印刷する"
+    PartyBlock Party;                             // party lines: customer 0..4, issuer 5..9
+    QString Honorific = QStringLiteral("様");     // the honorific
+    QString Prefix = QStringLiteral("\\");        // the mark before the amount ("\" or "金")
+    QString Amount = QStringLiteral("\\-");       // the amount as shown ("12,345")
+    QString Suffix = QStringLiteral("-");         // the mark after the amount ("-", "※", "也")
+    QString Proviso;                              // the proviso (但し書き)
+    QString Date;                                 // the receipt date
+    std::array<TotalsRow, TotalsRowCount> Totals; // base, tax, gross of totals rows 0..2
+    bool Reduced = false;                         // "縮小して印刷する"
 
     // The amount line as printed: prefix, amount and suffix joined (金12,345也).
     QString amountLine() const { return Prefix + Amount + Suffix; }
@@ -42,11 +42,11 @@ void ApplyHandOver(ReceiptDocument &receipt, const ReceiptHandOver &handOver);
 // The receipt amount of a gross total: "#,###" (digit grouping, no decimals, the empty text for 0).
 QString ReceiptAmountText(const QString &grossTotal);
 
-// The proviso sources of ComboTadashi ("領収証の但し書き").
+// The proviso sources of the settings panel's "領収証の但し書き" list.
 enum class ProvisoSource : int { Blank = 0, FirstProduct = 1, SlipNumber = 2, SlipNumberAndDate = 3 };
 
-// The hand-over from the slip (the receipt image beside the slip's totals): parties and honorific, the
-// grand total as the amount, the proviso by the list index of ComboTadashi (0 empty, 1 the first row's
+// The hand-over from the slip (the receipt button beside the slip's totals): parties and honorific, the
+// grand total as the amount, the proviso by the index of the proviso source (0 empty, 1 the first row's
 // product name, 2 the slip number, 3 the slip number, a blank and the date; any other index leaves the
 // receipt's proviso as it is: provisoSet is then false), the slip date, the totals rows.
 struct SlipReceiptHandOver
@@ -59,9 +59,10 @@ SlipReceiptHandOver ReceiptFromSlip(const SlipDocument &slip, int provisoIndex);
 // What the combined invoice hands over for a receipt.
 struct InvoiceReceiptSource
 {
-    PartyBlock Party;  // the invoice's Text1(0..9)
-    QString Honorific; // the invoice's ComboKeisyou
-    // The invoice's LabelGoukei(2): the gross of both rates (the carried-forward amount not included).
+    PartyBlock Party;  // the invoice's party lines
+    QString Honorific; // the invoice's honorific
+    // The gross of the invoice's last totals row: the gross of both rates (the carried-forward amount
+    // not included).
     QString GrossTotal;
     QString ClosingMonth;                         // the month list's text, for example "10月"
     std::array<TotalsRow, TotalsRowCount> Totals; // the invoice's three totals rows

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The receipt settings file "pelmR.ini" in AppDataDir: twelve lines, CP932, CR LF. Line 1 the amount prefix
-// (Combo1(0)), line 2 the amount suffix (Combo1(1)), line 3 "1" or "0" for "縮小して印刷する" (CheckZOOM),
-// lines 4 to 12 empty. Only lines 1 to 3 are read.
+// The receipt settings file "pelmR.ini" in AppDataDir: twelve lines, CP932, CR LF. Line 1 the amount
+// prefix, line 2 the amount suffix, line 3 "1" or "0" for "縮小して印刷する", lines 4 to 12 empty. Only
+// lines 1 to 3 are read.
 struct ReceiptSettings
 {
     QString Prefix = QStringLiteral("\\");

@@ -56,7 +56,7 @@ QString ResolveDataRoot(const QString &programDriveRoot);
 // programFolder + "/pelm7.ini" when that file exists, else appDataDir + "/pelm7.ini".
 QString ResolveSettingsPath(const QString &programFolder, const QString &appDataDir);
 
-// Steps 3, 9 and 15 of start-up together: AppDataDir (created), ProgramDriveRoot, DataRoot, ProgramFolder
+// Start-up's folder look-ups in one call: AppDataDir (created), ProgramDriveRoot, DataRoot, ProgramFolder
 // (kept when already set, e.g. by a test) and SettingsPath, stored as the application-wide values.
 const DataPaths &ResolveDataPaths();
 

@@ -6,8 +6,8 @@
 struct PartyBlock;
 
 // The recipient lists of continuous printing: the group folder of the address companion holds one record
-// file per recipient. FileG lists the files whose names begin with "■"; ListNarabi lists names of the same
-// folder in the companion's order.
+// file per recipient. The group list shows the files whose names begin with "■"; the order list shows names
+// of the same folder in the companion's order.
 
 // The files of a group folder whose names begin with "■", sorted by name.
 QStringList GroupEntries(const QString &groupFolder);

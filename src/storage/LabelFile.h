@@ -8,23 +8,24 @@
 // The label file "pelmlbl.txt" in ProgramDriveRoot: caption overrides, one per line. Line numbers from 1;
 // a line past the end of the file counts as empty, and an empty line changes nothing.
 //
-//   1-5     LabelQ(0..4) of the main window (item-table headers)
-//   6       never applied (the hidden LabelQ(5) keeps its caption)
-//   7-12    LabelQ(6..11) of the main window
+//   1-5     captions 0-4 of the main window (item-table headers)
+//   6       never applied (the hidden right-edge marker, caption 5, keeps its caption)
+//   7-12    captions 6-11 of the main window (reduced-rate note, the three totals column headers, the
+//           hidden "〒", "伝票No")
 //   13      never applied
-//   14, 15  OptionZ(0), OptionZ(1) (tax added, tax included)
+//   14, 15  the captions of the two tax-mode buttons (tax added, tax included)
 //   16      CurrencyMark
-//   17      the text of ComboKeisyou (the default honorific)
+//   17      the text of the honorific box (the default honorific)
 //   18, 19  never applied
-//   20-23   LabelQ(0..3) of the invoice window
+//   20-23   captions 0-3 of the invoice window
 // Lines after 23 are not read.
 
 enum class LabelTarget {
-    MainLabelQ,    // LabelQ(index) of Form1
-    TaxOption,     // OptionZ(index) of Form1
+    MainLabelQ,    // the main window's caption at slot index
+    TaxOption,     // the caption of the main window's tax-mode button index
     CurrencyMark,  // the application-wide CurrencyMark (index 0)
-    Honorific,     // the text of ComboKeisyou of Form1 (index 0)
-    InvoiceLabelQ, // LabelQ(index) of Form2
+    Honorific,     // the text of the main window's honorific box (index 0)
+    InvoiceLabelQ, // the invoice window's caption at slot index
 };
 
 struct LabelOverride

@@ -112,7 +112,8 @@ private:
     qsizetype m_position = 0;
 };
 
-// The stages of a read. Each returns false at the first line that is missing or refused; the values taken
+// The groups of lines a read takes in file order (its stages: the warning of a failed read names the group
+// by its place, 1 to 8). Each returns false at the first line that is missing or refused; the values taken
 // before it stay in the settings.
 struct SettingsReader
 {
@@ -148,7 +149,7 @@ struct SettingsReader
         return true;
     }
 
-    bool stage1()
+    bool partyLines()
     {
         for (int i = 0; i < PartyLineCount; ++i)
             if (!text(s.Party[i]))
@@ -156,7 +157,7 @@ struct SettingsReader
         return true;
     }
 
-    bool stage2()
+    bool slipKindAndPrintOffsets()
     {
         QString line;
         if (!in.next(line))
@@ -173,7 +174,7 @@ struct SettingsReader
         return text(s.PrintPosition[0]) && text(s.PrintPosition[1]);
     }
 
-    bool stage3()
+    bool legacyProducts()
     {
         QList<LegacyProduct> products;
         for (int k = 0; k < 40; ++k) {
@@ -187,7 +188,7 @@ struct SettingsReader
         return true;
     }
 
-    bool stage4()
+    bool taxModeFirstCopyAndMessage()
     {
         QString line;
         if (!in.skip() || !in.nextRaw(s.SpareSettingsLine) || !in.skip() || !flag(s.CheckOld) || !in.skip())
@@ -201,7 +202,7 @@ struct SettingsReader
         return flag(s.CheckHikae[0]) && multiLine(s.Message) && flag(s.Check1);
     }
 
-    bool stage5()
+    bool invoiceTextsAndFirstCopyName()
     {
         if (!multiLine(s.InvoiceMessage))
             return false;
@@ -213,9 +214,9 @@ struct SettingsReader
         return text(s.TextHikae[0]) && flag(s.CheckDnoL);
     }
 
-    bool stage6() { return flag(s.CheckSendData) && flag(s.Check45[0]) && flag(s.Check45[1]); }
+    bool sendAndRoundingFlags() { return flag(s.CheckSendData) && flag(s.Check45[0]) && flag(s.Check45[1]); }
 
-    bool stage7()
+    bool lineNumbersWindowColourAndSecondCopy()
     {
         if (!flag(s.CheckGNo))
             return false;
@@ -238,7 +239,7 @@ struct SettingsReader
         return flag(s.CheckHikae[1]) && text(s.TextHikae[1]);
     }
 
-    bool stage8()
+    bool layoutProvisoSlipNamesAndThirdCopy()
     {
         if (in.atEnd()) {
             s.Layout = RowLayout::HalfSheet7;
@@ -312,9 +313,14 @@ SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings)
         file.close();
         SettingsReader reader{in, settings, result};
         bool (SettingsReader::*const stages[])() = {
-            &SettingsReader::stage1, &SettingsReader::stage2, &SettingsReader::stage3,
-            &SettingsReader::stage4, &SettingsReader::stage5, &SettingsReader::stage6,
-            &SettingsReader::stage7, &SettingsReader::stage8,
+            &SettingsReader::partyLines,                           // 1-10
+            &SettingsReader::slipKindAndPrintOffsets,              // 11-14
+            &SettingsReader::legacyProducts,                       // 15-94
+            &SettingsReader::taxModeFirstCopyAndMessage,           // 95-103
+            &SettingsReader::invoiceTextsAndFirstCopyName,         // 104-107
+            &SettingsReader::sendAndRoundingFlags,                 // 108-110
+            &SettingsReader::lineNumbersWindowColourAndSecondCopy, // 111-115
+            &SettingsReader::layoutProvisoSlipNamesAndThirdCopy,   // 116-122
         };
         result.stage = 1;
         bool ok = true;

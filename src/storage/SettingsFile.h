@@ -17,30 +17,32 @@
 // so the window converts when it fills and reads its boxes.
 //
 // How the window applies a read file (in this order, which is the order of the file):
-//   Party           Text1(0..9) of the main window.
-//   SlipKind        the text of ComboDenpyou (need not be one of the listed kinds).
-//   PrintPosition   TextIchi(0), TextIchi(1).
-//   CheckOld        the hidden check box.
-//   TaxOption       select OptionZ(index); its click handling runs (recalculation is held by the gate
+//   Party           the party lines of the main window (customer 0-4, issuer 5-9).
+//   SlipKind        the text of the slip-kind box (need not be one of the listed kinds).
+//   PrintPosition   the print offsets: vertical, horizontal.
+//   CheckOld        the hidden "カラフル印刷しない" box.
+//   TaxOption       select that tax-mode button; its click handling runs (recalculation is held by the gate
 //                   during start-up).
-//   CheckHikae[0]   set through the box's own handling (KeepCopiesConsistent: mirrors to CheckOHikae and
-//                   keeps 控2/控3 consistent). Apply [0], [1], [2] in that order, each after the values
+//   CheckHikae[0]   the copy box, set through the box's own handling (it mirrors to the toolbar's copy box
+//                   and keeps 控2/控3 consistent). Apply [0], [1], [2] in that order, each after the values
 //                   read before it, so that e.g. a stored 控2 ticks 控1 again as it did when the file was
 //                   read line by line.
-//   Message         TextMss of the main window.
-//   Check1, InvoiceMessage (Form2 TextMss), InvoiceTitle (Form2 TextDenpyou), TextHikae[0..2], CheckDnoL,
-//   CheckSendData, Check45[0..1] (their click handling runs), CheckGNo: plain values.
+//   Message         the message box of the main window.
+//   Check1, InvoiceMessage (the invoice window's message), InvoiceTitle (the invoice window's title),
+//   TextHikae[0..2] (copy names), CheckDnoL, CheckSendData, Check45[0..1] (their click handling runs),
+//   CheckGNo: plain values.
 //   WindowState     0 normal, 2 maximised (a stored "minimised" is already read as normal).
-//   RuleColour      the background of CommandCol; then ApplyRuleColour() when result.ruleColourRead.
-//   Layout          select OptionEx(int(Layout)); its click handling switches the rows.
+//   RuleColour      the ruled-line colour of the colour button; then the slip is recoloured when
+//                   result.ruleColourRead.
+//   Layout          select the row-layout button int(Layout); its click handling switches the rows.
 //   WhiteRuleTextColor  the application-wide value.
-//   ComboTadashi    the list index (-1 = nothing selected).
-//   TextDenName     the slip-name box; then RebuildSlipKinds() when result.rebuildSlipKinds.
+//   ComboTadashi    the list index of the receipt proviso source (-1 = nothing selected).
+//   TextDenName     the slip-name box; then the slip-kind list is rebuilt when result.rebuildSlipKinds.
 //   CheckSTELNO     plain value.
-//   Honorific       ComboKeisyou of the main window (after the label file, only when not the default).
+//   Honorific       the honorific of the main window (after the label file, only when not the default).
 //   SimplifiedInvoice  the settings panel's simplified-invoice box.
-// After a complete read (result.complete): ApplyRuleColour(), then SelectIssuerSeal(). After a failed read
-// the seal is not selected in that run.
+// After a complete read (result.complete): the slip is recoloured in the ruled-line colour, then the issuer's
+// seal is selected. After a failed read the seal is not selected in that run.
 //
 // At shutdown the window fills a SettingsFile from its controls (keeping SpareSettingsLine as read) and
 // calls WriteSettings, then writes the seal back ("!.bmp", when the seal picture shows that file).
@@ -58,26 +60,26 @@ struct LegacyProduct
 
 struct SettingsFile
 {
-    PartyBlock Party;                                   // lines 1-10: Text1(0..9)
-    QString SlipKind = FixedSlipKinds().constFirst();   // line 11: ComboDenpyou text
-    std::array<QString, 2> PrintPosition{QStringLiteral("0"), QStringLiteral("0")}; // 13, 14: TextIchi(0..1)
+    PartyBlock Party;                                   // lines 1-10: party lines (customer 0-4, issuer 5-9)
+    QString SlipKind = FixedSlipKinds().constFirst();   // line 11: the slip kind
+    std::array<QString, 2> PrintPosition{QStringLiteral("0"), QStringLiteral("0")}; // 13, 14: print offsets
     QList<LegacyProduct> LegacyProducts;                // 15-94: only pairs that are not the filler; read only
     QByteArray SpareSettingsLine;                       // 96: the raw bytes, written back exactly as read
     int CheckOld = 0;                                   // 98: "カラフル印刷しない" (hidden)
-    ::TaxMode TaxOption = ::TaxMode::Inclusive;         // 100: OptionZ index
-    std::array<int, 3> CheckHikae{1, 0, 0};             // 101, 114, 121: 控１..控３ (0, 1, 2 greyed)
-    QString Message;                                    // 102: TextMss
+    ::TaxMode TaxOption = ::TaxMode::Inclusive;         // 100: the tax mode
+    std::array<int, 3> CheckHikae{1, 0, 0};             // 101, 114, 121: copy boxes 控１..控３ (0, 1, 2 greyed)
+    QString Message;                                    // 102: the slip's message
     int Check1 = 0;                                     // 103: "商品Noを商品名欄に転記しない"
-    QString InvoiceMessage;                             // 104: Form2 TextMss
-    QString InvoiceTitle = QStringLiteral("ご請求書");   // 105: Form2 TextDenpyou
+    QString InvoiceMessage;                             // 104: the invoice window's message
+    QString InvoiceTitle = QStringLiteral("ご請求書");   // 105: the invoice window's title
     std::array<QString, 3> TextHikae;                   // 106, 115, 122: copy names
     int CheckDnoL = 0;                                  // 107: "対象伝票Noのリストも印刷する" (hidden)
-    int CheckSendData = 0;                              // 108
+    int CheckSendData = 0;                              // 108: send the slip's data along to the companions
     std::array<int, 2> Check45{0, 0};                   // 109, 110: rounding options
     int CheckGNo = 0;                                   // 111: "行番号を印刷する"
     int WindowState = 0;                                // 112: 0 normal, 2 maximised
-    int RuleColour = 0xC00000;                          // 113: CommandCol background, &H00BBGGRR
-    RowLayout Layout = RowLayout::HalfSheet7;           // 116: OptionEx index
+    int RuleColour = 0xC00000;                          // 113: the ruled-line colour, &H00BBGGRR
+    RowLayout Layout = RowLayout::HalfSheet7;           // 116: the row layout
     int WhiteRuleTextColor = 0x606060;                  // 117
     int ComboTadashi = 0;                               // 118: receipt proviso source, -1..3
     QString TextDenName;                                // 119: slip-name box, lines joined by CR LF
@@ -86,7 +88,7 @@ struct SettingsFile
     QString RegistrationNumber;                         // 123: 登録番号 "T" + 13 digits; empty = none
     int CheckQualified = 1;                             // 124: check a qualified invoice before printing
     int CheckArchive = 0;                               // 125: keep every issued PDF (電子保存)
-    QString Honorific = Honorifics().constFirst();             // 126: ComboKeisyou of the last slip
+    QString Honorific = Honorifics().constFirst();             // 126: the honorific of the last slip
     int SimplifiedInvoice = 0;                          // 127: check as a simplified invoice (適格簡易請求書)
 
     bool operator==(const SettingsFile &) const = default;
@@ -97,20 +99,21 @@ constexpr int SettingsLineCount = 137;
 // What a read got to.
 struct SettingsReadResult
 {
-    int stage = 0;                 // 9 after a complete read; else the stage that failed (0: not opened)
-    bool complete = false;         // stage 9 reached: ApplyRuleColour() and SelectIssuerSeal() follow
+    int stage = 0;                 // 9 after a complete read; else the group of lines that failed, 1-8, the
+                                   // number the warning shows (0: not opened)
+    bool complete = false;         // every group read: recolour the slip, then select the issuer's seal
     int linesRead = 0;             // lines taken from the file before the read stopped
-    bool ruleColourRead = false;   // line 113 was reached: ApplyRuleColour() right after applying it
-    bool rebuildSlipKinds = false; // line 119 held names: RebuildSlipKinds() after TextDenName is set
+    bool ruleColourRead = false;   // line 113 was reached: recolour the slip right after applying it
+    bool rebuildSlipKinds = false; // line 119 held names: rebuild the slip-kind list after the names are set
     bool endedAfter115 = false;    // an older file without lines 116 on (layout set to HalfSheet7)
 };
 
-// Reads path into settings, line by line in stages 1 to 9. Each value read overwrites its member; the
-// others keep what the caller put there (the form defaults), so a read that stops early keeps everything
-// read before it. A file cut short, or a value that its control would refuse (a flag other than 0-2, an
-// option index out of range), stops the read: the warning "設定ファイル読込みで、一部の旧バージョンの設定
-// 項目がリセットされます -" followed by the stage number is given through prompts(), and the stage is
-// returned. A file that ends exactly after line 115 is an older file, not a failure.
+// Reads path into settings, line by line in eight groups of lines (stages 1 to 8). Each value read
+// overwrites its member; the others keep what the caller put there (the form defaults), so a read that
+// stops early keeps everything read before it. A file cut short, or a value that its control would refuse
+// (a flag other than 0-2, an option index out of range), stops the read: the warning "設定ファイル読込みで、
+// 一部の旧バージョンの設定項目がリセットされます -" followed by the stage number is given through prompts(),
+// and the stage is returned. A file that ends exactly after line 115 is an older file, not a failure.
 SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings);
 
 // Writes all 137 lines (CP932, CR LF, through a temporary file renamed over the old one). The forty legacy

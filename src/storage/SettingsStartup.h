@@ -19,11 +19,11 @@ enum class StartToken {
 // arguments: the command line without the program name (QCoreApplication::arguments().mid(1)).
 StartToken CommandLineToken(const QStringList &arguments);
 
-// The version caption LabelVVer(0): "Ver. ", the program's version as the package names it and five blanks,
+// The version caption on the toolbar: "Ver. ", the program's version as the package names it and five blanks,
 // e.g. "Ver. 0.1.0     ", so that the toolbar and the package tell one version.
 QString VersionCaption(const QString &version);
 
-// The rate captions LabelQ(14)/LabelQ(15) of every window: RateCaption (core/SlipCalculation.h).
+// The captions of the two per-rate totals rows of every window: RateCaption (core/SlipCalculation.h).
 
 // "pelmfont.txt" in ProgramDriveRoot: its presence alone switches the typefaces (its content is never read).
 QString TypefaceMarkerFileName();

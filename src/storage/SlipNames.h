@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The user's own slip kinds, which follow the five fixed kinds in the slip-kind list ComboDenpyou.
+// The user's own slip kinds, which follow the five fixed kinds in the slip-kind list of the main window.
 
 // "伝票名.txt": one extra slip kind per non-empty line.
 QString SlipNameFileName();
@@ -15,10 +15,10 @@ QString SlipNameFileName();
 // file exists.
 QStringList LoadSlipNameFile(const QString &programDriveRoot, const QString &programFolder);
 
-// The whole slip-kind list: the fixed kinds, then every non-empty piece of the slip-name box TextDenName
-// split at CR LF (a lone LF also splits, as a text box may hand its lines over with "\n"). The window's
-// RebuildSlipKinds() remembers the text of ComboDenpyou, replaces the list with this one and puts the text
-// back; kinds read from "伝票名.txt" at start-up are not kept.
+// The whole slip-kind list: the fixed kinds, then every non-empty piece of the settings panel's slip-name
+// box split at CR LF (a lone LF also splits, as a text box may hand its lines over with "\n"). The window
+// rebuilds its slip-kind box with it: it remembers the box's text, replaces the list with this one and puts
+// the text back; kinds read from "伝票名.txt" at start-up are not kept.
 QStringList SlipKindList(const QString &slipNameBoxText);
 
 // Closing the settings panel: while the slip-name box holds two CR LF pairs in a row, each such double pair

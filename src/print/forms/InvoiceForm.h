@@ -20,7 +20,7 @@ struct Point
     double y;
 };
 
-// Captions LabelQ(0..16); 11 to 13 do not exist, 4 is the hidden right-edge marker.
+// Caption slots 0-16; 11 to 13 do not exist, 4 is the hidden right-edge marker.
 constexpr std::array<Point, InvoiceLabelCount> Caption{{{27.517, 64.294},
                                                         {61.383, 64.294},
                                                         {97.367, 64.294},
@@ -38,7 +38,7 @@ constexpr std::array<Point, InvoiceLabelCount> Caption{{{27.517, 64.294},
                                                         {65.617, 83.608},
                                                         {65.617, 88.900},
                                                         {65.617, 94.192}}};
-// Text1(0..9).
+// The party lines: customer 0-4, issuer 5-9.
 constexpr std::array<Point, PartyLineCount> Party{{{31.750, 25.400},
                                                    {27.517, 29.633},
                                                    {27.517, 33.867},
@@ -49,7 +49,7 @@ constexpr std::array<Point, PartyLineCount> Party{{{31.750, 25.400},
                                                    {114.300, 44.450},
                                                    {114.300, 48.683},
                                                    {114.300, 54.769}}};
-// Text2(0..3): left edges, all at the same top.
+// The amounts (carried forward, purchases, tax, billed): left edges, all at the same top.
 constexpr std::array<double, 4> AmountLeft{25.400, 61.383, 97.367, 129.117};
 constexpr double AmountTop = 69.850;
 // Rows of the breakdown (tops) and its columns (lefts): base, tax, gross.
@@ -57,7 +57,7 @@ constexpr std::array<double, 3> BreakdownTop{82.550, 87.842, 93.133};
 constexpr std::array<double, 3> BreakdownLeft{78.317, 103.717, 124.883};
 constexpr double GrossWidth = 23.548;
 constexpr double GrossHeight = 5.292;
-constexpr double AmountsRule = 76.200; // Line1, under the amounts
+constexpr double AmountsRule = 76.200; // the rule under the amounts
 constexpr Point Title{114.300, 16.933};
 constexpr Point Month{114.300, 27.517};
 constexpr Point DesignedSeal{158.750, 52.917};
@@ -86,17 +86,17 @@ constexpr double NameMaxWidth = 38.0;
 // of the invoice window's fields and its seal.
 struct InvoicePrintOptions
 {
-    bool secondCopy = false; // CheckHikae(0) "控１を印刷する": a second copy titled "（控）"
+    bool secondCopy = false; // the first copy box "控１を印刷する": a second copy titled "（控）"
     QColor ruleColour = QColor(0, 0, 192); // white means eco printing
     QColor whiteRuleTextColor = QColor(0x60, 0x60, 0x60);
     QString verticalAdjust = QStringLiteral("0");
     QString horizontalAdjust = QStringLiteral("0");
-    bool suppressTelephone = false;                  // CheckSTELNO
+    bool suppressTelephone = false;                  // the customer's last line (telephone) is not printed
     QString currencyMark;                            // empty = "\" (the yen sign)
     SlipFormFonts fonts = SlipFormFonts::designed(); // label, party, row (amounts and list), message
     FieldFont title{GothicFontName(), 14.25, false};
     FieldFont breakdown{MinchoFontName(), 9.0, false};
-    double monthSize = 9.0; // the month list Combo1(0)
+    double monthSize = 9.0; // the closing-month list
     // The issuer's registration number (登録番号), printed beside the issuer lines; empty prints nothing.
     QString registrationNumber;
 
@@ -107,7 +107,7 @@ struct InvoicePrintOptions
     double sealTop = InvoiceForm::DesignedSeal.y;
 };
 
-// The issuer lines Text1(5..9) of the invoice window, one line of their font high each, as the seal is
+// The issuer lines (party lines 5-9) of the invoice window, one line of their font high each, as the seal is
 // placed beside them.
 IssuerLines InvoiceIssuerLines(const SlipFormFonts &fonts);
 

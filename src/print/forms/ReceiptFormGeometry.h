@@ -13,17 +13,17 @@
 // places its texts at the same positions (scaled and moved by the origin, see ReceiptPrinter.h).
 namespace ReceiptForm {
 
-// The window (fixed size), the white panel Label4(0) the receipt is drawn on, its shadow Label4(1).
+// The window (fixed size), the white panel the receipt is drawn on, and the panel's shadow.
 constexpr double WindowWidth = 193.1;
 constexpr double WindowHeight = 136.5;
-constexpr double BandHeight = 12.7; // the dark band LabelVVer(0) across the top
+constexpr double BandHeight = 12.7; // the dark title band across the top
 constexpr double PanelLeft = 14.817;
 constexpr double PanelTop = 21.167;
 constexpr double PanelWidth = 163.248;
 constexpr double PanelHeight = 110.331;
 constexpr double ShadowOffset = 2.117;
 
-// A label of the form: LabelQ(index) with its caption, place and font.
+// A caption of the form: its slot number, caption, place and font.
 struct Label
 {
     int index = 0;
@@ -33,27 +33,27 @@ struct Label
     FieldFont font;
 };
 
-// The labels LabelQ(1..16) that exist (there are none with index 5, 11, 12 and 13), in index order, with
+// The captions in slots 1-16 that exist (there are none in slots 5, 11, 12 and 13), in slot order, with
 // the rate captions of the two totals rows made from the rates.
 QList<Label> Labels(const TaxRates &rates = {});
-// LabelQ(0): the hidden label that composes the printed amount line ("ＭＳ ゴシック" 24 pt).
+// Caption slot 0: the hidden label that composes the printed amount line ("ＭＳ ゴシック" 24 pt).
 FieldFont AmountLineFont();
 
-// Text1(0..9): customer lines 0-4 and issuer lines 5-9, with their fonts.
+// The party lines: customer lines 0-4 and issuer lines 5-9, with their fonts.
 FieldBox Party(int line);
 FieldFont PartyFont(int line);
-FieldBox Honorific();   // ComboKeisyou
-FieldBox Prefix();      // Combo1(0)
-FieldBox Amount();      // Text2(0), right-aligned
-FieldBox Suffix();      // Combo1(1)
-FieldBox Proviso();     // Text2(1)
-FieldBox Date();        // Text2(5)
-FieldFont AmountFont(); // Text2(0), Combo1(0), Combo1(1)
+FieldBox Honorific();   // the honorific box
+FieldBox Prefix();      // the mark before the amount
+FieldBox Amount();      // the amount, right-aligned
+FieldBox Suffix();      // the mark after the amount
+FieldBox Proviso();     // the proviso (但し書き)
+FieldBox Date();        // the receipt date
+FieldFont AmountFont(); // the amount and its two marks
 FieldFont ProvisoFont();
 FieldFont DateFont();   // the window's default font
 FieldFont TotalsFont(); // "ＭＳ 明朝" 9 pt
 
-// The totals fields LabelShoukei/LabelZeikin/LabelGoukei of row j = 0, 1, 2.
+// The totals fields (base, tax, gross) of row j = 0, 1, 2.
 FieldBox TotalsField(TotalsColumn column, int j);
 
 // The amount line is centred between the prefix box's left edge and the suffix box's right edge, at the
@@ -68,7 +68,7 @@ constexpr double StampBoxWidth = 22.0;
 constexpr double StampBoxHeight = 22.0;
 constexpr double AmountLineTop = 71.173;
 
-// The rules Line1(0..10): x1, y1, x2, y2. Line1(0) is shown on screen only.
+// The rules 0-10 of the form: x1, y1, x2, y2. Rule 0 is shown on screen only.
 struct Rule
 {
     double x1, y1, x2, y2;

@@ -93,7 +93,7 @@ private:
         s.Line(px(x1), py(y1), px(x2), py(y2), opt.colour, kind);
     }
 
-    // DrawReceiptFrame: the rules under the name, the date and behind the amount; the totals box with its
+    // The receipt's frame: the rules under the name, the date and behind the amount; the totals box with its
     // row and column rules.
     void frame()
     {

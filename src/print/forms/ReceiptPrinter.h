@@ -14,9 +14,9 @@ struct ReceiptDocument;
 struct ReceiptPrintOptions
 {
     bool copy = true;                               // 控1: one copy ("（控）") below the receipt
-    QString verticalAdjust = QStringLiteral("0");   // TextIchi(0), mm
-    QString horizontalAdjust = QStringLiteral("0"); // TextIchi(1), mm
-    bool suppressTelephone = false;                 // CheckSTELNO: the customer's last line is not printed
+    QString verticalAdjust = QStringLiteral("0");   // the vertical print offset, mm
+    QString horizontalAdjust = QStringLiteral("0"); // the horizontal print offset, mm
+    bool suppressTelephone = false;                 // the customer's last line (telephone) is not printed
     QString currencyMark;                           // before the gross totals; empty = "\"
     QColor colour = QColor(0, 0, 192);              // the receipt colour: labels, rules, issuer lines
     TaxRates rates;                                 // for the rate captions of the totals rows

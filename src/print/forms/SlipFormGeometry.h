@@ -30,10 +30,10 @@ struct FieldBox
     double width = 0;
     double height = 0;
     FieldAlign align = FieldAlign::Left;
-    bool valid = true; // false for an index without a field (LabelQ(12))
+    bool valid = true; // false for a slot without a field (caption slot 12)
 };
 
-// The issuer lines Text1(5..9) of a form, from the form's party boxes, as the seal is placed beside them.
+// The issuer lines of a form (party lines 5-9), from its party boxes, as the seal is placed beside them.
 inline IssuerLines IssuerLinesOf(FieldBox (*party)(int line))
 {
     IssuerLines lines;
@@ -56,15 +56,15 @@ QString PGothicFontName();  // "ＭＳ Ｐゴシック" proportional, the window
 // applyTypefaceMarker); sizes and weights stay.
 struct SlipFormFonts
 {
-    FieldFont label;                       // LabelQ(0..16); column headers 0..4 are bold
-    std::array<FieldFont, PartyLineCount> party; // Text1(0..9)
-    FieldFont lineNumber;                  // LabelGNo(i)
-    FieldFont row;                         // TextHinmei, TextSuu, TextTanka, TextKingaku, TextBikou
-    FieldFont totals;                      // LabelShoukei, LabelZeikin, LabelGoukei
-    FieldFont slipNumber;                  // TextUserNo
-    FieldFont slipDate;                    // TextDay
-    FieldFont slipKind;                    // ComboDenpyou
-    FieldFont message;                     // TextMss
+    FieldFont label;                       // captions 0-16; column headers 0..4 are bold
+    std::array<FieldFont, PartyLineCount> party; // party lines 0-9
+    FieldFont lineNumber;                  // the printed line number of a row
+    FieldFont row;                         // product name, quantity, unit price, amount, remarks
+    FieldFont totals;                      // base, tax and gross of the totals rows
+    FieldFont slipNumber;                  // the slip number
+    FieldFont slipDate;                    // the slip date
+    FieldFont slipKind;                    // the slip kind
+    FieldFont message;                     // the message
 
     static SlipFormFonts designed();
     // "pelmfont.txt" present: the customer lines and the message take the typeface of the first issuer
@@ -99,14 +99,14 @@ constexpr double TotalsOffset(RowLayout layout) { return layout == RowLayout::Fu
 // The last live row: 27 or 6.
 constexpr int LastRow(RowLayout layout) { return LiveRows(layout) - 1; }
 
-FieldBox LabelQ(int i, RowLayout layout); // i = 0..16; index 12 has no field
-FieldBox Party(int line);                 // Text1(0..9) at full issuer width
-FieldBox SlipNumber();                    // TextUserNo
-FieldBox SlipKind();                      // ComboDenpyou
-FieldBox SlipDate();                      // TextDay
+FieldBox LabelQ(int i, RowLayout layout); // caption slot i = 0..16; slot 12 has no field
+FieldBox Party(int line);                 // party lines 0-9, at full issuer width
+FieldBox SlipNumber();                    // the slip number
+FieldBox SlipKind();                      // the slip kind
+FieldBox SlipDate();                      // the slip date
 FieldBox RowField(RowColumn column, int row);
 FieldBox TotalsField(TotalsColumn column, int j, RowLayout layout); // j = 0, 1, 2
-FieldBox Message(RowLayout layout);       // TextMss
+FieldBox Message(RowLayout layout);       // the message
 
 // The dotted revenue stamp box (収入印紙) of a slip that is a receipt of ¥50,000 or more, on paper: right of
 // the issuer lines, under the date, inside the table's right edge; its bottom stays clear of the

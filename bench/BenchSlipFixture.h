@@ -58,8 +58,8 @@ inline QStringList makeHome(const QString &home, int slipCount)
     QDir(home).mkpath(QStringLiteral("slips"));
     SettingsFile settings;
     settings.Layout = RowLayout::FullSheet28;
-    settings.CheckHikae = {1, 1, 1};
-    settings.TextHikae = {QStringLiteral("控"), QStringLiteral("受領書"), QStringLiteral("請求書")};
+    settings.PrintCopies = {1, 1, 1};
+    settings.CopyNames = {QStringLiteral("控"), QStringLiteral("受領書"), QStringLiteral("請求書")};
     WriteSettings(home + QStringLiteral("/config/pelmo/pelm7.ini"), settings);
     QStringList paths;
     for (int n = 1; n <= slipCount; ++n) {

@@ -107,9 +107,9 @@ private slots:
     {
         // Settings: 控1 and 控2 with a name for 控2, line numbers, eco printing.
         SettingsFile settings;
-        settings.CheckHikae = {1, 1, 0};
-        settings.TextHikae[1] = QStringLiteral("受領書");
-        settings.CheckGNo = 1;
+        settings.PrintCopies = {1, 1, 0};
+        settings.CopyNames[1] = QStringLiteral("受領書");
+        settings.PrintLineNumbers = 1;
         QVERIFY(QDir().mkpath(QFileInfo(SettingsPath()).path()));
         QVERIFY(WriteSettings(SettingsPath(), settings));
         const QByteArray settingsBefore = bytes(SettingsPath());

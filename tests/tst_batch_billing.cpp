@@ -77,7 +77,7 @@ private slots:
         SettingsFile settings;
         settings.InvoiceTitle = u"請求明細書"_s;
         settings.InvoiceMessage = u"お振込みをお願いします"_s;
-        settings.CheckHikae = {0, 0, 0};
+        settings.PrintCopies = {0, 0, 0};
         QVERIFY(QDir().mkpath(AppDataDir()));
         QVERIFY(WriteSettings(SettingsPath(), settings));
 

@@ -79,7 +79,7 @@ private slots:
     {
         // Proviso "伝票No.＋日付" from the settings; the seal of the issuer; 控1 as the settings have it.
         SettingsFile settings;
-        settings.ComboTadashi = 3;
+        settings.ReceiptProvisoSource = 3;
         QVERIFY(WriteSettings(SettingsPath(), settings));
         QVERIFY(WriteReceiptSettings(ReceiptSettingsPath(AppDataDir()), {QStringLiteral("金"), QStringLiteral("也"), false}));
         QVERIFY(QDir().mkpath(DataRoot() + QStringLiteral("Corvid_Data/Pelmo_納品元/はんこ")));

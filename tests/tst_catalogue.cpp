@@ -378,11 +378,11 @@ private slots:
                                    << QStringLiteral("013煎茶") << true;
         QTest::newRow("one rate") << QStringLiteral("013煎茶※") << QStringLiteral("2019/09/30") << false
                                   << QStringLiteral("013煎茶") << false;
-        QTest::newRow("Check1") << QStringLiteral("013煎茶※") << QStringLiteral("2019/10/01") << true
+        QTest::newRow("OmitProductNumber") << QStringLiteral("013煎茶※") << QStringLiteral("2019/10/01") << true
                                 << QStringLiteral("煎茶") << true;
         QTest::newRow("empty slot") << QStringLiteral("000") << QStringLiteral("2024/01/01") << false
                                     << QStringLiteral("000") << false;
-        QTest::newRow("empty slot Check1") << QStringLiteral("000") << QStringLiteral("2024/01/01") << true
+        QTest::newRow("empty slot OmitProductNumber") << QStringLiteral("000") << QStringLiteral("2024/01/01") << true
                                            << QString() << false;
         QTest::newRow("unreadable date") << QStringLiteral("013煎茶※") << QStringLiteral("abc") << false
                                          << QStringLiteral("013煎茶") << false;

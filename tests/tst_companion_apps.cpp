@@ -422,7 +422,7 @@ private slots:
             return started.open(QIODevice::ReadOnly) ? started.readAll().trimmed() : QByteArray();
         };
         QTRY_COMPARE(startedWith(), QByteArray("qapp5"));
-        QCOMPARE(ReadAddressHandOver(exchange(ExchangeFiles::Add5())).customer[3], QStringLiteral("未起動"));
+        QCOMPARE(ReadAddressHandOver(exchange(ExchangeFiles::TransferHandOver())).customer[3], QStringLiteral("未起動"));
         QFile::remove(program);
 
         // Without the slip program in the folder the user is told where it was looked for.
@@ -498,7 +498,7 @@ private slots:
         form.editor().setProductName(0, QStringLiteral("年会費"));
         form.editor().setQuantity(0, QStringLiteral("1"));
         form.editor().setUnitPrice(0, QStringLiteral("5000"));
-        QCOMPARE(ReadTextLines(exchange(ExchangeFiles::AddNList())).lines, GroupEntries(groups->currentGroup()->folder));
+        QCOMPARE(ReadTextLines(exchange(ExchangeFiles::AddressPrintOrder())).lines, GroupEntries(groups->currentGroup()->folder));
 
         whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
         form.runCommand(Command::StartGroupPrint);
@@ -531,7 +531,7 @@ private slots:
         MainWindow &form = startWindow();
         // The slip's postal-code image starts the built search with its caption and the code.
         form.editor().setPartyLine(0, QStringLiteral("1000001"));
-        form.companions->StartZipfin(Qt::LeftButton);
+        form.companions->StartPostalCodeSearch(Qt::LeftButton);
         QCOMPARE(m_shell->calls.value(0).arguments, QStringList{AppTitle() + QStringLiteral(">>>1000001")});
         QCOMPARE(m_shell->pids.size(), 1);
 
@@ -542,7 +542,7 @@ private slots:
         QSignalSpy handed(&window, &PostalSearchWindow::handedOver);
         window.findChild<QPushButton *>(QStringLiteral("chooseButton"))->click();
         QTRY_COMPARE(handed.count(), 1);
-        QCOMPARE(ReadTextLines(exchange(ExchangeFiles::YnoC())).lines,
+        QCOMPARE(ReadTextLines(exchange(ExchangeFiles::PostalCodeResult())).lines,
                  (QStringList{u"100-0001"_s, u"東京都千代田区千代田"_s}));
         QTRY_COMPARE(form.editor().document().Party[1], QStringLiteral("東京都千代田区千代田"));
         QCOMPARE(form.editor().document().Party[0], QStringLiteral("100-0001"));

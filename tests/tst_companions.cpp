@@ -200,7 +200,7 @@ private slots:
             QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-corvid.sys"))));
             QTRY_VERIFY(!CompanionWindowExists(Companions::Corvid())); // the stand-in has ended
         }
-        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::PostalCodeResult()),
                                   {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")}));
         form.companions->ReceiveKeyMessage(QStringLiteral("120_1"));
         QCOMPARE(editor.document().Party[0], QStringLiteral("530-0001"));
@@ -238,14 +238,14 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, shipping);
         qputenv("PELMO_STANDIN_DATE", date.toUtf8());
-        // No window is there yet: the companion writes its files and starts the program with "Parvex".
+        // No window is there yet: the companion writes its files and starts the program with "ParcelImport".
         QCOMPARE(QProcess::execute(QStringLiteral(PELMO_STANDIN), {QStringLiteral("--as=parcel")}), 1);
         {
-            MainWindow &form = startWindow({QStringLiteral("Parvex")});
+            MainWindow &form = startWindow({QStringLiteral("ParcelImport")});
             QCOMPARE(form.editor().document().row(6).UnitPrice, shipping);
             QCOMPARE(form.editor().document().SlipDate, date);
             QCOMPARE(form.ExpectedTotal, 4400);
-            QVERIFY(!QFile::exists(exchange(ExchangeFiles::PmGift())));
+            QVERIFY(!QFile::exists(exchange(ExchangeFiles::ParcelGift())));
         }
         m_form.reset();
         // With the window open it sends Shift+F11.
@@ -262,7 +262,7 @@ private slots:
     void keyMessageReceivedTwiceActsTwice()
     {
         MainWindow &form = startWindow();
-        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::PostalCodeResult()),
                                   {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
         const QString sendkey = QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-sendkey");
         for (int round = 0; round < 2; ++round) {
@@ -309,7 +309,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, key);
         QFETCH(QString, told);
-        QFile::remove(exchange(ExchangeFiles::PmGift()));
+        QFile::remove(exchange(ExchangeFiles::ParcelGift()));
         QFile out(exchange(file));
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(bytes);
@@ -334,7 +334,7 @@ private slots:
     void postalCodeWithShiftTakesTheLastResult()
     {
         MainWindow &form = startWindow();
-        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()),
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::PostalCodeResult()),
                                   {QStringLiteral("100-0001"), QStringLiteral("東京都")}));
         form.editor().setPartyLine(1, QStringLiteral("東京都千代田区1-1")); // longer: Shift+F9 would ask
         form.runCommand(Command::SearchPostalCode, Qt::ShiftModifier);
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(m_prompt.messages.size(), 1);
         QVERIFY2(m_prompt.messages[0].text.startsWith(QStringLiteral("Ledraから応答がありませんでした。")),
                  qPrintable(m_prompt.messages[0].text));
-        QVERIFY(QFile::exists(exchange(ExchangeFiles::Ntok()))); // the file stays for a later try
+        QVERIFY(QFile::exists(exchange(ExchangeFiles::AccountingEntries()))); // the file stays for a later try
     }
 
     void companionThatTakesLongToHandle()
@@ -458,7 +458,7 @@ private slots:
     {
         for (const QString &entry : QStringList{QStringLiteral("■a"), QStringLiteral("■b")})
             writeMember(6, entry, QStringLiteral("会員") + entry);
-        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::Add5()),
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::TransferHandOver()),
                                   {QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("1"),
                                    QStringLiteral("2"), QStringLiteral("3"), QString(), QStringLiteral("4"),
                                    QString(), QStringLiteral("5"), QStringLiteral("[TextEnd]"),
@@ -588,7 +588,7 @@ private slots:
     {
         writeMember(40, QStringLiteral("■a"), QStringLiteral("会員a"));
         MainWindow &form = enterGroup(40, 1, {});
-        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::YnoC()), {QStringLiteral("999-9999"), QString()}));
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::PostalCodeResult()), {QStringLiteral("999-9999"), QString()}));
         whenModal([&form](QWidget *w) {
             form.companions->ReceiveKeyMessage(QStringLiteral("120_1")); // arrives while the dialog is open
             static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click();
@@ -636,7 +636,7 @@ private slots:
         // "/../Gro5" appended to ".../Gro" would lead into another group's folder.
         QDir().mkpath(DataRoot() + QStringLiteral("Corvid_Data/Gro"));
         writeMember(5, QStringLiteral("■a"), QStringLiteral("会員a"));
-        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::Add5()),
+        QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::TransferHandOver()),
                                   {QStringLiteral("1"), QStringLiteral("/../Gro5"), QString(), QString(),
                                    QString(), QString(), QString(), QString(), QString(),
                                    QStringLiteral("[TextEnd]")}));
@@ -682,8 +682,8 @@ private:
                           QString(),
                           QString(),
                           QStringLiteral("[TextEnd]")};
-        WriteExchangeFile(exchange(ExchangeFiles::Add5()), lines);
-        WriteExchangeFile(exchange(ExchangeFiles::AddNList()), order);
+        WriteExchangeFile(exchange(ExchangeFiles::TransferHandOver()), lines);
+        WriteExchangeFile(exchange(ExchangeFiles::AddressPrintOrder()), order);
         MainWindow &form = startWindow();
         form.companions->KeyDown(123, 1);
         return form;

@@ -287,7 +287,7 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<int>("gate");
         QTest::addColumn<bool>("recalculates");
-        const char *names[] = {"Check45(0)", "Check45(1)", "tax mode", "reduced mark", "quantity", "unit price",
+        const char *names[] = {"taxRoundingOption(0)", "taxRoundingOption(1)", "tax mode", "reduced mark", "quantity", "unit price",
                                "amount typed", "amount key released", "date", "remarks", "message", "total typed"};
         const bool open[] = {true, true, true, true, true, true, false, true, true, false, false, false};
         const bool loading[] = {true, true, false, false, false, false, false, false, false, false, false, false};
@@ -309,8 +309,8 @@ private slots:
         editor.setRecalcGate(static_cast<std::uint8_t>(gate));
         editor.setBase(2, QStringLiteral("X"));
         switch (action) {
-        case 0: editor.setCheck45(0, true); break;
-        case 1: editor.setCheck45(1, true); break;
+        case 0: editor.setTaxRoundingOption(0, true); break;
+        case 1: editor.setTaxRoundingOption(1, true); break;
         case 2: editor.setTaxMode(TaxMode::Exclusive); break;
         case 3: editor.setReducedRate(1, 1); break;
         case 4: editor.setQuantity(1, QStringLiteral("2")); break;

@@ -124,7 +124,7 @@ void TestLifecycle::lateAnswerToAKeyMessageQuestion()
     QVERIFY(form->startUp());
     form->show();
     form->editor().setPartyLine(1, QStringLiteral("東京都千代田区千代田1-1"));
-    QVERIFY(WriteExchangeFile(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()),
+    QVERIFY(WriteExchangeFile(ExchangeFilePath(AppDataDir(), ExchangeFiles::PostalCodeResult()),
                               {QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田")}));
 
     QElapsedTimer clock;
@@ -197,7 +197,7 @@ void TestLifecycle::signalEndsTheProgramWhateverBoxIsOpen()
 
     QProcess sender;
     if (role == QStringLiteral("key")) {
-        QVERIFY(WriteExchangeFile(ExchangeFilePath(appData, ExchangeFiles::YnoC()),
+        QVERIFY(WriteExchangeFile(ExchangeFilePath(appData, ExchangeFiles::PostalCodeResult()),
                                   {QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田")}));
         sender.setProcessEnvironment(env);
         sender.start(QStringLiteral(PELMO_BUILD_DIR "/src/pelmo-sendkey"), {AppTitle(), QStringLiteral("120_1")});

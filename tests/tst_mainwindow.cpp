@@ -257,7 +257,7 @@ void TestMainWindow::settingsSurviveRestart()
     QCOMPARE(read.Party, written.Party);
     QCOMPARE(read.Message, written.Message);
     QCOMPARE(read.Layout, RowLayout::FullSheet28);
-    QCOMPARE(read.CheckHikae, (std::array<int, 3>{1, 1, 1}));
+    QCOMPARE(read.PrintCopies, (std::array<int, 3>{1, 1, 1}));
     QVERIFY(again->toolbar->copyBoxes[2]->isChecked());
     QCOMPARE(read, written);
     QVERIFY(again->slipSheet->productNameEdits[27]->isVisible());
@@ -266,7 +266,7 @@ void TestMainWindow::settingsSurviveRestart()
     QCOMPARE(again->slipSheet->slipKindCombo->count(), 7);
     QCOMPARE(again->slipSheet->slipKindCombo->itemText(6), QStringLiteral("納品書兼受領書"));
     QCOMPARE(again->slipSheet->headerBand->palette().color(QPalette::Window), QColor(0, 0x80, 0));
-    QVERIFY(again->editor().Check45(0));
+    QVERIFY(again->editor().taxRoundingOption(0));
     QVERIFY(m_prompt.messages.isEmpty());
 }
 

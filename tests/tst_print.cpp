@@ -624,16 +624,16 @@ private slots:
     void optionsFromSettings()
     {
         SettingsFile settings;
-        settings.CheckHikae = {1, 1, 0};
-        settings.TextHikae = {QString(), QStringLiteral("お客様控"), QString()};
+        settings.PrintCopies = {1, 1, 0};
+        settings.CopyNames = {QString(), QStringLiteral("お客様控"), QString()};
         settings.RuleColour = 0xFFFFFF;
         settings.WhiteRuleTextColor = 0x0000FF; // red
         settings.PrintPosition = {QStringLiteral("2"), QStringLiteral("-1.5")};
-        settings.CheckGNo = 1;
-        settings.CheckSTELNO = 1;
+        settings.PrintLineNumbers = 1;
+        settings.OmitTelephoneLine = 1;
         LabelFile labels;
         labels.present = true;
-        labels.overrides = {{1, LabelTarget::MainLabelQ, 0, QStringLiteral("品名")},
+        labels.overrides = {{1, LabelTarget::MainCaption, 0, QStringLiteral("品名")},
                             {14, LabelTarget::TaxOption, 0, QStringLiteral("税抜")},
                             {16, LabelTarget::CurrencyMark, 0, QStringLiteral("$")}};
         const SlipPrintOptions o = SlipPrintOptionsFromSettings(settings, &labels, true);

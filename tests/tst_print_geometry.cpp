@@ -24,29 +24,29 @@ private slots:
         const auto l = RowLayout(layout);
         namespace F = SlipFrameGeometry;
         // Table: from the first header's left - 1 to the right edge marker - 1 + 20; 2 mm above the headers.
-        QCOMPARE(F::TableLeft, LabelQ(0, l).left - 1.0);
-        QVERIFY(qAbs(F::TableRight - (LabelQ(5, l).left - 1.0 + PaperShift)) < 1e-9);
-        QVERIFY(qAbs(F::BandTop - (LabelQ(0, l).top - 2.0)) < 1e-9);
+        QCOMPARE(F::TableLeft, Caption(0, l).left - 1.0);
+        QVERIFY(qAbs(F::TableRight - (Caption(5, l).left - 1.0 + PaperShift)) < 1e-9);
+        QVERIFY(qAbs(F::BandTop - (Caption(0, l).top - 2.0)) < 1e-9);
         // Each row rule 0.5 mm above its row; the bottom 0.5 mm below the last live row.
         for (int i = 0; i <= LastRow(l); ++i)
             QVERIFY(qAbs(F::RowRule(i) - (RowTop(i) - 0.5)) < 1e-3);
         QVERIFY(qAbs(F::TableBottom(l) - (RowTop(LastRow(l)) + RowHeight + 0.5)) < 1e-3);
         // Column rule i lies 1 mm left of header i, plus 20 mm.
         for (int i = 1; i <= 4; ++i)
-            QVERIFY(qAbs(F::ColumnRules[std::size_t(i - 1)] - (LabelQ(i, l).left - 1.0 + PaperShift)) < 1e-9);
+            QVERIFY(qAbs(F::ColumnRules[std::size_t(i - 1)] - (Caption(i, l).left - 1.0 + PaperShift)) < 1e-9);
         // Totals box: 1 mm left of the row captions, 1 mm right of the gross column, 3 mm below the captions'
         // top, 5 mm below the last totals row.
-        QVERIFY(qAbs(F::TotalsLeft - (LabelQ(14, l).left - 1.0)) < 1e-9);
+        QVERIFY(qAbs(F::TotalsLeft - (Caption(14, l).left - 1.0)) < 1e-9);
         const FieldBox gross2 = TotalsField(TotalsColumn::Gross, 2, l);
         QVERIFY(qAbs(F::TotalsRight - (gross2.left + gross2.width + 1.0)) < 1e-9);
-        QVERIFY(qAbs(F::TotalsTop(l) - (LabelQ(8, l).top + 3.0)) < 1e-3);
+        QVERIFY(qAbs(F::TotalsTop(l) - (Caption(8, l).top + 3.0)) < 1e-3);
         QVERIFY(qAbs(F::TotalsBottom(l) - (gross2.top + gross2.height + 5.0)) < 2e-3);
         for (int k = 0; k < 3; ++k)
             QVERIFY(qAbs(F::TotalsRowRule(k, l) - (TotalsField(TotalsColumn::Base, k, l).top + 5.0)) < 1e-3);
         // Totals column rules 1 mm left of 消費税額, 本体, 税込.
-        QVERIFY(qAbs(F::TotalsColumnRules[0] - (LabelQ(7, l).left - 1.0)) < 1e-9);
-        QVERIFY(qAbs(F::TotalsColumnRules[1] - (LabelQ(8, l).left - 1.0)) < 1e-9);
-        QVERIFY(qAbs(F::TotalsColumnRules[2] - (LabelQ(9, l).left - 1.0)) < 1e-9);
+        QVERIFY(qAbs(F::TotalsColumnRules[0] - (Caption(7, l).left - 1.0)) < 1e-9);
+        QVERIFY(qAbs(F::TotalsColumnRules[1] - (Caption(8, l).left - 1.0)) < 1e-9);
+        QVERIFY(qAbs(F::TotalsColumnRules[2] - (Caption(9, l).left - 1.0)) < 1e-9);
         QVERIFY(qAbs(F::SideBoxRight - (gross2.left + gross2.width + 6.0)) < 1e-9);
     }
 
@@ -62,7 +62,7 @@ private slots:
             QVERIFY2(f.left + f.width <= nextRule - PaperShift, qPrintable(QString::number(int(c))));
             QVERIFY(f.left > SlipFrameGeometry::ColumnRules[c] - PaperShift);
         }
-        QVERIFY(!LabelQ(12, RowLayout::FullSheet28).valid);
+        QVERIFY(!Caption(12, RowLayout::FullSheet28).valid);
         QCOMPARE(Party(9).top + Party(9).height, 35.718);
     }
 

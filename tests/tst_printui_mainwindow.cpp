@@ -48,7 +48,7 @@ private slots:
         Printers::SetInstalledNamesForTesting(QStringList{Printers::PdfPrinterName()}, Printers::PdfPrinterName());
         // A settings file, so start-up picks the seal; the default seal in the data folder.
         SettingsFile settings;
-        settings.CheckHikae = {1, 0, 0};
+        settings.PrintCopies = {1, 0, 0};
         QDir().mkpath(QFileInfo(SettingsPath()).path());
         QVERIFY(WriteSettings(SettingsPath(), settings));
         QDir().mkpath(DataRoot() + QStringLiteral("Pelmo_Data"));

@@ -353,7 +353,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, stamp);
         SettingsFile settings;
-        settings.CheckHikae[0] = 1;
+        settings.PrintCopies[0] = 1;
         QVERIFY(QDir().mkpath(QFileInfo(SettingsPath()).path()));
         QVERIFY(WriteSettings(SettingsPath(), settings));
         SlipDocument slip = ExportSlipFixture(true);

@@ -40,25 +40,25 @@ SettingsFile changedSettings()
     s.SlipKind = QStringLiteral("御見積書");
     s.PrintPosition = {QStringLiteral("-3.5"), QStringLiteral("2")};
     s.SpareSettingsLine = QByteArray("\x83\x65\x83\x58\x83\x67 spare,line");
-    s.CheckOld = 1;
+    s.PlainPrinting = 1;
     s.TaxOption = TaxMode::Exclusive;
-    s.CheckHikae = {1, 1, 1};
+    s.PrintCopies = {1, 1, 1};
     s.Message = QStringLiteral("毎度ありがとうございます。\r\n次回もよろしく, お願いします");
-    s.Check1 = 1;
+    s.OmitProductNumber = 1;
     s.InvoiceMessage = QStringLiteral("請求の\r\n\r\nご案内");
     s.InvoiceTitle = QStringLiteral("御請求書");
-    s.TextHikae = {QStringLiteral("控え一"), QStringLiteral("控え二"), QStringLiteral("控え三")};
-    s.CheckDnoL = 1;
-    s.CheckSendData = 1;
-    s.Check45 = {1, 2};
-    s.CheckGNo = 1;
+    s.CopyNames = {QStringLiteral("控え一"), QStringLiteral("控え二"), QStringLiteral("控え三")};
+    s.PrintSlipNumberList = 1;
+    s.SendSlipData = 1;
+    s.TaxRounding = {1, 2};
+    s.PrintLineNumbers = 1;
     s.WindowState = 2;
     s.RuleColour = 0x00FF00;
     s.Layout = RowLayout::ThirdSheet7;
     s.WhiteRuleTextColor = 0x112233;
-    s.ComboTadashi = 3;
-    s.TextDenName = QStringLiteral("御見積書\r\n物品受領書");
-    s.CheckSTELNO = 1;
+    s.ReceiptProvisoSource = 3;
+    s.SlipKindNames = QStringLiteral("御見積書\r\n物品受領書");
+    s.OmitTelephoneLine = 1;
     return s;
 }
 
@@ -77,13 +77,13 @@ const QList<LineField> &lineFields()
         FIELD(1, Party[0]), FIELD(2, Party[1]), FIELD(3, Party[2]), FIELD(4, Party[3]), FIELD(5, Party[4]),
         FIELD(6, Party[5]), FIELD(7, Party[6]), FIELD(8, Party[7]), FIELD(9, Party[8]), FIELD(10, Party[9]),
         FIELD(11, SlipKind), FIELD(13, PrintPosition[0]), FIELD(14, PrintPosition[1]),
-        FIELD(94, LegacyProducts), FIELD(96, SpareSettingsLine), FIELD(98, CheckOld), FIELD(100, TaxOption),
-        FIELD(101, CheckHikae[0]), FIELD(102, Message), FIELD(103, Check1), FIELD(104, InvoiceMessage),
-        FIELD(105, InvoiceTitle), FIELD(106, TextHikae[0]), FIELD(107, CheckDnoL), FIELD(108, CheckSendData),
-        FIELD(109, Check45[0]), FIELD(110, Check45[1]), FIELD(111, CheckGNo), FIELD(112, WindowState),
-        FIELD(113, RuleColour), FIELD(114, CheckHikae[1]), FIELD(115, TextHikae[1]), FIELD(116, Layout),
-        FIELD(117, WhiteRuleTextColor), FIELD(118, ComboTadashi), FIELD(119, TextDenName),
-        FIELD(120, CheckSTELNO), FIELD(121, CheckHikae[2]), FIELD(122, TextHikae[2]),
+        FIELD(94, LegacyProducts), FIELD(96, SpareSettingsLine), FIELD(98, PlainPrinting), FIELD(100, TaxOption),
+        FIELD(101, PrintCopies[0]), FIELD(102, Message), FIELD(103, OmitProductNumber), FIELD(104, InvoiceMessage),
+        FIELD(105, InvoiceTitle), FIELD(106, CopyNames[0]), FIELD(107, PrintSlipNumberList), FIELD(108, SendSlipData),
+        FIELD(109, TaxRounding[0]), FIELD(110, TaxRounding[1]), FIELD(111, PrintLineNumbers), FIELD(112, WindowState),
+        FIELD(113, RuleColour), FIELD(114, PrintCopies[1]), FIELD(115, CopyNames[1]), FIELD(116, Layout),
+        FIELD(117, WhiteRuleTextColor), FIELD(118, ReceiptProvisoSource), FIELD(119, SlipKindNames),
+        FIELD(120, OmitTelephoneLine), FIELD(121, PrintCopies[2]), FIELD(122, CopyNames[2]),
     };
     return fields;
 }
@@ -305,7 +305,7 @@ void TestSettings::olderForms_data()
     QTest::newRow("empty colour line") << LineMap{{113, ""}} << 137 << e;
 
     e = changed;
-    e.TextDenName.clear();
+    e.SlipKindNames.clear();
     QTest::newRow("empty slip names") << LineMap{{119, ""}} << 137 << e;
 
     e = changed;
@@ -343,15 +343,15 @@ void TestSettings::olderForms()
     ScriptedPrompt prompt;
     PromptGuard guard(&prompt);
     SettingsFile read;
-    read.TextDenName = QStringLiteral("from before");
+    read.SlipKindNames = QStringLiteral("from before");
     const SettingsReadResult result = ReadSettings(path, read);
     QVERIFY(prompt.messages.isEmpty());
     QVERIFY(result.complete);
     QCOMPARE(result.stage, 9);
     QCOMPARE(result.endedAfter115, lineCount == 115);
-    QCOMPARE(result.rebuildSlipKinds, lineCount > 115 && !expected.TextDenName.isEmpty());
+    QCOMPARE(result.rebuildSlipKinds, lineCount > 115 && !expected.SlipKindNames.isEmpty());
     if (lineCount == 115)
-        expected.TextDenName = QStringLiteral("from before"); // never reached: the box keeps its text
+        expected.SlipKindNames = QStringLiteral("from before"); // never reached: the box keeps its text
     QCOMPARE(read, expected);
 }
 

@@ -157,14 +157,14 @@ void TestStartup::labelFile()
     };
     const auto expectedTarget = [](int n) -> Target {
         if (n <= 12)
-            return {LabelTarget::MainLabelQ, n - 1};
+            return {LabelTarget::MainCaption, n - 1};
         if (n <= 15)
             return {LabelTarget::TaxOption, n - 14};
         if (n == 16)
             return {LabelTarget::CurrencyMark, 0};
         if (n == 17)
             return {LabelTarget::Honorific, 0};
-        return {LabelTarget::InvoiceLabelQ, n - 20};
+        return {LabelTarget::InvoiceCaption, n - 20};
     };
     QList<LabelOverride> expected;
     for (int n : appliedLines)
@@ -253,8 +253,8 @@ void TestStartup::commandLine_data()
     QTest::addColumn<StartToken>("token");
 
     QTest::newRow("none") << QStringList{} << StartToken::None;
-    QTest::newRow("qapp5") << QStringList{QStringLiteral("qapp5")} << StartToken::Qapp5;
-    QTest::newRow("Parvex") << QStringList{QStringLiteral("Parvex")} << StartToken::Parvex;
+    QTest::newRow("qapp5") << QStringList{QStringLiteral("qapp5")} << StartToken::AddressHandOver;
+    QTest::newRow("ParcelImport") << QStringList{QStringLiteral("ParcelImport")} << StartToken::ParcelImport;
     QTest::newRow("qapp5 with a blank") << QStringList{QStringLiteral("qapp5 ")} << StartToken::None;
     QTest::newRow("capitals") << QStringList{QStringLiteral("QAPP5")} << StartToken::None;
     QTest::newRow("parvex lower case") << QStringList{QStringLiteral("parvex")} << StartToken::None;

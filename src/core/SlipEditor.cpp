@@ -43,12 +43,12 @@ void SlipEditor::setTaxRates(const TaxRates &rates)
     emit taxRatesChanged();
 }
 
-void SlipEditor::setCheck45(int k, bool checked)
+void SlipEditor::setTaxRoundingOption(int k, bool checked)
 {
     if (k < 0 || k > 1 || m_taxRoundingOptions[at(k)] == checked)
         return;
     m_taxRoundingOptions[at(k)] = checked;
-    emit check45Changed(k, checked);
+    emit taxRoundingOptionChanged(k, checked);
     Recalculate(); // whatever the gate
 }
 

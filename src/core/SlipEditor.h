@@ -78,8 +78,8 @@ public:
     // The tax-rounding options: option 0 rounds the exclusive tax half away from zero (else the fraction
     // is cut off); option 1 has no box and is only kept and saved. A change of either recalculates,
     // whatever the gate.
-    bool Check45(int k) const { return m_taxRoundingOptions[static_cast<std::size_t>(k)]; }
-    void setCheck45(int k, bool checked);
+    bool taxRoundingOption(int k) const { return m_taxRoundingOptions[static_cast<std::size_t>(k)]; }
+    void setTaxRoundingOption(int k, bool checked);
 
     // --- the fields -----------------------------------------------------------------------------------
     void setSlipKind(const QString &text);
@@ -182,7 +182,7 @@ signals:
     void regimeApplied(bool twoRates);
     // Rows shown and totals block position follow the layout.
     void layoutApplied(RowLayout layout);
-    void check45Changed(int k, bool checked);
+    void taxRoundingOptionChanged(int k, bool checked);
     void taxRatesChanged();
 
 private:

@@ -74,7 +74,7 @@ QStringList ReadPrintingOrder(const QString &path, int count, QString *problem)
     if (problem) {
         *problem = reader.problem();
         if (!reader.exists() && count > 0)
-            *problem = ExchangeFiles::AddNList() + QStringLiteral(" がありません。");
+            *problem = ExchangeFiles::AddressPrintOrder() + QStringLiteral(" がありません。");
     }
     return names;
 }

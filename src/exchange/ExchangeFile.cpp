@@ -8,31 +8,31 @@
 #include <QFileInfo>
 
 namespace ExchangeFiles {
-QString Add5()
+QString TransferHandOver()
 {
     return QStringLiteral("add5.sys");
 }
-QString Add5r()
+QString AddressBookSend()
 {
     return QStringLiteral("add5r.sys");
 }
-QString Ntok()
+QString AccountingEntries()
 {
     return QStringLiteral("ntok.sys");
 }
-QString YnoC()
+QString PostalCodeResult()
 {
     return QStringLiteral("ynoC.sys");
 }
-QString FromPV()
+QString ParcelSlip()
 {
     return QStringLiteral("fromPV.sys");
 }
-QString PmGift()
+QString ParcelGift()
 {
     return QStringLiteral("pm_gift.sys");
 }
-QString AddNList()
+QString AddressPrintOrder()
 {
     return QStringLiteral("qvAddNList.sys");
 }

@@ -10,7 +10,7 @@ QString g_currencyMark;
 bool TargetOfLine(int n, LabelTarget &target, int &index)
 {
     if (n >= 1 && n <= 12 && n != 6) {
-        target = LabelTarget::MainLabelQ;
+        target = LabelTarget::MainCaption;
         index = n - 1;
     } else if (n == 14 || n == 15) {
         target = LabelTarget::TaxOption;
@@ -22,7 +22,7 @@ bool TargetOfLine(int n, LabelTarget &target, int &index)
         target = LabelTarget::Honorific;
         index = 0;
     } else if (n >= 20 && n <= 23) {
-        target = LabelTarget::InvoiceLabelQ;
+        target = LabelTarget::InvoiceCaption;
         index = n - 20;
     } else {
         return false; // 6, 13, 18, 19

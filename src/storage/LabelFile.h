@@ -21,17 +21,17 @@
 // Lines after 23 are not read.
 
 enum class LabelTarget {
-    MainLabelQ,    // the main window's caption at slot index
+    MainCaption,    // the main window's caption at slot index
     TaxOption,     // the caption of the main window's tax-mode button index
     CurrencyMark,  // the application-wide CurrencyMark (index 0)
     Honorific,     // the text of the main window's honorific box (index 0)
-    InvoiceLabelQ, // the invoice window's caption at slot index
+    InvoiceCaption, // the invoice window's caption at slot index
 };
 
 struct LabelOverride
 {
     int line = 0; // 1 to 23
-    LabelTarget target = LabelTarget::MainLabelQ;
+    LabelTarget target = LabelTarget::MainCaption;
     int index = 0;
     QString text;
 

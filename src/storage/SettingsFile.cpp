@@ -191,7 +191,7 @@ struct SettingsReader
     bool taxModeFirstCopyAndMessage()
     {
         QString line;
-        if (!in.skip() || !in.nextRaw(s.SpareSettingsLine) || !in.skip() || !flag(s.CheckOld) || !in.skip())
+        if (!in.skip() || !in.nextRaw(s.SpareSettingsLine) || !in.skip() || !flag(s.PlainPrinting) || !in.skip())
             return false;
         if (!in.next(line))
             return false;
@@ -199,7 +199,7 @@ struct SettingsReader
         if (!tax)
             return false;
         s.TaxOption = static_cast<::TaxMode>(*tax);
-        return flag(s.CheckHikae[0]) && multiLine(s.Message) && flag(s.Check1);
+        return flag(s.PrintCopies[0]) && multiLine(s.Message) && flag(s.OmitProductNumber);
     }
 
     bool invoiceTextsAndFirstCopyName()
@@ -211,14 +211,14 @@ struct SettingsReader
             return false;
         // An empty title was once written as ">" and means the plain title.
         s.InvoiceTitle = line == QStringLiteral(">") ? QStringLiteral("請求書") : DecodeFieldLine(line);
-        return text(s.TextHikae[0]) && flag(s.CheckDnoL);
+        return text(s.CopyNames[0]) && flag(s.PrintSlipNumberList);
     }
 
-    bool sendAndRoundingFlags() { return flag(s.CheckSendData) && flag(s.Check45[0]) && flag(s.Check45[1]); }
+    bool sendAndRoundingFlags() { return flag(s.SendSlipData) && flag(s.TaxRounding[0]) && flag(s.TaxRounding[1]); }
 
     bool lineNumbersWindowColourAndSecondCopy()
     {
-        if (!flag(s.CheckGNo))
+        if (!flag(s.PrintLineNumbers))
             return false;
         QString line;
         if (!in.next(line))
@@ -236,7 +236,7 @@ struct SettingsReader
             s.RuleColour = *colour;
         }
         result.ruleColourRead = true;
-        return flag(s.CheckHikae[1]) && text(s.TextHikae[1]);
+        return flag(s.PrintCopies[1]) && text(s.CopyNames[1]);
     }
 
     bool layoutProvisoSlipNamesAndThirdCopy()
@@ -265,17 +265,17 @@ struct SettingsReader
         const std::optional<int> proviso = IntegerIn(line, -1, 3);
         if (!proviso)
             return false;
-        s.ComboTadashi = *proviso;
+        s.ReceiptProvisoSource = *proviso;
         if (!in.next(line))
             return false;
         if (line.isEmpty()) {
-            s.TextDenName.clear();
+            s.SlipKindNames.clear();
         } else {
-            s.TextDenName = line;
-            s.TextDenName.replace(kBrMark, kCrLf);
+            s.SlipKindNames = line;
+            s.SlipKindNames.replace(kBrMark, kCrLf);
             result.rebuildSlipKinds = true;
         }
-        return flag(s.CheckSTELNO) && flag(s.CheckHikae[2]) && text(s.TextHikae[2]);
+        return flag(s.OmitTelephoneLine) && flag(s.PrintCopies[2]) && text(s.CopyNames[2]);
     }
 
     // Lines 123-127, which older versions leave empty: read when present, never a reason to stop.
@@ -360,18 +360,18 @@ QList<QByteArray> SettingsLines(const SettingsFile &s)
     lines << QString();                                                  // 95
     const qsizetype spare = lines.size();
     lines << QString();                                                  // 96, replaced by the raw bytes
-    lines << QString() << Number(s.CheckOld) << QString();               // 97-99
-    lines << Number(static_cast<int>(s.TaxOption)) << Number(s.CheckHikae[0]); // 100, 101
-    lines << EncodeMessageLine(s.Message) << Number(s.Check1);           // 102, 103
+    lines << QString() << Number(s.PlainPrinting) << QString();               // 97-99
+    lines << Number(static_cast<int>(s.TaxOption)) << Number(s.PrintCopies[0]); // 100, 101
+    lines << EncodeMessageLine(s.Message) << Number(s.OmitProductNumber);           // 102, 103
     lines << EncodeMessageLine(s.InvoiceMessage) << TextValue(s.InvoiceTitle); // 104, 105
-    lines << TextValue(s.TextHikae[0]) << Number(s.CheckDnoL);           // 106, 107
-    lines << Number(s.CheckSendData) << Number(s.Check45[0]) << Number(s.Check45[1]); // 108-110
-    lines << Number(s.CheckGNo) << Number(s.WindowState) << Number(s.RuleColour); // 111-113
-    lines << Number(s.CheckHikae[1]) << TextValue(s.TextHikae[1]);       // 114, 115
+    lines << TextValue(s.CopyNames[0]) << Number(s.PrintSlipNumberList);           // 106, 107
+    lines << Number(s.SendSlipData) << Number(s.TaxRounding[0]) << Number(s.TaxRounding[1]); // 108-110
+    lines << Number(s.PrintLineNumbers) << Number(s.WindowState) << Number(s.RuleColour); // 111-113
+    lines << Number(s.PrintCopies[1]) << TextValue(s.CopyNames[1]);       // 114, 115
     lines << NumberLine(-static_cast<int>(s.Layout));                    // 116
-    lines << Number(s.WhiteRuleTextColor) << Number(s.ComboTadashi);     // 117, 118
-    lines << ReplaceLineBreaks(s.TextDenName, kBrMark);                  // 119
-    lines << Number(s.CheckSTELNO) << Number(s.CheckHikae[2]) << TextValue(s.TextHikae[2]); // 120-122
+    lines << Number(s.WhiteRuleTextColor) << Number(s.ReceiptProvisoSource);     // 117, 118
+    lines << ReplaceLineBreaks(s.SlipKindNames, kBrMark);                  // 119
+    lines << Number(s.OmitTelephoneLine) << Number(s.PrintCopies[2]) << TextValue(s.CopyNames[2]); // 120-122
     // 123-127: written empty while they hold their defaults, so the file stays as older versions wrote it.
     lines << (s.RegistrationNumber.isEmpty() ? QString() : TextValue(s.RegistrationNumber)); // 123
     lines << (s.CheckQualified == 1 ? QString() : Number(s.CheckQualified)); // 124

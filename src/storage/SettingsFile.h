@@ -20,25 +20,25 @@
 //   Party           the party lines of the main window (customer 0-4, issuer 5-9).
 //   SlipKind        the text of the slip-kind box (need not be one of the listed kinds).
 //   PrintPosition   the print offsets: vertical, horizontal.
-//   CheckOld        the hidden "カラフル印刷しない" box.
+//   PlainPrinting        the hidden "カラフル印刷しない" box.
 //   TaxOption       select that tax-mode button; its click handling runs (recalculation is held by the gate
 //                   during start-up).
-//   CheckHikae[0]   the copy box, set through the box's own handling (it mirrors to the toolbar's copy box
+//   PrintCopies[0]   the copy box, set through the box's own handling (it mirrors to the toolbar's copy box
 //                   and keeps 控2/控3 consistent). Apply [0], [1], [2] in that order, each after the values
 //                   read before it, so that e.g. a stored 控2 ticks 控1 again as it did when the file was
 //                   read line by line.
 //   Message         the message box of the main window.
-//   Check1, InvoiceMessage (the invoice window's message), InvoiceTitle (the invoice window's title),
-//   TextHikae[0..2] (copy names), CheckDnoL, CheckSendData, Check45[0..1] (their click handling runs),
-//   CheckGNo: plain values.
+//   OmitProductNumber, InvoiceMessage (the invoice window's message), InvoiceTitle (the invoice window's title),
+//   CopyNames[0..2] (copy names), PrintSlipNumberList, SendSlipData, TaxRounding[0..1] (their click handling runs),
+//   PrintLineNumbers: plain values.
 //   WindowState     0 normal, 2 maximised (a stored "minimised" is already read as normal).
 //   RuleColour      the ruled-line colour of the colour button; then the slip is recoloured when
 //                   result.ruleColourRead.
 //   Layout          select the row-layout button int(Layout); its click handling switches the rows.
 //   WhiteRuleTextColor  the application-wide value.
-//   ComboTadashi    the list index of the receipt proviso source (-1 = nothing selected).
-//   TextDenName     the slip-name box; then the slip-kind list is rebuilt when result.rebuildSlipKinds.
-//   CheckSTELNO     plain value.
+//   ReceiptProvisoSource    the list index of the receipt proviso source (-1 = nothing selected).
+//   SlipKindNames     the slip-name box; then the slip-kind list is rebuilt when result.rebuildSlipKinds.
+//   OmitTelephoneLine     plain value.
 //   Honorific       the honorific of the main window (after the label file, only when not the default).
 //   SimplifiedInvoice  the settings panel's simplified-invoice box.
 // After a complete read (result.complete): the slip is recoloured in the ruled-line colour, then the issuer's
@@ -65,25 +65,25 @@ struct SettingsFile
     std::array<QString, 2> PrintPosition{QStringLiteral("0"), QStringLiteral("0")}; // 13, 14: print offsets
     QList<LegacyProduct> LegacyProducts;                // 15-94: only pairs that are not the filler; read only
     QByteArray SpareSettingsLine;                       // 96: the raw bytes, written back exactly as read
-    int CheckOld = 0;                                   // 98: "カラフル印刷しない" (hidden)
+    int PlainPrinting = 0;                                   // 98: "カラフル印刷しない" (hidden)
     ::TaxMode TaxOption = ::TaxMode::Inclusive;         // 100: the tax mode
-    std::array<int, 3> CheckHikae{1, 0, 0};             // 101, 114, 121: copy boxes 控１..控３ (0, 1, 2 greyed)
+    std::array<int, 3> PrintCopies{1, 0, 0};             // 101, 114, 121: copy boxes 控１..控３ (0, 1, 2 greyed)
     QString Message;                                    // 102: the slip's message
-    int Check1 = 0;                                     // 103: "商品Noを商品名欄に転記しない"
+    int OmitProductNumber = 0;                                     // 103: "商品Noを商品名欄に転記しない"
     QString InvoiceMessage;                             // 104: the invoice window's message
     QString InvoiceTitle = QStringLiteral("ご請求書");   // 105: the invoice window's title
-    std::array<QString, 3> TextHikae;                   // 106, 115, 122: copy names
-    int CheckDnoL = 0;                                  // 107: "対象伝票Noのリストも印刷する" (hidden)
-    int CheckSendData = 0;                              // 108: send the slip's data along to the companions
-    std::array<int, 2> Check45{0, 0};                   // 109, 110: rounding options
-    int CheckGNo = 0;                                   // 111: "行番号を印刷する"
+    std::array<QString, 3> CopyNames;                   // 106, 115, 122: copy names
+    int PrintSlipNumberList = 0;                                  // 107: "対象伝票Noのリストも印刷する" (hidden)
+    int SendSlipData = 0;                              // 108: send the slip's data along to the companions
+    std::array<int, 2> TaxRounding{0, 0};                   // 109, 110: rounding options
+    int PrintLineNumbers = 0;                                   // 111: "行番号を印刷する"
     int WindowState = 0;                                // 112: 0 normal, 2 maximised
     int RuleColour = 0xC00000;                          // 113: the ruled-line colour, &H00BBGGRR
     RowLayout Layout = RowLayout::HalfSheet7;           // 116: the row layout
     int WhiteRuleTextColor = 0x606060;                  // 117
-    int ComboTadashi = 0;                               // 118: receipt proviso source, -1..3
-    QString TextDenName;                                // 119: slip-name box, lines joined by CR LF
-    int CheckSTELNO = 0;                                // 120: "納品先情報最下行(電話番号)を印刷しない"
+    int ReceiptProvisoSource = 0;                               // 118: receipt proviso source, -1..3
+    QString SlipKindNames;                                // 119: slip-name box, lines joined by CR LF
+    int OmitTelephoneLine = 0;                                // 120: "納品先情報最下行(電話番号)を印刷しない"
     // Lines that older versions write empty and never read; an empty line reads as the default.
     QString RegistrationNumber;                         // 123: 登録番号 "T" + 13 digits; empty = none
     int CheckQualified = 1;                             // 124: check a qualified invoice before printing

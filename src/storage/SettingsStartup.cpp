@@ -7,9 +7,9 @@ StartToken CommandLineToken(const QStringList &arguments)
     if (arguments.size() != 1)
         return StartToken::None;
     if (arguments.constFirst() == QStringLiteral("qapp5"))
-        return StartToken::Qapp5;
-    if (arguments.constFirst() == QStringLiteral("Parvex"))
-        return StartToken::Parvex;
+        return StartToken::AddressHandOver;
+    if (arguments.constFirst() == QStringLiteral("ParcelImport"))
+        return StartToken::ParcelImport;
     return StartToken::None;
 }
 

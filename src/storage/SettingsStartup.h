@@ -12,8 +12,8 @@
 // make it ordinary, and an ordinary command line is ignored.
 enum class StartToken {
     None,   // anything else
-    Qapp5,  // "qapp5": take over the address companion's data
-    Parvex, // "Parvex": the parcel import
+    AddressHandOver,  // "qapp5": take over the address companion's data
+    ParcelImport, // "ParcelImport": the parcel import
 };
 
 // arguments: the command line without the program name (QCoreApplication::arguments().mid(1)).

@@ -67,12 +67,12 @@ void writeAddressHandOver()
     lines << QStringLiteral("0") << QStringLiteral("自由文") << QStringLiteral("[TextEnd]");
     if (qEnvironmentVariableIsSet("PELMO_STANDIN_HONORIFIC"))
         lines << qEnvironmentVariable("PELMO_STANDIN_HONORIFIC");
-    WriteExchangeFile(exchangePath(ExchangeFiles::Add5()), lines);
+    WriteExchangeFile(exchangePath(ExchangeFiles::TransferHandOver()), lines);
     if (mode == QStringLiteral("2")) {
         const QString dataRoot = ResolveDataRoot(DefaultProgramDriveRoot());
         QStringList names = GroupEntries(dataRoot + QStringLiteral("Corvid_Data/Gro") + group);
         std::reverse(names.begin(), names.end());
-        WriteExchangeFile(exchangePath(ExchangeFiles::AddNList()), names);
+        WriteExchangeFile(exchangePath(ExchangeFiles::AddressPrintOrder()), names);
     }
 }
 
@@ -98,14 +98,14 @@ void writeParcel()
                            QString(),
                            QStringLiteral("見本花子"),
                            QString()};
-    WriteExchangeFile(exchangePath(ExchangeFiles::FromPV()), slip);
+    WriteExchangeFile(exchangePath(ExchangeFiles::ParcelSlip()), slip);
     QStringList gift{QStringLiteral("お歳暮セット"), QStringLiteral("1"), QStringLiteral("3000"),
                      QStringLiteral("3000"), QString()};
     for (int i = 0; i < 5; ++i)
         gift << QString() << QString() << QString() << QString() << QString();
     gift << QString() << QStringLiteral("1") << env("PELMO_STANDIN_FEE", QStringLiteral("1100"))
          << env("PELMO_STANDIN_TOTAL", QStringLiteral("4400"));
-    WriteExchangeFile(exchangePath(ExchangeFiles::PmGift()), gift);
+    WriteExchangeFile(exchangePath(ExchangeFiles::ParcelGift()), gift);
 }
 
 } // namespace
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
         server.listen(QStringLiteral("Corvid[Qavo Worksアプリ]"));
         QObject::connect(&server, &KeyMessageServer::keyMessage, &app, [&app](const QString &text) {
             if (text != QStringLiteral("123_1")) return;
-            keep(ExchangeFiles::Add5r(), QStringLiteral("standin-corvid.sys"));
+            keep(ExchangeFiles::AddressBookSend(), QStringLiteral("standin-corvid.sys"));
             writeAddressHandOver();
             // The answer goes back to the sender first; then the hand-over is announced.
             QTimer::singleShot(0, &app, [&app] {
@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
         server.listen(QStringLiteral("Ledra[Qavo Worksアプリ]"));
         QObject::connect(&server, &KeyMessageServer::keyMessage, &app, [&app](const QString &text) {
             if (text != QStringLiteral("123_1")) return;
-            keep(ExchangeFiles::Ntok(), QStringLiteral("standin-ledra.sys"));
+            keep(ExchangeFiles::AccountingEntries(), QStringLiteral("standin-ledra.sys"));
             QFile received(exchangePath(QStringLiteral("standin-ledra-received.txt")));
             if (received.open(QIODevice::Append))
                 received.write("123_1\n");
@@ -154,14 +154,14 @@ int main(int argc, char *argv[])
     if (role == QStringLiteral("zipfin")) {
         const QString argument = arguments.value(1);
         WriteExchangeFile(exchangePath(QStringLiteral("standin-zipfin.txt")), {argument});
-        WriteExchangeFile(exchangePath(ExchangeFiles::YnoC()),
+        WriteExchangeFile(exchangePath(ExchangeFiles::PostalCodeResult()),
                           {QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田")});
         const QString title = argument.section(QStringLiteral(">>>"), 0, 0);
         return SendKeyMessage(title, QStringLiteral("120_1")) ? 0 : 1;
     }
     if (role == QStringLiteral("transa")) {
         if (arguments.value(1) == QStringLiteral("qapp5a"))
-            keep(ExchangeFiles::Add5(), QStringLiteral("standin-transa.sys"));
+            keep(ExchangeFiles::TransferHandOver(), QStringLiteral("standin-transa.sys"));
         return 0;
     }
     if (role == QStringLiteral("parcel")) {

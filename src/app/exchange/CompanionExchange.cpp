@@ -43,16 +43,16 @@ CompanionExchange::CompanionExchange(CommandTable &commands, SlipEditor &editor,
     , m_groups(groups)
     , m_guard(guard)
 {
-    commands.set(Command::MoneyTransferForm, [this](Qt::KeyboardModifiers) { HandToTransa(); });
-    commands.set(Command::SendToAccounting, [this](Qt::KeyboardModifiers) { SendToLedra(); });
-    commands.set(Command::OpenAddressBook, [this](Qt::KeyboardModifiers) { HandToCorvid(); });
+    commands.set(Command::MoneyTransferForm, [this](Qt::KeyboardModifiers) { HandToMoneyTransfer(); });
+    commands.set(Command::SendToAccounting, [this](Qt::KeyboardModifiers) { SendToAccounting(); });
+    commands.set(Command::OpenAddressBook, [this](Qt::KeyboardModifiers) { HandToAddressBook(); });
     commands.set(Command::SearchPostalCode, [this](Qt::KeyboardModifiers modifiers) {
         if (modifiers & Qt::ShiftModifier)
-            TakeZipfinResultWithoutAsking();
+            TakePostalCodeResultWithoutAsking();
         else
         {
             const CommandButton *button = m_commands.button(Command::SearchPostalCode);
-            StartZipfin(button ? button->lastButton() : Qt::LeftButton);
+            StartPostalCodeSearch(button ? button->lastButton() : Qt::LeftButton);
         }
     });
     commands.set(Command::StartGroupPrint, [this](Qt::KeyboardModifiers) { PrintGroup(); });
@@ -95,10 +95,10 @@ void CompanionExchange::tellProblems(const QStringList &problems)
     if (!told.isEmpty()) prompts().notify(told.join(QLatin1Char('\n')), PromptIcon::Exclamation);
 }
 
-void CompanionExchange::HandToTransa()
+void CompanionExchange::HandToMoneyTransfer()
 {
     const SlipDocument &doc = m_editor.document();
-    if (!writeExchange(ExchangeFiles::Add5(), TransferHandOverLines(doc, sendSlipData()))) return;
+    if (!writeExchange(ExchangeFiles::TransferHandOver(), TransferHandOverLines(doc, sendSlipData()))) return;
     const CompanionProgram transa = Companions::Transa();
     if (!CompanionInstalled(transa)) {
         OfferMissingCompanion(transa, AppMajorVersion());
@@ -107,9 +107,9 @@ void CompanionExchange::HandToTransa()
     StartCompanion(transa, {QStringLiteral("qapp5a")});
 }
 
-void CompanionExchange::SendToLedra()
+void CompanionExchange::SendToAccounting()
 {
-    if (!writeExchange(ExchangeFiles::Ntok(), AccountingEntryLines(m_editor.document()))) return;
+    if (!writeExchange(ExchangeFiles::AccountingEntries(), AccountingEntryLines(m_editor.document()))) return;
     const CompanionProgram ledra = Companions::Ledra();
     if (!CompanionInstalled(ledra)) {
         OfferMissingCompanion(ledra, AppMajorVersion());
@@ -135,9 +135,9 @@ void CompanionExchange::SendToLedra()
     if (!SendKeyMessageToCompanion(ledra, QStringLiteral("123_1"))) TellCompanionDidNotAnswer(ledra);
 }
 
-void CompanionExchange::HandToCorvid()
+void CompanionExchange::HandToAddressBook()
 {
-    if (!writeExchange(ExchangeFiles::Add5r(), AddressSendLines(m_editor.document(), sendSlipData())))
+    if (!writeExchange(ExchangeFiles::AddressBookSend(), AddressSendLines(m_editor.document(), sendSlipData())))
         return;
     const CompanionProgram corvid = Companions::Corvid();
     if (!CompanionInstalled(corvid)) {
@@ -149,7 +149,7 @@ void CompanionExchange::HandToCorvid()
         TellCompanionDidNotAnswer(corvid);
 }
 
-void CompanionExchange::StartZipfin(Qt::MouseButton button)
+void CompanionExchange::StartPostalCodeSearch(Qt::MouseButton button)
 {
     m_sheet.partyLineEdits[0]->setFocus(Qt::OtherFocusReason);
     const CompanionProgram zipfin = Companions::Zipfin();
@@ -163,19 +163,19 @@ void CompanionExchange::StartZipfin(Qt::MouseButton button)
     StartCompanion(zipfin, {argument});
 }
 
-void CompanionExchange::TakeZipfinResultWithoutAsking()
+void CompanionExchange::TakePostalCodeResultWithoutAsking()
 {
-    takeZipfinResult(false);
+    takePostalCodeResult(false);
 }
 
-void CompanionExchange::TakeZipfinResult()
+void CompanionExchange::TakePostalCodeResult()
 {
-    takeZipfinResult(true);
+    takePostalCodeResult(true);
 }
 
-void CompanionExchange::takeZipfinResult(bool askBeforeReplacing)
+void CompanionExchange::takePostalCodeResult(bool askBeforeReplacing)
 {
-    const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::YnoC()));
+    const ZipfinResult result = ReadZipfinResult(ExchangeFilePath(AppDataDir(), ExchangeFiles::PostalCodeResult()));
     if (!result.present)
         return;
     if (ApplyZipfinResult(m_editor, result, askBeforeReplacing)) {
@@ -201,7 +201,7 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
     }
     // The hand-over fills the customer lines of the slip being written (continuous printing empties them
     // for the group); the rows stay, so nothing is replaced and nothing needs saving first.
-    const QString path = ExchangeFilePath(AppDataDir(), ExchangeFiles::Add5());
+    const QString path = ExchangeFilePath(AppDataDir(), ExchangeFiles::TransferHandOver());
     const AddressHandOver handOver = ReadAddressHandOver(path);
     if (!handOver.present) {
         prompts().notify(path + QStringLiteral(" がないため、住所を受け取れませんでした。"));
@@ -219,7 +219,7 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
     groups.setOrder({});
     if (handOver.mode == 2 && groups.memberList->count() > 0) {
         QString problem;
-        groups.setOrder(ReadPrintingOrder(ExchangeFilePath(AppDataDir(), ExchangeFiles::AddNList()),
+        groups.setOrder(ReadPrintingOrder(ExchangeFilePath(AppDataDir(), ExchangeFiles::AddressPrintOrder()),
                                           groups.memberList->count(), &problem));
         problems << problem;
     }
@@ -235,8 +235,8 @@ void CompanionExchange::ImportParcel(bool atStartUp)
 {
     // The parcel's rows, date and customer replace the slip: an unsaved slip is asked about first.
     if (!atStartUp && !m_guard.confirmDiscardChanges()) return;
-    const QString slipPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::FromPV());
-    const QString giftPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::PmGift());
+    const QString slipPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::ParcelSlip());
+    const QString giftPath = ExchangeFilePath(AppDataDir(), ExchangeFiles::ParcelGift());
     const ParcelSlip slip = ReadParcelSlip(slipPath);
     QStringList problems{slip.problem};
     if (!slip.present)
@@ -305,7 +305,7 @@ void CompanionExchange::KeyDown(int keyCode, int shiftState)
         m_sheet.slipDateEdit->setFocus(Qt::OtherFocusReason);
         break;
     case CompanionKey::PostalCodeResult:
-        TakeZipfinResult();
+        TakePostalCodeResult();
         break;
     default:
         break;

@@ -34,23 +34,23 @@ public:
                       GroupLists &groups, DocumentGuard &guard, QWidget *window);
 
     // 振替, 記帳 and 取引先.
-    void HandToTransa();
-    void SendToLedra();
-    void HandToCorvid();
+    void HandToMoneyTransfer();
+    void SendToAccounting();
+    void HandToAddressBook();
     // The postal-code search, started with the window's caption (and, for the left button, ">>>"
     // and the postal code); with Shift the last result is taken without a question.
-    void StartZipfin(Qt::MouseButton button);
-    void TakeZipfinResultWithoutAsking();
+    void StartPostalCodeSearch(Qt::MouseButton button);
+    void TakePostalCodeResultWithoutAsking();
 
     // Shift+F12: the address companion's hand-over. It fills the customer lines of the slip on screen and
     // asks nothing about saving. False when the program is to end (the address companion's version marker
     // is missing; atStartUp, the "qapp5" command line, then leaves the closing to start-up).
     bool TakeAddressHandOver(bool atStartUp = false);
     // Shift+F11: the parcel companion's data, which replaces the slip: an unsaved slip is asked about
-    // first, except at start-up (the "Parvex" command line).
+    // first, except at start-up (the "ParcelImport" command line).
     void ImportParcel(bool atStartUp = false);
     // Shift+F9: the postal-code search result.
-    void TakeZipfinResult();
+    void TakePostalCodeResult();
 
     // A key message from a companion ("<key code>_<shift state>"); the same message twice acts twice.
     // "SEND" and a text without "_" do nothing. A message that arrives while a hand-over
@@ -92,7 +92,7 @@ private:
         bool m_outer;
     };
 
-    void takeZipfinResult(bool askBeforeReplacing);
+    void takePostalCodeResult(bool askBeforeReplacing);
     void tellProblems(const QStringList &problems);
     bool writeExchange(const QString &name, const QStringList &lines);
     bool sendSlipData() const;

@@ -37,7 +37,7 @@ protected:
         painter.setPen(QPen(BgrColor(*m_colour), 1));
         const QPoint offset = pos();
         for (int i = 0; i < R::RuleCount; ++i) {
-            const R::Rule r = R::Line1(i);
+            const R::Rule r = R::FormRule(i);
             painter.drawLine(QPoint(Mm(r.x1), Mm(r.y1)) - offset, QPoint(Mm(r.x2), Mm(r.y2)) - offset);
         }
     }

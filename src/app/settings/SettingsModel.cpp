@@ -107,23 +107,23 @@ void SettingsModel::readFrom(const SettingsFile &s)
     // In the order of the file, so a copy switch read later follows the rule for the ones before it.
     setText(SettingText::VerticalOffset, s.PrintPosition[0]);
     setText(SettingText::HorizontalOffset, s.PrintPosition[1]);
-    setFlag(SettingFlag::PlainPrinting, s.CheckOld);
-    setFlag(SettingFlag::Copy1, s.CheckHikae[0]);
-    setFlag(SettingFlag::OmitProductNumber, s.Check1);
-    setText(SettingText::Copy1Name, s.TextHikae[0]);
-    setFlag(SettingFlag::SendSlipData, s.CheckSendData);
-    setFlag(SettingFlag::RoundExclusiveTax, s.Check45[0]);
-    setFlag(SettingFlag::RoundBase, s.Check45[1]);
-    setFlag(SettingFlag::PrintLineNumbers, s.CheckGNo);
+    setFlag(SettingFlag::PlainPrinting, s.PlainPrinting);
+    setFlag(SettingFlag::Copy1, s.PrintCopies[0]);
+    setFlag(SettingFlag::OmitProductNumber, s.OmitProductNumber);
+    setText(SettingText::Copy1Name, s.CopyNames[0]);
+    setFlag(SettingFlag::SendSlipData, s.SendSlipData);
+    setFlag(SettingFlag::RoundExclusiveTax, s.TaxRounding[0]);
+    setFlag(SettingFlag::RoundBase, s.TaxRounding[1]);
+    setFlag(SettingFlag::PrintLineNumbers, s.PrintLineNumbers);
     setRuleColours(static_cast<quint32>(s.RuleColour), m_whiteRuleTextColour);
-    setFlag(SettingFlag::Copy2, s.CheckHikae[1]);
-    setText(SettingText::Copy2Name, s.TextHikae[1]);
+    setFlag(SettingFlag::Copy2, s.PrintCopies[1]);
+    setText(SettingText::Copy2Name, s.CopyNames[1]);
     setRuleColours(m_ruleColour, static_cast<quint32>(s.WhiteRuleTextColor));
-    setProvisoSource(s.ComboTadashi);
-    setText(SettingText::SlipKindNames, boxText(s.TextDenName));
-    setFlag(SettingFlag::OmitTelephoneLine, s.CheckSTELNO);
-    setFlag(SettingFlag::Copy3, s.CheckHikae[2]);
-    setText(SettingText::Copy3Name, s.TextHikae[2]);
+    setProvisoSource(s.ReceiptProvisoSource);
+    setText(SettingText::SlipKindNames, boxText(s.SlipKindNames));
+    setFlag(SettingFlag::OmitTelephoneLine, s.OmitTelephoneLine);
+    setFlag(SettingFlag::Copy3, s.PrintCopies[2]);
+    setText(SettingText::Copy3Name, s.CopyNames[2]);
     setRegistrationNumber(s.RegistrationNumber);
     setFlag(SettingFlag::CheckQualified, s.CheckQualified);
     setFlag(SettingFlag::KeepIssuedPdfs, s.CheckArchive);
@@ -133,20 +133,20 @@ void SettingsModel::readFrom(const SettingsFile &s)
 void SettingsModel::writeTo(SettingsFile &s) const
 {
     s.PrintPosition = {text(SettingText::VerticalOffset), text(SettingText::HorizontalOffset)};
-    s.CheckOld = flag(SettingFlag::PlainPrinting);
+    s.PlainPrinting = flag(SettingFlag::PlainPrinting);
     for (int i = 0; i < 3; ++i) {
-        s.CheckHikae[static_cast<std::size_t>(i)] = flag(copyFlag(i));
-        s.TextHikae[static_cast<std::size_t>(i)] = copyName(i);
+        s.PrintCopies[static_cast<std::size_t>(i)] = flag(copyFlag(i));
+        s.CopyNames[static_cast<std::size_t>(i)] = copyName(i);
     }
-    s.Check1 = flag(SettingFlag::OmitProductNumber);
-    s.CheckSendData = flag(SettingFlag::SendSlipData);
-    s.Check45 = {flag(SettingFlag::RoundExclusiveTax), flag(SettingFlag::RoundBase)};
-    s.CheckGNo = flag(SettingFlag::PrintLineNumbers);
+    s.OmitProductNumber = flag(SettingFlag::OmitProductNumber);
+    s.SendSlipData = flag(SettingFlag::SendSlipData);
+    s.TaxRounding = {flag(SettingFlag::RoundExclusiveTax), flag(SettingFlag::RoundBase)};
+    s.PrintLineNumbers = flag(SettingFlag::PrintLineNumbers);
     s.RuleColour = static_cast<int>(m_ruleColour);
     s.WhiteRuleTextColor = static_cast<int>(m_whiteRuleTextColour);
-    s.ComboTadashi = m_provisoSource;
-    s.TextDenName = fileText(text(SettingText::SlipKindNames));
-    s.CheckSTELNO = flag(SettingFlag::OmitTelephoneLine);
+    s.ReceiptProvisoSource = m_provisoSource;
+    s.SlipKindNames = fileText(text(SettingText::SlipKindNames));
+    s.OmitTelephoneLine = flag(SettingFlag::OmitTelephoneLine);
     s.RegistrationNumber = m_registrationNumber;
     s.CheckQualified = flag(SettingFlag::CheckQualified);
     s.CheckArchive = flag(SettingFlag::KeepIssuedPdfs);

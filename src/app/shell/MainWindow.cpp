@@ -236,10 +236,10 @@ void MainWindow::wireCopies()
     connect(m_settings, &SettingsModel::flagChanged, this, [this, rounding](SettingFlag which, int value) {
         for (int k = 0; k < 2; ++k) {
             if (which == rounding[k])
-                m_editor->setCheck45(k, value != 0);
+                m_editor->setTaxRoundingOption(k, value != 0);
         }
     });
-    connect(m_editor, &SlipEditor::check45Changed, this,
+    connect(m_editor, &SlipEditor::taxRoundingOptionChanged, this,
             [this, rounding](int k, bool checked) { m_settings->setOn(rounding[k], checked); });
     for (int k = 0; k < 3; ++k) {
         connect(toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {

@@ -234,10 +234,10 @@ bool MainWindow::takeStartToken()
 {
     // A companion that started the program hands its data over at once; the exchange takes it.
     m_startToken = CommandLineToken(m_arguments);
-    if (m_startToken == StartToken::Qapp5 && !companions->TakeAddressHandOver(true))
+    if (m_startToken == StartToken::AddressHandOver && !companions->TakeAddressHandOver(true))
         return false;
     ExpectedTotal = 0;
-    if (m_startToken == StartToken::Parvex)
+    if (m_startToken == StartToken::ParcelImport)
         companions->ImportParcel(true);
     return true;
 }
@@ -255,7 +255,7 @@ SettingsFile MainWindow::CollectSettings() const
     if (invoiceWindow) {
         s.InvoiceMessage = fromBox(invoiceWindow->messageEdit->toPlainText());
         s.InvoiceTitle = invoiceWindow->titleEdit->text();
-        s.CheckDnoL = flag(invoiceWindow->slipNumberListBox);
+        s.PrintSlipNumberList = flag(invoiceWindow->slipNumberListBox);
     }
     s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
     s.Layout = doc.Layout;
@@ -276,7 +276,7 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     m_editor->setMessage(s.Message);
     invoiceWindow->messageEdit->setPlainText(toBox(s.InvoiceMessage));
     invoiceWindow->titleEdit->setText(s.InvoiceTitle);
-    setFlag(invoiceWindow->slipNumberListBox, s.CheckDnoL);
+    setFlag(invoiceWindow->slipNumberListBox, s.PrintSlipNumberList);
     setWindowState(s.WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     toolbar->rowLayoutButtons[static_cast<std::size_t>(s.Layout)]->setChecked(true);
     m_editor->setLayout(s.Layout);
@@ -301,7 +301,7 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
     for (const LabelOverride &o : labels.overrides) {
         const auto k = static_cast<std::size_t>(o.index);
         switch (o.target) {
-        case LabelTarget::MainLabelQ:
+        case LabelTarget::MainCaption:
             if (k < slipSheet->captions.size() && slipSheet->captions[k])
                 slipSheet->captions[k]->setText(o.text);
             break;
@@ -316,7 +316,7 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
             slipSheet->honorificCombo->setEditText(o.text);
             m_editor->setHonorific(o.text);
             break;
-        case LabelTarget::InvoiceLabelQ:
+        case LabelTarget::InvoiceCaption:
             if (k < invoiceWindow->captions.size() && invoiceWindow->captions[k])
                 invoiceWindow->captions[k]->setText(o.text);
             break;

@@ -67,16 +67,16 @@ void SlipSheet::buildHeader()
 {
     const SlipFormFonts fonts = SlipFormFonts::designed();
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        if (!G::LabelQ(static_cast<int>(i), m_layout).valid)
+        if (!G::Caption(static_cast<int>(i), m_layout).valid)
             continue; // the form has no label with index 12
         captions[i] = new QLabel(this);
         captions[i]->setObjectName(QStringLiteral("caption%1").arg(i));
         captions[i]->setFont(FormFont(fonts.label));
-        if (G::LabelQ(static_cast<int>(i), m_layout).align == FieldAlign::Center)
+        if (G::Caption(static_cast<int>(i), m_layout).align == FieldAlign::Center)
             captions[i]->setAlignment(Qt::AlignCenter);
     }
     captions[11]->setText(QStringLiteral("伝票No"));
-    PlaceBox(captions[11], G::LabelQ(11, m_layout));
+    PlaceBox(captions[11], G::Caption(11, m_layout));
     captions[11]->hide(); // printed, but on screen the slip-number button stands in its place
 
     m_slipNumberButton = new CommandButton(Command::NextSlipNumber, QString(), this);
@@ -114,10 +114,10 @@ void SlipSheet::buildHeader()
         QFont bold = FormFont(fonts.label);
         bold.setBold(true);
         captions[i]->setFont(bold);
-        PlaceBox(captions[i], G::LabelQ(static_cast<int>(i), m_layout));
+        PlaceBox(captions[i], G::Caption(static_cast<int>(i), m_layout));
         captions[i]->raise();
     }
-    PlaceBox(captions[5], G::LabelQ(5, m_layout));
+    PlaceBox(captions[5], G::Caption(5, m_layout));
     captions[5]->hide(); // the right edge marker of the table; it holds no text
 }
 
@@ -125,7 +125,7 @@ void SlipSheet::buildParty()
 {
     const SlipFormFonts fonts = SlipFormFonts::designed();
     captions[10]->setText(QStringLiteral("〒"));
-    PlaceBox(captions[10], G::LabelQ(10, m_layout));
+    PlaceBox(captions[10], G::Caption(10, m_layout));
     captions[10]->hide(); // printed; on screen the postal-code search button shows the mark
 
     m_postalCodeButton = new CommandButton(Command::SearchPostalCode, QString(), this);

@@ -132,7 +132,7 @@ void SlipSheet::placeTotals()
 {
     const double d = G::TotalsOffset(m_layout);
     for (int i : {6, 7, 8, 9, 13, 14, 15, 16}) {
-        FieldBox box = G::LabelQ(i, m_layout);
+        FieldBox box = G::Caption(i, m_layout);
         box.height += 0.6;
         if (i >= 14) { // the row captions fill the first column of the totals box
             box.left -= 1.0;

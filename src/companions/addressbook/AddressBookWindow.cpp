@@ -307,7 +307,7 @@ void AddressBookWindow::handSelectedToSlip()
         return;
     }
     QString error;
-    const QString path = ExchangeFilePath(CompanionExchangeFolder(), ExchangeFiles::Add5());
+    const QString path = ExchangeFilePath(CompanionExchangeFolder(), ExchangeFiles::TransferHandOver());
     if (!WriteAddressVersionMarker(&error) || !WriteExchangeFile(path, AddressHandOverLines(*r, 0, QString()), &error) ||
         !HandOverToSlipProgram(&error))
         say(error, PromptIcon::Exclamation);
@@ -316,7 +316,7 @@ void AddressBookWindow::handSelectedToSlip()
 void AddressBookWindow::takeSlipCustomer()
 {
     QString problem;
-    AddressRecord r = ReadSlipHandOver(ExchangeFilePath(CompanionExchangeFolder(), ExchangeFiles::Add5r()), &problem);
+    AddressRecord r = ReadSlipHandOver(ExchangeFilePath(CompanionExchangeFolder(), ExchangeFiles::AddressBookSend()), &problem);
     showNormal();
     raise();
     activateWindow();

@@ -222,8 +222,8 @@ void GroupPanel::printGroup()
     const QString folder = CompanionExchangeFolder();
     QString error;
     if (!WriteAddressVersionMarker(&error) ||
-        !WriteExchangeFile(ExchangeFilePath(folder, ExchangeFiles::AddNList()), order, &error) ||
-        !WriteExchangeFile(ExchangeFilePath(folder, ExchangeFiles::Add5()),
+        !WriteExchangeFile(ExchangeFilePath(folder, ExchangeFiles::AddressPrintOrder()), order, &error) ||
+        !WriteExchangeFile(ExchangeFilePath(folder, ExchangeFiles::TransferHandOver()),
                            AddressHandOverLines(first, 2, group->number), &error) ||
         !HandOverToSlipProgram(&error))
         say(error, PromptIcon::Exclamation);

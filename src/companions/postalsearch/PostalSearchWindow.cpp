@@ -115,7 +115,7 @@ bool PostalSearchWindow::choose()
         return true;
     }
     QString error;
-    const QString path = ExchangeFilePath(CompanionExchangeFolder(), ExchangeFiles::YnoC());
+    const QString path = ExchangeFilePath(CompanionExchangeFolder(), ExchangeFiles::PostalCodeResult());
     if (!WriteExchangeFile(path, PostalResultLines(code, address), &error)) {
         prompts().ask(PostalSearchTitle(), error, PromptIcon::Exclamation, PromptButtons::Ok);
         return false;

@@ -97,7 +97,7 @@ FieldBox TotalsField(TotalsColumn column, int j)
     return {};
 }
 
-Rule Line1(int i)
+Rule FormRule(int i)
 {
     switch (i) {
     case 0: return {25.400, 98.425, 110.067, 98.425};

@@ -74,7 +74,7 @@ struct Rule
     double x1, y1, x2, y2;
 };
 constexpr int RuleCount = 11;
-Rule Line1(int i);
+Rule FormRule(int i);
 
 // The printed totals box and its rules.
 constexpr double TotalsBoxLeft = 25.458;

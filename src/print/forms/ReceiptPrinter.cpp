@@ -100,7 +100,7 @@ private:
         s.DrawWidth = 1;
         s.DrawStyle = PageSurface::LineStyle::Solid;
         for (int i = 1; i < R::RuleCount; ++i) {
-            const R::Rule r = R::Line1(i);
+            const R::Rule r = R::FormRule(i);
             line(r.x1, r.y1, r.x2, r.y2);
         }
         line(R::TotalsBoxLeft, R::TotalsBoxTop, R::TotalsBoxRight, R::TotalsBoxBottom,

@@ -54,7 +54,7 @@ FieldBox box(double left, double top, double width, double height, FieldAlign al
 
 } // namespace
 
-FieldBox LabelQ(int i, RowLayout layout)
+FieldBox Caption(int i, RowLayout layout)
 {
     const double d = TotalsOffset(layout);
     switch (i) {

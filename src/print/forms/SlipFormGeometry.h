@@ -99,7 +99,7 @@ constexpr double TotalsOffset(RowLayout layout) { return layout == RowLayout::Fu
 // The last live row: 27 or 6.
 constexpr int LastRow(RowLayout layout) { return LiveRows(layout) - 1; }
 
-FieldBox LabelQ(int i, RowLayout layout); // caption slot i = 0..16; slot 12 has no field
+FieldBox Caption(int i, RowLayout layout); // caption slot i = 0..16; slot 12 has no field
 FieldBox Party(int line);                 // party lines 0-9, at full issuer width
 FieldBox SlipNumber();                    // the slip number
 FieldBox SlipKind();                      // the slip kind

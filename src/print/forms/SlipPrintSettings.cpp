@@ -18,21 +18,21 @@ SlipPrintOptions SlipPrintOptionsFromSettings(const SettingsFile &settings, cons
     SlipPrintOptions o;
     // A greyed box (2) counts as ticked, as the window's boxes do.
     for (std::size_t i = 0; i < 3; ++i) {
-        o.copies[i] = settings.CheckHikae[i] != 0;
-        o.copyNames[i] = settings.TextHikae[i];
+        o.copies[i] = settings.PrintCopies[i] != 0;
+        o.copyNames[i] = settings.CopyNames[i];
     }
     o.ruleColour = fromBgr(settings.RuleColour);
     o.whiteRuleTextColor = fromBgr(settings.WhiteRuleTextColor);
     o.verticalAdjust = settings.PrintPosition[0];
     o.horizontalAdjust = settings.PrintPosition[1];
-    o.printLineNumbers = settings.CheckGNo != 0;
-    o.suppressTelephone = settings.CheckSTELNO != 0;
+    o.printLineNumbers = settings.PrintLineNumbers != 0;
+    o.suppressTelephone = settings.OmitTelephoneLine != 0;
     o.registrationNumber = settings.RegistrationNumber;
     if (labels) {
         for (const LabelOverride &ov : labels->overrides) {
             if (ov.text.isEmpty())
                 continue;
-            if (ov.target == LabelTarget::MainLabelQ && ov.index >= 0 && ov.index < SlipLabelCount && ov.index != 5)
+            if (ov.target == LabelTarget::MainCaption && ov.index >= 0 && ov.index < SlipLabelCount && ov.index != 5)
                 o.labelCaptions[static_cast<std::size_t>(ov.index)] = ov.text;
             else if (ov.target == LabelTarget::TaxOption && ov.index == 0)
                 o.exclusiveTaxCaption = ov.text;

@@ -105,7 +105,7 @@ private:
                                                           : QStringLiteral("内税表示です");
         const QColor headerColour = IsEcoColour(opt.ruleColour) ? ink : QColor(Qt::white);
         for (int i = 0; i < SlipLabelCount; ++i) {
-            const FieldBox box = LabelQ(i, layout);
+            const FieldBox box = Caption(i, layout);
             if (!box.valid || caption[static_cast<std::size_t>(i)].isEmpty())
                 continue;
             if (!labelShown(i) && i != 10 && i != 11 && i != 13)

@@ -164,7 +164,7 @@ int printInvoice(InvoiceArgs &a)
     invoice.Title = settings.InvoiceTitle;
     invoice.Message = settings.InvoiceMessage;
     for (const LabelOverride &ov : labels.overrides)
-        if (ov.target == LabelTarget::InvoiceLabelQ && ov.index >= 0 && ov.index < InvoiceLabelCount &&
+        if (ov.target == LabelTarget::InvoiceCaption && ov.index >= 0 && ov.index < InvoiceLabelCount &&
             !ov.text.isEmpty())
             invoice.Captions[static_cast<std::size_t>(ov.index)] = ov.text;
 

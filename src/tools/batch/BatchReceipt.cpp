@@ -52,16 +52,16 @@ int printReceipt(const batch::OneSlipArgs &args)
     receipt.Prefix = saved.Prefix;
     receipt.Suffix = saved.Suffix;
     receipt.Reduced = saved.Reduced || args.flags.contains(QStringLiteral("--reduced"));
-    const SlipReceiptHandOver handOver = ReceiptFromSlip(slip, settings.ComboTadashi);
+    const SlipReceiptHandOver handOver = ReceiptFromSlip(slip, settings.ReceiptProvisoSource);
     QString proviso = receipt.Proviso;
     ApplyHandOver(receipt, handOver.fields);
     if (!handOver.provisoSet) receipt.Proviso = proviso;
 
     ReceiptPrintOptions options;
-    options.copy = settings.CheckHikae[0] != 0;
+    options.copy = settings.PrintCopies[0] != 0;
     options.verticalAdjust = settings.PrintPosition[0];
     options.horizontalAdjust = settings.PrintPosition[1];
-    options.suppressTelephone = settings.CheckSTELNO != 0;
+    options.suppressTelephone = settings.OmitTelephoneLine != 0;
     const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
     for (const LabelOverride &o : labels.overrides)
         if (o.target == LabelTarget::CurrencyMark) options.currencyMark = o.text;

@@ -139,8 +139,8 @@ bool readSlipFile(const QString &path, SlipDocument &filed)
 
 void openInEditor(SlipEditor &editor, const SlipDocument &filed, const SettingsFile &settings)
 {
-    editor.setCheck45(0, settings.Check45[0] == 1);
-    editor.setCheck45(1, settings.Check45[1] == 1);
+    editor.setTaxRoundingOption(0, settings.TaxRounding[0] == 1);
+    editor.setTaxRoundingOption(1, settings.TaxRounding[1] == 1);
     editor.loadDocument(filed);
 }
 

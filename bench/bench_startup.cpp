@@ -74,7 +74,7 @@ int runWindow(int argc, char **argv, int expected, bool quitWhenReady)
     window.show();
     window.LayOutWindow();
     window.activateWindow();
-    auto *list = window.findChild<QListView *>(QStringLiteral("FileRireki"));
+    auto *list = window.findChild<QListView *>(QStringLiteral("historyList"));
     QTimer::singleShot(0, &app, [&] {
         std::fputs("ready\n", stdout);
         std::fflush(stdout);

@@ -238,10 +238,10 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, shipping);
         qputenv("PELMO_STANDIN_DATE", date.toUtf8());
-        // No window is there yet: the companion writes its files and starts the program with "ParcelImport".
+        // No window is there yet: the companion writes its files and starts the program with "Parvex".
         QCOMPARE(QProcess::execute(QStringLiteral(PELMO_STANDIN), {QStringLiteral("--as=parcel")}), 1);
         {
-            MainWindow &form = startWindow({QStringLiteral("ParcelImport")});
+            MainWindow &form = startWindow({QStringLiteral("Parvex")});
             QCOMPARE(form.editor().document().row(6).UnitPrice, shipping);
             QCOMPARE(form.editor().document().SlipDate, date);
             QCOMPARE(form.ExpectedTotal, 4400);

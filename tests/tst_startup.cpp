@@ -254,7 +254,7 @@ void TestStartup::commandLine_data()
 
     QTest::newRow("none") << QStringList{} << StartToken::None;
     QTest::newRow("qapp5") << QStringList{QStringLiteral("qapp5")} << StartToken::AddressHandOver;
-    QTest::newRow("ParcelImport") << QStringList{QStringLiteral("ParcelImport")} << StartToken::ParcelImport;
+    QTest::newRow("Parvex") << QStringList{QStringLiteral("Parvex")} << StartToken::ParcelImport;
     QTest::newRow("qapp5 with a blank") << QStringList{QStringLiteral("qapp5 ")} << StartToken::None;
     QTest::newRow("capitals") << QStringList{QStringLiteral("QAPP5")} << StartToken::None;
     QTest::newRow("parvex lower case") << QStringList{QStringLiteral("parvex")} << StartToken::None;

@@ -8,7 +8,7 @@ StartToken CommandLineToken(const QStringList &arguments)
         return StartToken::None;
     if (arguments.constFirst() == QStringLiteral("qapp5"))
         return StartToken::AddressHandOver;
-    if (arguments.constFirst() == QStringLiteral("ParcelImport"))
+    if (arguments.constFirst() == QStringLiteral("Parvex"))
         return StartToken::ParcelImport;
     return StartToken::None;
 }

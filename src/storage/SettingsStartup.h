@@ -13,7 +13,7 @@
 enum class StartToken {
     None,   // anything else
     AddressHandOver,  // "qapp5": take over the address companion's data
-    ParcelImport, // "ParcelImport": the parcel import
+    ParcelImport,    // "Parvex": the parcel import
 };
 
 // arguments: the command line without the program name (QCoreApplication::arguments().mid(1)).

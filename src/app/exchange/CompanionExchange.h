@@ -47,7 +47,7 @@ public:
     // is missing; atStartUp, the "qapp5" command line, then leaves the closing to start-up).
     bool TakeAddressHandOver(bool atStartUp = false);
     // Shift+F11: the parcel companion's data, which replaces the slip: an unsaved slip is asked about
-    // first, except at start-up (the "ParcelImport" command line).
+    // first, except at start-up (the "Parvex" command line).
     void ImportParcel(bool atStartUp = false);
     // Shift+F9: the postal-code search result.
     void TakePostalCodeResult();

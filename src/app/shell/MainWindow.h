@@ -52,7 +52,7 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
-    // arguments: the command line after the program name ("qapp5" and "ParcelImport" are the companions' tokens).
+    // arguments: the command line after the program name ("qapp5" and "Parvex" are the companions' tokens).
     explicit MainWindow(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 

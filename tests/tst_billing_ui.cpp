@@ -77,8 +77,8 @@ private slots:
     // "計算" on 山田: the 山田 slips (山田商店 included), all selected and summed; the short one is named.
     void totalsPanelFromHistory()
     {
-        TotalsPanel &panel = *m_form->totalsPanel;
-        SlipHistory &history = *m_form->slipFiles->history();
+        TotalsPanel &panel = *m_form->totalsPanel();
+        SlipHistory &history = *m_form->slipFiles()->history();
         history.selectName(u"191001_000001_山田"_s);
         m_form->runCommand(Command::OpenTotals);
         QVERIFY(panel.isVisible());
@@ -117,29 +117,29 @@ private slots:
     // Nothing selected in the history: "計算" asks for a selection. An empty totals list hands nothing over.
     void nothingToTotal()
     {
-        m_form->totalsPanel->hide();
-        m_form->slipFiles->history()->select(-1);
+        m_form->totalsPanel()->hide();
+        m_form->slipFiles()->history()->select(-1);
         m_prompt.messages.clear();
         m_form->runCommand(Command::OpenTotals);
-        QVERIFY(!m_form->totalsPanel->isVisible());
+        QVERIFY(!m_form->totalsPanel()->isVisible());
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, u"計算"_s);
         QCOMPARE(m_prompt.messages[0].text, u"ファイルを選択してください"_s);
 
-        m_form->totalsPanel->customerSlipList->clear();
-        m_form->invoiceWindow->amountEdits[1]->setText(u"123"_s);
+        m_form->totalsPanel()->customerSlipList->clear();
+        m_form->invoiceWindow()->amountEdits[1]->setText(u"123"_s);
         m_form->runCommand(Command::HandOverToInvoice);
-        QCOMPARE(m_form->invoiceWindow->amountEdits[1]->text(), u"123"_s);
-        QVERIFY(!m_form->invoiceWindow->isVisible());
+        QCOMPARE(m_form->invoiceWindow()->amountEdits[1]->text(), u"123"_s);
+        QVERIFY(!m_form->invoiceWindow()->isVisible());
     }
 
     void olderNameIsReported()
     {
-        m_form->totalsPanel->hide();
-        m_form->slipFiles->history()->selectName(u"古いデータ"_s);
+        m_form->totalsPanel()->hide();
+        m_form->slipFiles()->history()->selectName(u"古いデータ"_s);
         m_prompt.messages.clear();
         m_form->runCommand(Command::OpenTotals);
-        QVERIFY(!m_form->totalsPanel->isVisible());
+        QVERIFY(!m_form->totalsPanel()->isVisible());
         // The slip is opened first (this one reports its read error), then the panel refuses the name.
         QCOMPARE(m_prompt.messages.last().title, u"計算"_s);
         QCOMPARE(m_prompt.messages.last().text, u"以前のバージョンで作成されたデータからは計算できません"_s);
@@ -148,14 +148,14 @@ private slots:
     // "次へ": amounts, customer of the newest selected slip, issuer of the main window, grid and month.
     void handOverFillsInvoiceWindow()
     {
-        m_form->slipFiles->history()->selectName(u"191001_000001_山田"_s);
+        m_form->slipFiles()->history()->selectName(u"191001_000001_山田"_s);
         m_form->runCommand(Command::OpenTotals);
-        m_form->totalsPanel->owedAmountEdit->setText(u"5000"_s);
+        m_form->totalsPanel()->owedAmountEdit->setText(u"5000"_s);
         auto *billing = m_form->findChild<BillingCommands *>();
         QVERIFY(billing);
         billing->HandOverToInvoice(false);
-        InvoiceWindow &f = *m_form->invoiceWindow;
-        QVERIFY(!m_form->totalsPanel->isVisible());
+        InvoiceWindow &f = *m_form->invoiceWindow();
+        QVERIFY(!m_form->totalsPanel()->isVisible());
         // The newest selected slip cannot be read: the customer stays as it was, the grid stops before it
         // and the user is told.
         QCOMPARE(f.partyLineEdits[3]->text(), QString());
@@ -164,9 +164,9 @@ private slots:
         QVERIFY(m_prompt.messages.last().text.contains(u"191102_000004_山田"_s));
 
         m_form->runCommand(Command::OpenTotals);
-        QListWidget *list = m_form->totalsPanel->customerSlipList;
+        QListWidget *list = m_form->totalsPanel()->customerSlipList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
-        m_form->totalsPanel->owedAmountEdit->setText(u"5000"_s);
+        m_form->totalsPanel()->owedAmountEdit->setText(u"5000"_s);
         m_form->editor().setPartyLine(8, u"発行元商会"_s);
         m_prompt.messages.clear();
         billing->HandOverToInvoice(false);
@@ -194,7 +194,7 @@ private slots:
     // changes nothing; Enter follows the window's order.
     void invoiceTyping()
     {
-        InvoiceWindow &f = *m_form->invoiceWindow;
+        InvoiceWindow &f = *m_form->invoiceWindow();
         f.show();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -242,7 +242,7 @@ private slots:
     // the CSV file on the desktop after the question. Both are opened.
     void invoiceImages()
     {
-        InvoiceWindow &f = *m_form->invoiceWindow;
+        InvoiceWindow &f = *m_form->invoiceWindow();
         f.closingMonthCombo->setCurrentIndex(10);
         f.show();
         RecordingShell shell;
@@ -284,7 +284,7 @@ private slots:
     // of both rates (without the carried amount), "<month>締分" and the totals rows.
     void receiptFromInvoice()
     {
-        InvoiceWindow &f = *m_form->invoiceWindow;
+        InvoiceWindow &f = *m_form->invoiceWindow();
         bool checked = false;
         QTimer::singleShot(0, [&] {
             auto *receipt = qobject_cast<ReceiptWindow *>(QApplication::activeModalWidget());

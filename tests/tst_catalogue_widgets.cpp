@@ -83,11 +83,11 @@ private slots:
     {
         auto form = startWindow();
         QVERIFY(form);
-        CatalogueFrame &f = *form->catalogue->frame;
+        CatalogueFrame &f = *form->catalogue()->frame;
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->runCommand(Command::OpenSettings);
-        QVERIFY(!form->catalogue->catalogueChanged());
+        QVERIFY(!form->catalogue()->catalogueChanged());
         QVERIFY(f.slotList->hasFocus());
         QCOMPARE(f.slotList->count(), 1000);
 
@@ -105,7 +105,7 @@ private slots:
         f.productFieldEdits[1]->setText(QStringLiteral("1,200"));
         f.reducedRateBox->setChecked(true);
         f.registerButton->click();
-        QVERIFY(form->catalogue->catalogueChanged());
+        QVERIFY(form->catalogue()->catalogueChanged());
         QVERIFY(QFile::exists(catalogueFile(QStringLiteral("041Ａ／Ｂ※"))));
         QCOMPARE(f.slotList->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
         // The selection moved on to slot 42, shown in the fields, the focus on the name.
@@ -132,13 +132,13 @@ private slots:
         QVERIFY(f.reducedRateBox->isChecked());
 
         // The picker still shows the catalogue as it was; closing the panel tells and re-reads it.
-        QCOMPARE(form->catalogue->picker->pickerList->item(41)->text(), QStringLiteral("041"));
+        QCOMPARE(form->catalogue()->picker->pickerList->item(41)->text(), QStringLiteral("041"));
         m_prompt.messages.clear();
         form->runCommand(Command::CloseSettings);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("商品設定を保存します\n時間がかかる場合があります"));
-        QCOMPARE(form->catalogue->picker->pickerList->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
-        QVERIFY(!form->catalogue->catalogueChanged());
+        QCOMPARE(form->catalogue()->picker->pickerList->item(41)->text(), QStringLiteral("041Ａ／Ｂ※"));
+        QVERIFY(!form->catalogue()->catalogueChanged());
         // Closing again without a registration says nothing.
         form->runCommand(Command::OpenSettings);
         form->runCommand(Command::CloseSettings);
@@ -149,7 +149,7 @@ private slots:
     {
         auto form = startWindow();
         QVERIFY(form);
-        CatalogueFrame &f = *form->catalogue->frame;
+        CatalogueFrame &f = *form->catalogue()->frame;
         form->runCommand(Command::OpenSettings);
         f.slotList->setCurrentRow(5);
         f.productFieldEdits[0]->setText(QStringLiteral("緑茶"));
@@ -168,7 +168,7 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         QVERIFY(QFile::remove(catalogueFile(QStringLiteral("345"))));
-        CatalogueFrame &f = *form->catalogue->frame;
+        CatalogueFrame &f = *form->catalogue()->frame;
         form->runCommand(Command::OpenSettings);
         m_prompt.answers = {PromptAnswer::Yes};
         QTest::keyClick(f.slotList, Qt::Key_F5);
@@ -188,10 +188,10 @@ private slots:
         QVERIFY(marked.open(QIODevice::WriteOnly));
         marked.write(crLf({QStringLiteral("120"), QStringLiteral("急須付"), {}, {}, {}}));
         marked.close();
-        form->catalogue->picker->PointPickerAtCatalogue(form->catalogue->catalogue());
-        ProductPicker &p = *form->catalogue->picker;
+        form->catalogue()->picker->PointPickerAtCatalogue(form->catalogue()->catalogue());
+        ProductPicker &p = *form->catalogue()->picker;
         SlipEditor &editor = form->editor();
-        SlipSheet &sheet = *form->slipSheet;
+        SlipSheet &sheet = *form->slipSheet();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!p.pickerList->isVisible());
 
         // Typing the number and leaving the field calls the product up; the omit-number setting drops the number.
-        form->settingsPanel->omitProductNumberBox->setChecked(true);
+        form->settingsPanel()->omitProductNumberBox->setChecked(true);
         editor.setSlipDate(QStringLiteral("2019/09/30"));
         sheet.productNameEdits[1]->setFocus();
         QTest::keyClicks(sheet.productNameEdits[1], QStringLiteral("013"));
@@ -247,15 +247,15 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         form->resize(form->width(), 500);
-        form->toolbar->rowLayoutButtons[1]->click();
+        form->toolbar()->rowLayoutButtons[1]->click();
         form->LayOutWindow();
-        QVERIFY(form->sheetScrollBar->isVisible());
-        ProductPicker &p = *form->catalogue->picker;
-        SlipSheet &sheet = *form->slipSheet;
+        QVERIFY(form->sheetScrollBar()->isVisible());
+        ProductPicker &p = *form->catalogue()->picker;
+        SlipSheet &sheet = *form->slipSheet();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         sheet.productNameEdits[27]->setFocus();
-        QCOMPARE(form->sheetScrollBar->value(), form->sheetScrollBar->maximum());
+        QCOMPARE(form->sheetScrollBar()->value(), form->sheetScrollBar()->maximum());
         p.pickerButtons[27]->click();
         QVERIFY(p.pickerList->isVisible());
         QVERIFY(p.pickerList->y() + p.pickerList->height() <= sheet.productNameEdits[27]->y() + 1);
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(!p.pickerList->isVisible());
         // Going back up to row 0 brings it into the band below the toolbar.
         sheet.productNameEdits[0]->setFocus();
-        QVERIFY(sheet.y() + sheet.productNameEdits[0]->y() >= form->toolbar->height() - 1);
+        QVERIFY(sheet.y() + sheet.productNameEdits[0]->y() >= form->toolbar()->height() - 1);
     }
 
     void exportAsksAndOpens()
@@ -276,14 +276,14 @@ private slots:
         const QString path = desktop() + QStringLiteral("/191001 登録商品リスト.csv");
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
-        form->catalogue->frame->csvButton->click();
+        form->catalogue()->frame->csvButton->click();
         QVERIFY(QFile::exists(path));
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("CSV出力"));
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("デスクトップにファイル名を 191001 登録商品リスト.csv として出力します"));
         QCOMPARE(shell.calls.size(), 1);
         QCOMPARE(shell.calls[0].target, path);
         // The second time asks about overwriting; No leaves it.
-        form->catalogue->frame->csvButton->click();
+        form->catalogue()->frame->csvButton->click();
         QVERIFY(m_prompt.messages[1].text.endsWith(
             QStringLiteral("\nすでに 191001 登録商品リスト.csv は出力されています。上書きしますか？")));
         QCOMPARE(shell.calls.size(), 1);
@@ -301,7 +301,7 @@ private slots:
         in.close();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        QWidget *button = form->catalogue->frame->csvButton;
+        QWidget *button = form->catalogue()->frame->csvButton;
         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(button, &enter);
         QVERIFY(enter.isAccepted());
@@ -315,9 +315,9 @@ private slots:
                                 "3行目: 商品No「1000」は000～999の範囲外です\n"
                                 "4行目: 商品Noの欄「合計」が番号ではありません"));
         QCOMPARE(m_prompt.messages[1].icon, PromptIcon::Exclamation);
-        QCOMPARE(form->catalogue->frame->slotList->item(7)->text(), QStringLiteral("007緑茶"));
-        QCOMPARE(form->catalogue->frame->slotList->item(0)->text(), QStringLiteral("000"));
-        QVERIFY(form->catalogue->catalogueChanged());
+        QCOMPARE(form->catalogue()->frame->slotList->item(7)->text(), QStringLiteral("007緑茶"));
+        QCOMPARE(form->catalogue()->frame->slotList->item(0)->text(), QStringLiteral("000"));
+        QVERIFY(form->catalogue()->catalogueChanged());
     }
 
     void printListToPdf()
@@ -330,11 +330,11 @@ private slots:
         QFile::remove(pdf);
         // Cancel prints nothing; No prints the visible page after the print dialog.
         m_prompt.answers = {PromptAnswer::Cancel};
-        form->catalogue->frame->printButton->click();
+        form->catalogue()->frame->printButton->click();
         QVERIFY(!QFile::exists(pdf));
         m_prompt.answers = {PromptAnswer::No};
         whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
-        form->catalogue->frame->printButton->click();
+        form->catalogue()->frame->printButton->click();
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(m_prompt.messages[1].title, QStringLiteral("リスト印刷"));
         QProcess info;
@@ -354,14 +354,14 @@ private slots:
         {
             auto form = startWindow();
             QVERIFY(form);
-            QCOMPARE(form->catalogue->frame->slotList->item(3)->text(), QStringLiteral("003緑茶"));
-            QCOMPARE(form->catalogue->picker->pickerList->item(3)->text(), QStringLiteral("003緑茶"));
+            QCOMPARE(form->catalogue()->frame->slotList->item(3)->text(), QStringLiteral("003緑茶"));
+            QCOMPARE(form->catalogue()->picker->pickerList->item(3)->text(), QStringLiteral("003緑茶"));
             form->close();
         }
         {
             auto form = startWindow();
             QVERIFY(form);
-            QCOMPARE(form->catalogue->frame->slotList->item(3)->text(), QStringLiteral("003緑茶"));
+            QCOMPARE(form->catalogue()->frame->slotList->item(3)->text(), QStringLiteral("003緑茶"));
             form->close();
         }
         QVERIFY(m_prompt.messages.isEmpty()); // it kept its number: nothing to tell
@@ -381,7 +381,7 @@ private slots:
         {
             auto form = startWindow();
             QVERIFY(form);
-            QListWidget *list = form->catalogue->frame->slotList;
+            QListWidget *list = form->catalogue()->frame->slotList;
             QCOMPARE(list->item(5)->text(), QStringLiteral("0051号品"));
             QCOMPARE(list->item(51)->text(), QStringLiteral("051あんこ"));
             QCOMPARE(list->item(7)->text(), QStringLiteral("007煎茶"));
@@ -391,7 +391,7 @@ private slots:
                      qPrintable(m_prompt.messages[0].text));
             // Typing the moved product's number calls it up.
             SlipEditor &editor = form->editor();
-            SlipSheet &sheet = *form->slipSheet;
+            SlipSheet &sheet = *form->slipSheet();
             form->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(form.get()));
             sheet.productNameEdits[0]->setFocus();
@@ -406,8 +406,8 @@ private slots:
         {
             auto form = startWindow();
             QVERIFY(form);
-            QCOMPARE(form->catalogue->frame->slotList->item(51)->text(), QStringLiteral("051あんこ"));
-            QCOMPARE(form->catalogue->frame->slotList->item(5)->text(), QStringLiteral("0051号品"));
+            QCOMPARE(form->catalogue()->frame->slotList->item(51)->text(), QStringLiteral("051あんこ"));
+            QCOMPARE(form->catalogue()->frame->slotList->item(5)->text(), QStringLiteral("0051号品"));
             QCOMPARE(QDir(CatalogueFolder(DataRoot())).entryList(QDir::Files).size(), ProductSlotCount);
             form->close();
         }
@@ -419,7 +419,7 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         form->runCommand(Command::OpenSettings);
-        form->catalogue->frame->slotList->setCurrentRow(7);
+        form->catalogue()->frame->slotList->setCurrentRow(7);
         QVERIFY(form->grab().save(shot(QStringLiteral("settings-frame.png"))));
     }
 

@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(order, (QStringList{u"会員う"_s, u"会員い"_s, u"会員あ"_s}));
 
         click(&window, "printGroupButton");
-        QTRY_VERIFY(form.companions->continuousPrintMode());
+        QTRY_VERIFY(form.companions()->continuousPrintMode());
         QVERIFY(m_prompt.messages.isEmpty());
         form.editor().setSlipNumber(QStringLiteral("41"));
         form.editor().setProductName(0, QStringLiteral("年会費"));
@@ -531,7 +531,7 @@ private slots:
         MainWindow &form = startWindow();
         // The slip's postal-code image starts the built search with its caption and the code.
         form.editor().setPartyLine(0, QStringLiteral("1000001"));
-        form.companions->StartPostalCodeSearch(Qt::LeftButton);
+        form.companions()->StartPostalCodeSearch(Qt::LeftButton);
         QCOMPARE(m_shell->calls.value(0).arguments, QStringList{AppTitle() + QStringLiteral(">>>1000001")});
         QCOMPARE(m_shell->pids.size(), 1);
 

@@ -165,17 +165,17 @@ private slots:
             QTRY_COMPARE(form.editor().document().Party[3], QStringLiteral("見本商事"));
             QCOMPARE(form.editor().document().Party[1], QStringLiteral("東京都千代田区千代田1,2"));
             QCOMPARE(form.editor().document().Honorific, honorific);
-            QVERIFY(!form.groupPrintBand->isVisible());
-            QVERIFY(form.slipSheet->partyLineEdits[3]->isVisible());
+            QVERIFY(!form.groupPrintBand()->isVisible());
+            QVERIFY(form.slipSheet()->partyLineEdits[3]->isVisible());
         } else {
-            QTRY_VERIFY(form.companions->continuousPrintMode());
-            QVERIFY(form.groupPrintBand->isVisible());
-            QVERIFY(!form.slipSheet->partyLineEdits[3]->isVisible());
+            QTRY_VERIFY(form.companions()->continuousPrintMode());
+            QVERIFY(form.groupPrintBand()->isVisible());
+            QVERIFY(!form.slipSheet()->partyLineEdits[3]->isVisible());
             QCOMPARE(form.editor().document().Party[3], QString()); // emptied for the members
             QCOMPARE(form.editor().document().Honorific, honorific);
-            QCOMPARE(form.groupLists->memberList->count(), 3);
-            QCOMPARE(form.groupLists->sentOrderList->count(), mode == 2 ? 3 : 0);
-            if (mode == 2) QCOMPARE(form.groupLists->sentOrderList->item(0)->text(), QStringLiteral("■c"));
+            QCOMPARE(form.groupLists()->memberList->count(), 3);
+            QCOMPARE(form.groupLists()->sentOrderList->count(), mode == 2 ? 3 : 0);
+            if (mode == 2) QCOMPARE(form.groupLists()->sentOrderList->item(0)->text(), QStringLiteral("■c"));
         }
         QCOMPARE(bytesOf(exchange(QStringLiteral("standin-corvid.sys"))), cp932Lines(sent));
         for (const ScriptedPrompt::Message &m : m_prompt.messages)
@@ -202,7 +202,7 @@ private slots:
         }
         QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::PostalCodeResult()),
                                   {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")}));
-        form.companions->ReceiveKeyMessage(QStringLiteral("120_1"));
+        form.companions()->ReceiveKeyMessage(QStringLiteral("120_1"));
         QCOMPARE(editor.document().Party[0], QStringLiteral("530-0001"));
         QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("煎茶"));
         QVERIFY(editor.isModified());
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("煎茶"));
         editor.setSlipNumber(QStringLiteral("000031"));
         m_prompt.answers = {PromptAnswer::Yes};
-        form.companions->ReceiveKeyMessage(QStringLiteral("122_1"));
+        form.companions()->ReceiveKeyMessage(QStringLiteral("122_1"));
         QVERIFY(QFileInfo::exists(
             SlipFilePath(SlipFolder(DataRoot()), SlipFileName(QStringLiteral("2024/05/01"), QStringLiteral("000031"),
                                                               QStringLiteral("見本商事")))));
@@ -244,7 +244,7 @@ private slots:
             MainWindow &form = startWindow({QStringLiteral("Parvex")});
             QCOMPARE(form.editor().document().row(6).UnitPrice, shipping);
             QCOMPARE(form.editor().document().SlipDate, date);
-            QCOMPARE(form.ExpectedTotal, 4400);
+            QCOMPARE(form.expectedTotal(), 4400);
             QVERIFY(!QFile::exists(exchange(ExchangeFiles::ParcelGift())));
         }
         m_form.reset();
@@ -278,7 +278,7 @@ private slots:
         for (const QString &text :
              QStringList{QStringLiteral("120_3"), QStringLiteral("120_0"), QStringLiteral("SEND"),
                          QStringLiteral("120"), QStringLiteral("123_5")})
-            form.companions->ReceiveKeyMessage(text);
+            form.companions()->ReceiveKeyMessage(text);
         QCOMPARE(form.editor().document().Party[0], QStringLiteral("changed"));
         // The keys themselves: Shift+F9 acts, Ctrl+Shift+F9 does not.
         form.activateWindow();
@@ -316,7 +316,7 @@ private slots:
         out.close();
         MainWindow &form = startWindow();
         const QString date = form.editor().document().SlipDate;
-        form.companions->KeyDown(key, 1);
+        form.companions()->KeyDown(key, 1);
         QCOMPARE(m_prompt.messages.size(), 1);
         QVERIFY2(m_prompt.messages[0].text.startsWith(told), qPrintable(m_prompt.messages[0].text));
         const SlipDocument &doc = form.editor().document();
@@ -465,8 +465,8 @@ private slots:
                                    QStringLiteral("-")}));
         MainWindow &form = startWindow({QStringLiteral("qapp5")});
         QVERIFY(m_prompt.messages.isEmpty()); // nothing asked about the slip at start-up
-        QVERIFY(form.companions->continuousPrintMode());
-        QCOMPARE(form.groupLists->memberList->count(), 2);
+        QVERIFY(form.companions()->continuousPrintMode());
+        QCOMPARE(form.groupLists()->memberList->count(), 2);
         QCOMPARE(form.editor().document().Party[3], QString());
         QCOMPARE(form.editor().document().Honorific, QString());
         QVERIFY(!form.editor().isModified());
@@ -541,7 +541,7 @@ private slots:
         writeMember(50, QStringLiteral("■a"), QStringLiteral("組合員a"));
         writeMember(50, QStringLiteral("■b"), QStringLiteral("組合員b"));
         MainWindow &form = enterGroup(50, 1, {});
-        SettingsPanel &panel = *form.settingsPanel;
+        SettingsPanel &panel = *form.settingsPanel();
         form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
         QVERIFY(panel.checkQualifiedBox->isChecked());
         panel.keepPdfsBox->setChecked(true);
@@ -590,7 +590,7 @@ private slots:
         MainWindow &form = enterGroup(40, 1, {});
         QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::PostalCodeResult()), {QStringLiteral("999-9999"), QString()}));
         whenModal([&form](QWidget *w) {
-            form.companions->ReceiveKeyMessage(QStringLiteral("120_1")); // arrives while the dialog is open
+            form.companions()->ReceiveKeyMessage(QStringLiteral("120_1")); // arrives while the dialog is open
             static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click();
         });
         form.runCommand(Command::StartGroupPrint);
@@ -641,9 +641,9 @@ private slots:
                                    QString(), QString(), QString(), QString(), QString(),
                                    QStringLiteral("[TextEnd]")}));
         MainWindow &form = startWindow();
-        form.companions->KeyDown(123, 1);
-        QVERIFY(form.companions->continuousPrintMode());
-        QCOMPARE(form.groupLists->memberList->count(), 0);
+        form.companions()->KeyDown(123, 1);
+        QVERIFY(form.companions()->continuousPrintMode());
+        QCOMPARE(form.groupLists()->memberList->count(), 0);
     }
 
     void emptyGroupIsToldAfterTheDialog()
@@ -685,7 +685,7 @@ private:
         WriteExchangeFile(exchange(ExchangeFiles::TransferHandOver()), lines);
         WriteExchangeFile(exchange(ExchangeFiles::AddressPrintOrder()), order);
         MainWindow &form = startWindow();
-        form.companions->KeyDown(123, 1);
+        form.companions()->KeyDown(123, 1);
         return form;
     }
 

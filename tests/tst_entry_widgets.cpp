@@ -83,7 +83,7 @@ private slots:
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_sheet = m_form->slipSheet;
+        m_sheet = m_form->slipSheet();
     }
 
     void cleanup()
@@ -233,7 +233,7 @@ private slots:
 
         // Opened again from its file: still two rates.
         m_form->runCommand(Command::NewSlip);
-        QVERIFY(m_form->slipFiles->history()->selectName(name));
+        QVERIFY(m_form->slipFiles()->history()->selectName(name));
         m_form->runCommand(Command::OpenChosenSlip);
         QCOMPARE(e.document().SlipDate, QStringLiteral("２０２４／０７／０１"));
         QVERIFY(e.twoRatesShown());
@@ -294,7 +294,7 @@ private slots:
         QTest::keyClicks(s.slipDateEdit, QStringLiteral("2019/09/30"));
         QString tax;
         whenModal([&](QWidget *receipt) {
-            tax = m_form->receiptWindow->taxFields[2]->text();
+            tax = m_form->receiptWindow()->taxFields[2]->text();
             receipt->close();
         });
         m_form->runCommand(Command::MakeReceipt);
@@ -476,11 +476,11 @@ private slots:
         m_form->resize(m_form->width(), TwipsToPx(6300));
         m_form->editor().setLayout(RowLayout::FullSheet28);
         m_form->LayOutWindow();
-        QScrollBar *bar = m_form->sheetScrollBar;
+        QScrollBar *bar = m_form->sheetScrollBar();
         if (bar->maximum() < 5)
             QSKIP("the window shows the whole sheet; nothing to scroll");
         bar->setValue(5);
-        focusField(m_form->toolbar->rowLayoutButtons[1]);
+        focusField(m_form->toolbar()->rowLayoutButtons[1]);
         QCOMPARE(bar->value(), 0);
     }
 

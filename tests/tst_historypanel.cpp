@@ -61,12 +61,12 @@ private slots:
     {
         auto form = startWindow();
         QVERIFY(form);
-        QListView *list = form->historyPanel->historyList;
+        QListView *list = form->historyPanel()->historyList;
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("240401_000001_A商店"));
         QCOMPARE(list->currentIndex().row(), 2);
         QVERIFY(list->selectionModel()->isSelected(list->model()->index(2, 0)));
-        QVERIFY(!form->openPanel->isVisible());
+        QVERIFY(!form->openPanel()->isVisible());
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
@@ -87,17 +87,17 @@ private slots:
         MainWindow form;
         QVERIFY(form.startUp());
         form.show();
-        QVERIFY(form.slipFiles->history()->isListing()); // handed over through the event loop, not yet run
+        QVERIFY(form.slipFiles()->history()->isListing()); // handed over through the event loop, not yet run
         if (command == Command::NextSlipNumber)
             form.editor().setPartyLine(3, QStringLiteral("A商店"));
         QTest::mouseClick(form.commands().button(command), Qt::LeftButton);
-        QVERIFY(!form.slipFiles->history()->isListing());
-        QCOMPARE(form.historyPanel->historyList->model()->rowCount(), 403);
+        QVERIFY(!form.slipFiles()->history()->isListing());
+        QCOMPARE(form.historyPanel()->historyList->model()->rowCount(), 403);
         if (command == Command::NextSlipNumber) {
-            QCOMPARE(form.slipSheet->slipNumberEdit->text(), QStringLiteral("000003")); // after 2024/04/03's 000002
+            QCOMPARE(form.slipSheet()->slipNumberEdit->text(), QStringLiteral("000003")); // after 2024/04/03's 000002
         } else {
-            QCOMPARE(form.slipSheet->slipDateEdit->text(), QStringLiteral("2024/04/03"));
-            QCOMPARE(form.slipSheet->slipNumberEdit->text(), QStringLiteral("000002"));
+            QCOMPARE(form.slipSheet()->slipDateEdit->text(), QStringLiteral("2024/04/03"));
+            QCOMPARE(form.slipSheet()->slipNumberEdit->text(), QStringLiteral("000002"));
         }
         QVERIFY(m_prompt.messages.isEmpty());
     }
@@ -107,23 +107,23 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
-        QVERIFY(form->openPanel->isVisible());
-        QListView *list = form->historyPanel->historyList;
+        QVERIFY(form->openPanel()->isVisible());
+        QListView *list = form->historyPanel()->historyList;
         clickEntry(list, 1);
-        QCOMPARE(form->slipFiles->history()->selectedIndex(), 1);
+        QCOMPARE(form->slipFiles()->history()->selectedIndex(), 1);
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
-        QVERIFY(!form->openPanel->isVisible());
-        QCOMPARE(form->slipSheet->partyLineEdits[3]->text(), QStringLiteral("B商店"));
-        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000007"));
-        QCOMPARE(form->slipSheet->slipDateEdit->text(), QStringLiteral("2024/04/02"));
+        QVERIFY(!form->openPanel()->isVisible());
+        QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QStringLiteral("B商店"));
+        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000007"));
+        QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/04/02"));
 
-        form->openPanel->show();
+        form->openPanel()->show();
         const QRect rect = list->visualRect(list->model()->index(0, 0));
         // A double-click as the window system delivers it: press, release, then the double-click.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QVERIFY(!form->openPanel->isVisible());
-        QCOMPARE(form->slipSheet->slipDateEdit->text(), QStringLiteral("2024/04/01"));
+        QVERIFY(!form->openPanel()->isVisible());
+        QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/04/01"));
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
@@ -135,10 +135,10 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
-        QListView *list = form->historyPanel->historyList;
+        QListView *list = form->historyPanel()->historyList;
         QCOMPARE(list->currentIndex().row(), 62);
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
-        QVERIFY(form->historyPanel->topIndex() > 0);
+        QVERIFY(form->historyPanel()->topIndex() > 0);
     }
 
     // The filed slip shows as it was filed: its layout, its marks and the totals edited by hand.
@@ -148,30 +148,30 @@ private slots:
                             SlipFilePath(slipFolder(), QStringLiteral("191001_000012_山田商店"))));
         auto form = startWindow();
         QVERIFY(form);
-        QCOMPARE(form->slipFiles->history()->selectedIndex(), 3); // the newest, a 2024 slip
-        form->slipFiles->history()->selectName(QStringLiteral("191001_000012_山田商店"));
-        form->openPanel->show();
+        QCOMPARE(form->slipFiles()->history()->selectedIndex(), 3); // the newest, a 2024 slip
+        form->slipFiles()->history()->selectName(QStringLiteral("191001_000012_山田商店"));
+        form->openPanel()->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QVERIFY(m_prompt.messages.isEmpty());
-        QVERIFY(form->toolbar->rowLayoutButtons[2]->isChecked());
-        QVERIFY(!form->slipSheet->productNameEdits[7]->isVisible());
-        QCOMPARE(form->slipSheet->grossFields[2]->text(), QStringLiteral("196000"));
-        QCOMPARE(form->slipSheet->grossFields[0]->text(), QStringLiteral("1100"));
-        QVERIFY(form->slipSheet->reducedRateBoxes[5]->isChecked());
-        QCOMPARE(form->slipSheet->remarksEdits[0]->text(), QStringLiteral("箱入り,特選"));
+        QVERIFY(form->toolbar()->rowLayoutButtons[2]->isChecked());
+        QVERIFY(!form->slipSheet()->productNameEdits[7]->isVisible());
+        QCOMPARE(form->slipSheet()->grossFields[2]->text(), QStringLiteral("196000"));
+        QCOMPARE(form->slipSheet()->grossFields[0]->text(), QStringLiteral("1100"));
+        QVERIFY(form->slipSheet()->reducedRateBoxes[5]->isChecked());
+        QCOMPARE(form->slipSheet()->remarksEdits[0]->text(), QStringLiteral("箱入り,特選"));
     }
 
     void openWithoutSelectionWarns()
     {
         auto form = startWindow();
         QVERIFY(form);
-        form->slipFiles->history()->select(-1);
-        form->openPanel->show();
+        form->slipFiles()->history()->select(-1);
+        form->openPanel()->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].title, QStringLiteral("開く"));
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("ファイルを選択してください"));
-        QVERIFY(form->openPanel->isVisible());
+        QVERIFY(form->openPanel()->isVisible());
     }
 
     void saveSelectsSavedEntry()
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(m_prompt.messages[0].text,
                  QStringLiteral("ファイル名 240501_000005_C商店\n          として保存します"));
         QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240501_000005_C商店"))));
-        QListView *list = form->historyPanel->historyList;
+        QListView *list = form->historyPanel()->historyList;
         QCOMPARE(list->model()->rowCount(), 4);
         QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("240501_000005_C商店"));
 
@@ -230,14 +230,14 @@ private slots:
         QVERIFY(form);
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QVERIFY(form->slipFiles->history()->selectName(oldName));
-        form->openPanel->show();
+        QVERIFY(form->slipFiles()->history()->selectName(oldName));
+        form->openPanel()->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
-        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000002"));
+        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000002"));
 
-        QLineEdit *field = change == QStringLiteral("date")       ? form->slipSheet->slipDateEdit
-                           : change == QStringLiteral("customer") ? form->slipSheet->partyLineEdits[3]
-                                                                  : form->slipSheet->slipNumberEdit;
+        QLineEdit *field = change == QStringLiteral("date")       ? form->slipSheet()->slipDateEdit
+                           : change == QStringLiteral("customer") ? form->slipSheet()->partyLineEdits[3]
+                                                                  : form->slipSheet()->slipNumberEdit;
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
         QInputMethodEvent typed; // as an input method commits it, Japanese text included
@@ -260,9 +260,9 @@ private slots:
         QCOMPARE(form->editor().isModified(), !newWritten);
         // The list shows the folder as it is: one entry for a replaced slip.
         QStringList expected = QDir(slipFolder()).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(form->slipFiles->history()->names(), expected);
+        QCOMPARE(form->slipFiles()->history()->names(), expected);
         QCOMPARE(expected.size(), 3 + (oldKept && newWritten ? 1 : 0));
-        if (newWritten) QCOMPARE(form->slipFiles->history()->selectedName(), newName);
+        if (newWritten) QCOMPARE(form->slipFiles()->history()->selectedName(), newName);
         if (!newWritten) return;
 
         // Saved once more under the same name: no question about the old file any more.
@@ -279,8 +279,8 @@ private slots:
     {
         auto form = startWindow();
         QVERIFY(form);
-        QVERIFY(form->slipFiles->history()->selectName(QStringLiteral("240403_000002_A商店")));
-        form->openPanel->show();
+        QVERIFY(form->slipFiles()->history()->selectName(QStringLiteral("240403_000002_A商店")));
+        form->openPanel()->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QTest::mouseClick(form->commands().button(Command::NewSlip), Qt::LeftButton);
         form->editor().setPartyLine(3, QStringLiteral("C商店"));
@@ -296,14 +296,14 @@ private slots:
     {
         auto form = startWindow();
         QVERIFY(form);
-        form->openPanel->show();
-        clickEntry(form->historyPanel->historyList, 0);
+        form->openPanel()->show();
+        clickEntry(form->historyPanel()->historyList, 0);
         m_prompt.answers = {PromptAnswer::Yes};
         QTest::mouseClick(form->commands().button(Command::DeleteSlip), Qt::LeftButton);
         QCOMPARE(m_prompt.messages.constLast().title, QStringLiteral("ファイル削除"));
         QVERIFY(!QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240401_000001_A商店"))));
-        QCOMPARE(form->historyPanel->historyList->model()->rowCount(), 2);
-        QVERIFY(!form->historyPanel->historyList->selectionModel()->hasSelection());
+        QCOMPARE(form->historyPanel()->historyList->model()->rowCount(), 2);
+        QVERIFY(!form->historyPanel()->historyList->selectionModel()->hasSelection());
     }
 
     void numberImageWithAndWithoutShift()
@@ -313,19 +313,19 @@ private slots:
         form->activateWindow();
         form->editor().setPartyLine(3, QStringLiteral("A商店"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton);
-        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000003"));
+        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000003"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
-        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000008"));
+        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000008"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(form->slipSheet->slipNumberEdit->text(), QStringLiteral("000003"));
+        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000003"));
     }
 
     void searchBoxSteps()
     {
         auto form = startWindow();
         QVERIFY(form);
-        form->openPanel->show();
-        HistoryPanel *panel = form->historyPanel;
+        form->openPanel()->show();
+        HistoryPanel *panel = form->historyPanel();
         panel->searchEdit->setText(QStringLiteral("A商店"));
         QTest::mouseClick(panel->searchButton, Qt::LeftButton);
         QCOMPARE(panel->historyList->currentIndex().row(), 0);
@@ -345,8 +345,8 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         form->activateWindow();
-        QLineEdit *customer = form->slipSheet->partyLineEdits[3];
-        QLineEdit *number = form->slipSheet->slipNumberEdit;
+        QLineEdit *customer = form->slipSheet()->partyLineEdits[3];
+        QLineEdit *number = form->slipSheet()->slipNumberEdit;
         customer->setFocus();
         customer->setText(QStringLiteral("A商店"));
         form->editor().setPartyLine(3, QStringLiteral("A商店"));
@@ -372,26 +372,26 @@ private slots:
                                 QString(), QStringLiteral("山田太郎"), QString(),
                                 QStringLiteral("03-1111-2222")}));
         QVERIFY(WriteTextLines(folder + QStringLiteral("/■鈴木"), {QStringLiteral("200-0002")}));
-        GroupLists *groups = form->groupLists;
+        GroupLists *groups = form->groupLists();
         groups->setGroupFolder(folder);
         QCOMPARE(groups->memberList->count(), 2);
         QVERIFY(!groups->memberList->isVisible());
         groups->memberList->setCurrentRow(0);
-        QCOMPARE(form->slipSheet->partyLineEdits[3]->text(), QStringLiteral("山田太郎"));
-        QCOMPARE(form->slipSheet->partyLineEdits[4]->text(), QStringLiteral("03-1111-2222"));
+        QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QStringLiteral("山田太郎"));
+        QCOMPARE(form->slipSheet()->partyLineEdits[4]->text(), QStringLiteral("03-1111-2222"));
         groups->setOrder({QStringLiteral("■鈴木"), QStringLiteral("../■山田")});
         // The slip now has unsaved changes: a selection asks first; キャンセル keeps the slip as it is.
         m_prompt.answers = {PromptAnswer::Cancel};
         groups->sentOrderList->setCurrentRow(0);
-        QCOMPARE(form->slipSheet->partyLineEdits[0]->text(), QStringLiteral("100-0001"));
+        QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("100-0001"));
         QCOMPARE(groups->sentOrderList->currentRow(), -1);
         m_prompt.answers = {PromptAnswer::No};
         groups->sentOrderList->setCurrentRow(0);
-        QCOMPARE(form->slipSheet->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
-        QCOMPARE(form->slipSheet->partyLineEdits[3]->text(),
+        QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
+        QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(),
                  QStringLiteral("山田太郎")); // a short record keeps the rest
         groups->selectEntry(groups->sentOrderList, 1); // the program's selection asks nothing; refused: leads outside
-        QCOMPARE(form->slipSheet->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
+        QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
     }
 
 private:
@@ -420,7 +420,7 @@ private:
         form->show();
         form->LayOutWindow();
         // The slip folder is read on a worker thread; the event loop hands the names to the list.
-        if (!QTest::qWaitFor([&] { return !form->slipFiles->history()->isListing(); })) return nullptr;
+        if (!QTest::qWaitFor([&] { return !form->slipFiles()->history()->isListing(); })) return nullptr;
         return form;
     }
 

@@ -253,7 +253,7 @@ void TestLifecycle::keptSlipIsDroppedOnceSaved()
     form->KeepUnsavedSlip();
     QVERIFY(ReadRecoveryFile(AppDataDir()));
     if (saved)
-        QVERIFY(form->slipFiles->saveSlip(false).saved);
+        QVERIFY(form->slipFiles()->saveSlip(false).saved);
     form->close();
     QCOMPARE(bool(ReadRecoveryFile(AppDataDir())), !saved);
     RemoveRecoveryFile(AppDataDir());

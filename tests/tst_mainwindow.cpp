@@ -175,27 +175,27 @@ void TestMainWindow::startsInFreshHome()
     QVERIFY(QFileInfo(DataRoot() + QStringLiteral("Pelmo_Data")).isDir());
     QVERIFY(QFileInfo(DataRoot() + QStringLiteral("Pelmo_Data/ファイル_Data")).isDir());
     QCOMPARE(DataRoot(), QDir::homePath() + QLatin1Char('/'));
-    QCOMPARE(form->slipSheet->slipDateEdit->text(), QStringLiteral("2024/05/01"));
+    QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/05/01"));
     QCOMPARE(form->editor().document().SlipDate, QStringLiteral("2024/05/01"));
-    QVERIFY(form->toolbar->rowLayoutButtons[0]->isChecked());
+    QVERIFY(form->toolbar()->rowLayoutButtons[0]->isChecked());
     QCOMPARE(form->editor().document().Layout, RowLayout::HalfSheet7);
-    QVERIFY(form->slipSheet->productNameEdits[6]->isVisible());
-    QVERIFY(!form->slipSheet->productNameEdits[7]->isVisible());
+    QVERIFY(form->slipSheet()->productNameEdits[6]->isVisible());
+    QVERIFY(!form->slipSheet()->productNameEdits[7]->isVisible());
     QCOMPARE(form->editor().RecalcGate(), Gate::Running);
     QCOMPARE(form->windowTitle(), QStringLiteral("Pelmo[Qavo Worksアプリ]"));
 
-    QComboBox *kinds = form->slipSheet->slipKindCombo;
+    QComboBox *kinds = form->slipSheet()->slipKindCombo;
     QCOMPARE(kinds->count(), 5);
     QCOMPARE(kinds->currentText(), QStringLiteral("納品・領収証"));
     QCOMPARE(form->editor().document().SlipKind, QStringLiteral("納品・領収証"));
-    QCOMPARE(form->slipSheet->captions[14]->text(), QStringLiteral("10%対象"));
-    QCOMPARE(form->slipSheet->captions[15]->text(), QStringLiteral("8%対象"));
-    QVERIFY(form->toolbar->versionLabel->text().startsWith(QStringLiteral("Ver. ")));
-    QVERIFY(form->settingsPanel->copyBoxes[0]->isChecked());
-    QVERIFY(form->toolbar->copyBoxes[0]->isChecked());
-    QVERIFY(!form->toolbar->copyBoxes[1]->isChecked());
+    QCOMPARE(form->slipSheet()->captions[14]->text(), QStringLiteral("10%対象"));
+    QCOMPARE(form->slipSheet()->captions[15]->text(), QStringLiteral("8%対象"));
+    QVERIFY(form->toolbar()->versionLabel->text().startsWith(QStringLiteral("Ver. ")));
+    QVERIFY(form->settingsPanel()->copyBoxes[0]->isChecked());
+    QVERIFY(form->toolbar()->copyBoxes[0]->isChecked());
+    QVERIFY(!form->toolbar()->copyBoxes[1]->isChecked());
     // Every panel starts hidden.
-    QVERIFY(!form->settingsPanel->isVisible());
+    QVERIFY(!form->settingsPanel()->isVisible());
     QVERIFY(m_prompt.messages.isEmpty());
 
     // Closing writes the settings file and asks nothing.
@@ -233,13 +233,13 @@ void TestMainWindow::settingsSurviveRestart()
         editor.setPartyLine(3, QStringLiteral("山田商店"));
         editor.setPartyLine(8, QStringLiteral("株式会社　青葉, 本社"));
         editor.setMessage(QStringLiteral("毎度ありがとうございます\r\n今後ともよろしく"));
-        form->toolbar->rowLayoutButtons[1]->click();
-        form->settingsPanel->copyBoxes[2]->setChecked(true);
-        form->settingsPanel->copyNameEdits[1]->setText(QStringLiteral("お客様控"));
-        form->settingsPanel->offsetEdits[0]->setText(QStringLiteral("-3.5"));
-        form->settingsPanel->roundingBoxes[0]->setChecked(true);
-        form->settingsPanel->provisoCombo->setCurrentIndex(3);
-        form->settingsPanel->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
+        form->toolbar()->rowLayoutButtons[1]->click();
+        form->settingsPanel()->copyBoxes[2]->setChecked(true);
+        form->settingsPanel()->copyNameEdits[1]->setText(QStringLiteral("お客様控"));
+        form->settingsPanel()->offsetEdits[0]->setText(QStringLiteral("-3.5"));
+        form->settingsPanel()->roundingBoxes[0]->setChecked(true);
+        form->settingsPanel()->provisoCombo->setCurrentIndex(3);
+        form->settingsPanel()->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
         form->RebuildSlipKinds();
         form->settings().setRuleColours(0x00008000, form->settings().whiteRuleTextColour());
         form->ApplyRuleColour();
@@ -258,14 +258,14 @@ void TestMainWindow::settingsSurviveRestart()
     QCOMPARE(read.Message, written.Message);
     QCOMPARE(read.Layout, RowLayout::FullSheet28);
     QCOMPARE(read.PrintCopies, (std::array<int, 3>{1, 1, 1}));
-    QVERIFY(again->toolbar->copyBoxes[2]->isChecked());
+    QVERIFY(again->toolbar()->copyBoxes[2]->isChecked());
     QCOMPARE(read, written);
-    QVERIFY(again->slipSheet->productNameEdits[27]->isVisible());
-    QCOMPARE(again->slipSheet->partyLineEdits[8]->text(), QStringLiteral("株式会社　青葉, 本社"));
-    QCOMPARE(again->slipSheet->messageEdit->toPlainText(), QStringLiteral("毎度ありがとうございます\n今後ともよろしく"));
-    QCOMPARE(again->slipSheet->slipKindCombo->count(), 7);
-    QCOMPARE(again->slipSheet->slipKindCombo->itemText(6), QStringLiteral("納品書兼受領書"));
-    QCOMPARE(again->slipSheet->headerBand->palette().color(QPalette::Window), QColor(0, 0x80, 0));
+    QVERIFY(again->slipSheet()->productNameEdits[27]->isVisible());
+    QCOMPARE(again->slipSheet()->partyLineEdits[8]->text(), QStringLiteral("株式会社　青葉, 本社"));
+    QCOMPARE(again->slipSheet()->messageEdit->toPlainText(), QStringLiteral("毎度ありがとうございます\n今後ともよろしく"));
+    QCOMPARE(again->slipSheet()->slipKindCombo->count(), 7);
+    QCOMPARE(again->slipSheet()->slipKindCombo->itemText(6), QStringLiteral("納品書兼受領書"));
+    QCOMPARE(again->slipSheet()->headerBand->palette().color(QPalette::Window), QColor(0, 0x80, 0));
     QVERIFY(again->editor().taxRoundingOption(0));
     QVERIFY(m_prompt.messages.isEmpty());
 }
@@ -295,8 +295,8 @@ void TestMainWindow::copyBoxesStayConsistent()
 
     auto form = startWindow();
     QVERIFY(form);
-    auto &panel = form->settingsPanel->copyBoxes;
-    auto &bar = form->toolbar->copyBoxes;
+    auto &panel = form->settingsPanel()->copyBoxes;
+    auto &bar = form->toolbar()->copyBoxes;
     // Set the starting state from 控3 down so that the chain does not alter it.
     for (int i = 2; i >= 0; --i)
         panel[static_cast<std::size_t>(i)]->setChecked(start[i] == QLatin1Char('1'));
@@ -305,8 +305,8 @@ void TestMainWindow::copyBoxesStayConsistent()
 
     const auto k = static_cast<std::size_t>(box);
     if (toolbar) {
-        form->settingsPanel->show();
-        form->settingsPanel->hide();
+        form->settingsPanel()->show();
+        form->settingsPanel()->hide();
         QTest::mouseClick(bar[k], Qt::LeftButton);
     } else {
         panel[k]->setChecked(!panel[k]->isChecked());
@@ -325,64 +325,64 @@ void TestMainWindow::resizeBelowMinimumChangesNothing()
 {
     auto form = startWindow();
     QVERIFY(form);
-    form->toolbar->rowLayoutButtons[1]->click();
+    form->toolbar()->rowLayoutButtons[1]->click();
     form->resize(900, 600);
     QCoreApplication::processEvents();
-    const QRect sheet = form->slipSheet->geometry();
-    const int bandWidth = form->toolbar->width();
-    const QRect bar = form->sheetScrollBar->geometry();
-    QVERIFY(form->sheetScrollBar->isVisible());
+    const QRect sheet = form->slipSheet()->geometry();
+    const int bandWidth = form->toolbar()->width();
+    const QRect bar = form->sheetScrollBar()->geometry();
+    QVERIFY(form->sheetScrollBar()->isVisible());
 
     form->resize((MainWindow::MinimumWidthTwips / 15) - 1, 500);
     QCoreApplication::processEvents();
-    QCOMPARE(form->slipSheet->geometry(), sheet);
-    QCOMPARE(form->toolbar->width(), bandWidth);
-    QCOMPARE(form->sheetScrollBar->geometry(), bar);
+    QCOMPARE(form->slipSheet()->geometry(), sheet);
+    QCOMPARE(form->toolbar()->width(), bandWidth);
+    QCOMPARE(form->sheetScrollBar()->geometry(), bar);
 
     form->resize(760, 700);
     QCoreApplication::processEvents();
-    QCOMPARE(form->toolbar->width(), 760);
-    QVERIFY(form->slipSheet->geometry() != sheet);
+    QCOMPARE(form->toolbar()->width(), 760);
+    QVERIFY(form->slipSheet()->geometry() != sheet);
 }
 
 void TestMainWindow::wheelScrollsOnlyTheFullSheet()
 {
     auto form = startWindow();
     QVERIFY(form);
-    QWidget *field = form->slipSheet->productNameEdits[0];
+    QWidget *field = form->slipSheet()->productNameEdits[0];
 
     // 7 rows on half a sheet: the sheet fits and the wheel does nothing.
-    form->toolbar->rowLayoutButtons[0]->click();
-    QVERIFY(!form->sheetScrollBar->isVisible());
-    const QPoint resting = form->slipSheet->pos();
+    form->toolbar()->rowLayoutButtons[0]->click();
+    QVERIFY(!form->sheetScrollBar()->isVisible());
+    const QPoint resting = form->slipSheet()->pos();
     SendWheel(field, -120);
-    QCOMPARE(form->slipSheet->pos(), resting);
+    QCOMPARE(form->slipSheet()->pos(), resting);
 
-    form->toolbar->rowLayoutButtons[1]->click();
-    QScrollBar *bar = form->sheetScrollBar;
+    form->toolbar()->rowLayoutButtons[1]->click();
+    QScrollBar *bar = form->sheetScrollBar();
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->value(), 0);
-    const int top = form->slipSheet->y();
+    const int top = form->slipSheet()->y();
     SendWheel(field, -120);
     QCOMPARE(bar->value(), 30);
-    QCOMPARE(form->slipSheet->y(), bar->y() - qRound(30 * 96 / 25.4));
+    QCOMPARE(form->slipSheet()->y(), bar->y() - qRound(30 * 96 / 25.4));
     SendWheel(field, -1); // the size of the turn does not matter
     QCOMPARE(bar->value(), 60);
     for (int i = 0; i < 20; ++i)
         SendWheel(field, -120);
     QCOMPARE(bar->value(), bar->maximum());
-    SendWheel(form->sheetScrollBar, 120);
+    SendWheel(form->sheetScrollBar(), 120);
     QCOMPARE(bar->value(), bar->maximum() - 30);
     for (int i = 0; i < 20; ++i)
         SendWheel(field, 120);
     QCOMPARE(bar->value(), 0);
-    QCOMPARE(form->slipSheet->y(), top);
+    QCOMPARE(form->slipSheet()->y(), top);
 
-    form->toolbar->rowLayoutButtons[2]->click();
+    form->toolbar()->rowLayoutButtons[2]->click();
     QVERIFY(!bar->isVisible());
-    const QPoint third = form->slipSheet->pos();
+    const QPoint third = form->slipSheet()->pos();
     SendWheel(field, -120);
-    QCOMPARE(form->slipSheet->pos(), third);
+    QCOMPARE(form->slipSheet()->pos(), third);
 }
 
 void TestMainWindow::settingsPanelDropsBlankSlipNames()
@@ -391,13 +391,13 @@ void TestMainWindow::settingsPanelDropsBlankSlipNames()
     QVERIFY(form);
     form->editor().setSlipKind(QStringLiteral("特注伝票"));
     form->runCommand(Command::OpenSettings);
-    QVERIFY(form->settingsPanel->isVisible());
-    QCOMPARE(form->settingsPanel->geometry(), form->rect());
-    form->settingsPanel->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
+    QVERIFY(form->settingsPanel()->isVisible());
+    QCOMPARE(form->settingsPanel()->geometry(), form->rect());
+    form->settingsPanel()->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
     form->runCommand(Command::CloseSettings);
-    QVERIFY(!form->settingsPanel->isVisible());
-    QCOMPARE(form->settingsPanel->slipKindNamesEdit->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
-    QComboBox *kinds = form->slipSheet->slipKindCombo;
+    QVERIFY(!form->settingsPanel()->isVisible());
+    QCOMPARE(form->settingsPanel()->slipKindNamesEdit->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
+    QComboBox *kinds = form->slipSheet()->slipKindCombo;
     QCOMPARE(kinds->count(), 7);
     QCOMPARE(kinds->itemText(5), QStringLiteral("見積書"));
     QCOMPARE(kinds->itemText(6), QStringLiteral("仮納品書"));
@@ -409,7 +409,7 @@ void TestMainWindow::refusesCharactersOutsideCp932()
     auto form = startWindow();
     QVERIFY(form);
     form->activateWindow();
-    QLineEdit *name = form->slipSheet->productNameEdits[0];
+    QLineEdit *name = form->slipSheet()->productNameEdits[0];
     name->setFocus();
     // What an input method commits, as it commits it.
     for (const QString &typed : {QStringLiteral("りんご"), QStringLiteral("😀"), QStringLiteral("〜")}) {
@@ -440,43 +440,43 @@ void TestMainWindow::imagesDispatchTheirCommands()
     editor.setSlipDate(QStringLiteral("2023/12/24"));
     m_prompt.answers = {PromptAnswer::No}; // "伝票が変更されています": discard
     QTest::mouseClick(form->commands().button(Command::NewSlip), Qt::LeftButton);
-    QCOMPARE(form->slipSheet->partyLineEdits[3]->text(), QString());
-    QCOMPARE(form->slipSheet->slipNumberEdit->text(), QString());
-    QCOMPARE(form->slipSheet->productNameEdits[0]->text(), QString());
+    QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QString());
+    QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QString());
+    QCOMPARE(form->slipSheet()->productNameEdits[0]->text(), QString());
     QCOMPARE(m_prompt.messages.size(), 1);
     m_prompt.messages.clear();
-    QCOMPARE(form->slipSheet->partyLineEdits[8]->text(), QStringLiteral("青葉商事"));
-    QCOMPARE(form->slipSheet->slipDateEdit->text(), QStringLiteral("2023/12/24"));
-    QCOMPARE(form->slipSheet->messageEdit->toPlainText(), QStringLiteral("毎度どうも"));
+    QCOMPARE(form->slipSheet()->partyLineEdits[8]->text(), QStringLiteral("青葉商事"));
+    QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2023/12/24"));
+    QCOMPARE(form->slipSheet()->messageEdit->toPlainText(), QStringLiteral("毎度どうも"));
 
     // 14: the date becomes today and has the focus.
     form->activateWindow();
     QTest::mouseClick(form->commands().button(Command::TodaysDate), Qt::LeftButton);
-    QCOMPARE(form->slipSheet->slipDateEdit->text(), QStringLiteral("2024/05/01"));
+    QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/05/01"));
     QCOMPARE(editor.document().SlipDate, QStringLiteral("2024/05/01"));
 
     // 8 and 9: the open panel.
     QTest::mouseClick(form->commands().button(Command::ShowOpenPanel), Qt::LeftButton);
-    QVERIFY(form->openPanel->isVisible());
+    QVERIFY(form->openPanel()->isVisible());
     QTest::mouseClick(form->commands().button(Command::CloseOpenPanel), Qt::LeftButton);
-    QVERIFY(!form->openPanel->isVisible());
+    QVERIFY(!form->openPanel()->isVisible());
 
     // 22 hides the totals panel, 25 resets the amount still owed, 31 hides the party panel.
-    form->totalsPanel->show();
-    form->totalsPanel->owedAmountEdit->setText(QStringLiteral("5000"));
-    form->totalsPanel->carriedForwardEdit->setText(QStringLiteral("5000"));
+    form->totalsPanel()->show();
+    form->totalsPanel()->owedAmountEdit->setText(QStringLiteral("5000"));
+    form->totalsPanel()->carriedForwardEdit->setText(QStringLiteral("5000"));
     QTest::mouseClick(form->commands().button(Command::ResetOwedAmount), Qt::LeftButton);
-    QCOMPARE(form->totalsPanel->owedAmountEdit->text(), QStringLiteral("0"));
-    QCOMPARE(form->totalsPanel->carriedForwardEdit->text(), QStringLiteral("0"));
+    QCOMPARE(form->totalsPanel()->owedAmountEdit->text(), QStringLiteral("0"));
+    QCOMPARE(form->totalsPanel()->carriedForwardEdit->text(), QStringLiteral("0"));
     // 24 selects every slip of the totals list.
-    form->totalsPanel->customerSlipList->addItems({QStringLiteral("240501_000001_青葉商事"), QStringLiteral("240502_000002_-")});
+    form->totalsPanel()->customerSlipList->addItems({QStringLiteral("240501_000001_青葉商事"), QStringLiteral("240502_000002_-")});
     QTest::mouseClick(form->commands().button(Command::SelectAllSlips), Qt::LeftButton);
-    QCOMPARE(form->totalsPanel->customerSlipList->selectedItems().size(), 2);
+    QCOMPARE(form->totalsPanel()->customerSlipList->selectedItems().size(), 2);
     QTest::mouseClick(form->commands().button(Command::CloseTotals), Qt::LeftButton);
-    QVERIFY(!form->totalsPanel->isVisible());
-    form->partyPanel->show();
+    QVERIFY(!form->totalsPanel()->isVisible());
+    form->partyPanel()->show();
     QTest::mouseClick(form->commands().button(Command::ClosePartyPanel), Qt::LeftButton);
-    QVERIFY(!form->partyPanel->isVisible());
+    QVERIFY(!form->partyPanel()->isVisible());
 
     // 15: the manual of the program folder, through the shell; 16: the home page.
     const QString manual = ProgramFolder() + QStringLiteral("/pelmo.htm");
@@ -505,7 +505,7 @@ void TestMainWindow::hoverMaskFollowsThePointer()
 {
     auto form = startWindow();
     QVERIFY(form);
-    HoverHighlighter *hover = form->hover;
+    HoverHighlighter *hover = form->hover();
     CommandButton *open = form->commands().button(Command::ShowOpenPanel);
     QTest::mouseMove(open);
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), open->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
@@ -523,9 +523,9 @@ void TestMainWindow::hoverMaskFollowsThePointer()
     QCOMPARE(hover->currentArea, HoverArea::SlipSheet);
     QVERIFY(hover->mask(HoverArea::SlipSheet)->isVisible());
     QVERIFY(hover->mask(HoverArea::Toolbar)->isVisible());
-    QMouseEvent overSheet(QEvent::MouseMove, QPointF(3, 300), form->slipSheet->mapToGlobal(QPointF(3, 300)),
+    QMouseEvent overSheet(QEvent::MouseMove, QPointF(3, 300), form->slipSheet()->mapToGlobal(QPointF(3, 300)),
                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form->slipSheet, &overSheet);
+    QApplication::sendEvent(form->slipSheet(), &overSheet);
     QVERIFY(!hover->mask(HoverArea::SlipSheet)->isVisible());
 
     // A click hides the mask of the clicked image.
@@ -542,12 +542,12 @@ void TestMainWindow::expectedTotalIsCheckedOnce()
     form->editor().setGross(2, QStringLiteral("1200"));
     QEvent activate(QEvent::WindowActivate);
 
-    form->ExpectedTotal = 1200;
+    form->setExpectedTotal(1200);
     QApplication::sendEvent(form.get(), &activate);
     QVERIFY(m_prompt.messages.isEmpty());
-    QCOMPARE(form->ExpectedTotal, 0);
+    QCOMPARE(form->expectedTotal(), 0);
 
-    form->ExpectedTotal = 1500;
+    form->setExpectedTotal(1500);
     QApplication::sendEvent(form.get(), &activate);
     QCOMPARE(m_prompt.messages.size(), 1);
     QCOMPARE(m_prompt.messages.first().text, QStringLiteral("合計金額をご確認下さい\n 伝票の合計金額 = 1500"));
@@ -572,13 +572,13 @@ void TestMainWindow::labelFileRenamesCaptions()
     auto form = startWindow();
     QFile::remove(path);
     QVERIFY(form);
-    QCOMPARE(form->slipSheet->captions[0]->text(), QStringLiteral("商品名"));
-    QCOMPARE(form->slipSheet->captions[1]->text(), QStringLiteral("数　量"));
-    QCOMPARE(form->slipSheet->captions[5]->text(), QString());
-    QCOMPARE(form->slipSheet->taxModeButtons[0]->text(), QStringLiteral("税別"));
-    QCOMPARE(form->slipSheet->taxModeButtons[1]->text(), QStringLiteral("内　　税"));
+    QCOMPARE(form->slipSheet()->captions[0]->text(), QStringLiteral("商品名"));
+    QCOMPARE(form->slipSheet()->captions[1]->text(), QStringLiteral("数　量"));
+    QCOMPARE(form->slipSheet()->captions[5]->text(), QString());
+    QCOMPARE(form->slipSheet()->taxModeButtons[0]->text(), QStringLiteral("税別"));
+    QCOMPARE(form->slipSheet()->taxModeButtons[1]->text(), QStringLiteral("内　　税"));
     QCOMPARE(form->editor().document().Honorific, QStringLiteral("御中"));
-    QCOMPARE(form->invoiceWindow->captions[0]->text(), QStringLiteral("繰越額"));
+    QCOMPARE(form->invoiceWindow()->captions[0]->text(), QStringLiteral("繰越額"));
 }
 
 void TestMainWindow::unsavedSlipIsAskedAbout()
@@ -641,8 +641,8 @@ void TestMainWindow::unattendedCloseKeepsTheSlip()
     QVERIFY(form);
     QCOMPARE(m_prompt.messages.size(), 1);
     QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("復元しますか")));
-    QCOMPARE(form->slipSheet->partyLineEdits[3]->text(), QStringLiteral("途中商店"));
-    QCOMPARE(form->slipSheet->productNameEdits[0]->text(), QStringLiteral("煎茶"));
+    QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QStringLiteral("途中商店"));
+    QCOMPARE(form->slipSheet()->productNameEdits[0]->text(), QStringLiteral("煎茶"));
     QVERIFY(form->editor().isModified());
     QVERIFY(!QFile::exists(RecoveryFilePath(AppDataDir())));
     m_prompt.answers = {PromptAnswer::No};
@@ -741,19 +741,19 @@ void TestMainWindow::screenshots()
 
     const QString names[3] = {QStringLiteral("half7"), QStringLiteral("full28"), QStringLiteral("third7")};
     for (int k = 0; k < 3; ++k) {
-        form->toolbar->rowLayoutButtons[static_cast<std::size_t>(k)]->click();
+        form->toolbar()->rowLayoutButtons[static_cast<std::size_t>(k)]->click();
         QCoreApplication::processEvents();
         QVERIFY(form->grab().save(folder + QStringLiteral("/form1-%1.png").arg(names[k])));
     }
-    form->sheetScrollBar->setValue(form->sheetScrollBar->maximum());
-    form->toolbar->rowLayoutButtons[1]->click();
+    form->sheetScrollBar()->setValue(form->sheetScrollBar()->maximum());
+    form->toolbar()->rowLayoutButtons[1]->click();
     for (int i = 0; i < 5; ++i)
-        SendWheel(form->slipSheet->productNameEdits[0], -120);
+        SendWheel(form->slipSheet()->productNameEdits[0], -120);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-full28-scrolled.png")));
     QMouseEvent hoverSettings(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
     QApplication::sendEvent(form->commands().button(Command::OpenSettings), &hoverSettings);
-    QVERIFY(form->toolbar->grab().save(folder + QStringLiteral("/form1-toolbar-hover.png")));
+    QVERIFY(form->toolbar()->grab().save(folder + QStringLiteral("/form1-toolbar-hover.png")));
     form->runCommand(Command::OpenSettings);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-settings.png")));
     form->runCommand(Command::CloseSettings);

@@ -94,7 +94,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("山田商店")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("りんご")));
         QVERIFY2(text.contains(editor.document().SlipKind + QStringLiteral("（控）")), qPrintable(text)); // 控1
-        QCOMPARE(form->slipPrinting->PrintOptions().seal.size(), QSize(76, 57));
+        QCOMPARE(form->slipPrinting()->PrintOptions().seal.size(), QSize(76, 57));
     }
 
     void colourButtonSetsRuleColours()
@@ -108,9 +108,9 @@ private slots:
             f->PickAt(QPoint(32 * 5 + 10, 32 * 3 + 10)); // 00FF00
             f->dialogButtons[0]->click();
         });
-        form->settingsPanel->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton->click();
         QCOMPARE(form->settings().ruleColour(), 0x00FF00u);
-        QCOMPARE(form->slipSheet->ruleColour(), 0x00FF00u);
+        QCOMPARE(form->slipSheet()->ruleColour(), 0x00FF00u);
 
         whenModal([](QWidget *w) {
             auto *f = static_cast<RuleColourDialog *>(w);
@@ -118,13 +118,13 @@ private slots:
             f->ecoBox->setChecked(true);
             f->dialogButtons[0]->click();
         });
-        form->settingsPanel->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton->click();
         QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
         QCOMPARE(form->settings().whiteRuleTextColour(), 0x0000FFu);
-        QCOMPARE(form->slipPrinting->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
+        QCOMPARE(form->slipPrinting()->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
 
         whenModal([](QWidget *w) { static_cast<RuleColourDialog *>(w)->dialogButtons[1]->click(); });
-        form->settingsPanel->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton->click();
         QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
     }
 
@@ -151,7 +151,7 @@ private slots:
             QCOMPARE(m_prompt.messages.size(), 1);
             QCOMPARE(m_prompt.messages[0].text,
                      QStringLiteral("設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -9"));
-            QVERIFY(!form->slipPrinting->PrintOptions().sealShown);
+            QVERIFY(!form->slipPrinting()->PrintOptions().sealShown);
         }
         QFile::remove(issuerSeal);
         QVERIFY(WriteFileSafely(SettingsPath(), kept));
@@ -165,15 +165,15 @@ private slots:
         QVERIFY(seal->sealShown());
         QCOMPARE(seal->tag(), WriteBackSealPath(DataRoot()));
         // The issuer lines that reach below the seal's top are narrowed by its width.
-        const int full = form->slipSheet->partyLineEdits[5]->width();
-        QVERIFY(form->slipSheet->partyLineEdits[9]->width() < full - 60);
-        QCOMPARE(seal->geometry().right() + 1, form->slipSheet->partyLineEdits[5]->geometry().right() + 1);
+        const int full = form->slipSheet()->partyLineEdits[5]->width();
+        QVERIFY(form->slipSheet()->partyLineEdits[9]->width() < full - 60);
+        QCOMPARE(seal->geometry().right() + 1, form->slipSheet()->partyLineEdits[5]->geometry().right() + 1);
 
         // Entry 0 drops the seal for now.
         seal->sealMenu->sealActions[0]->trigger();
         QVERIFY(!seal->sealShown());
-        QCOMPARE(form->slipSheet->partyLineEdits[9]->width(), full);
-        QVERIFY(!form->slipPrinting->PrintOptions().sealShown);
+        QCOMPARE(form->slipSheet()->partyLineEdits[9]->width(), full);
+        QVERIFY(!form->slipPrinting()->PrintOptions().sealShown);
         // Opening a slip brings it back.
         form->editor().setPartyLine(PartyBlock::CustomerName, QStringLiteral("再"));
         seal->SelectIssuerSeal();
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(seal->width(), Mm(283 / 300.0 * 25.4));
         // Its right edge on the issuer lines' full right edge; all five lines reach below its top.
         QVERIFY(qAbs(seal->geometry().right() + 1 - Mm(99.483 + 51.065)) <= 1);
-        QCOMPARE(form->slipSheet->partyLineEdits[5]->geometry().right() + 1, seal->x());
+        QCOMPARE(form->slipSheet()->partyLineEdits[5]->geometry().right() + 1, seal->x());
 
         editor.setSlipKind(QStringLiteral("納品・領収証"));
         editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("印紙商店"));
@@ -230,11 +230,11 @@ private slots:
         // settings file may hold it) must print the same either way.
         auto form = startWindow();
         QVERIFY(form);
-        SettingsPanel &panel = *form->settingsPanel;
+        SettingsPanel &panel = *form->settingsPanel();
         panel.copyBoxes[0]->setCheckState(Qt::PartiallyChecked);
         panel.lineNumbersBox->setCheckState(Qt::PartiallyChecked);
         panel.omitTelephoneBox->setCheckState(Qt::PartiallyChecked);
-        const SlipPrintOptions window = form->slipPrinting->PrintOptions();
+        const SlipPrintOptions window = form->slipPrinting()->PrintOptions();
         const SlipPrintOptions saved = SlipPrintOptionsFromSettings(form->CollectSettings());
         QCOMPARE(saved.copies, window.copies);
         QCOMPARE(saved.printLineNumbers, window.printLineNumbers);
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(seal->picture().size(), QSize(76, 57));
 
         writeSeal(QSize(95, 76), Qt::blue);
-        const SlipPrintOptions options = form->slipPrinting->PrintOptions();
+        const SlipPrintOptions options = form->slipPrinting()->PrintOptions();
         QCOMPARE(options.seal.size(), QSize(95, 76));
         QCOMPARE(options.seal.pixelColor(10, 10), QColor(Qt::blue));
         QCOMPARE(seal->size(), QSize(95, 76)); // the screen shows what prints
@@ -266,7 +266,7 @@ private slots:
         // Dropped for now, it stays dropped though its file changes.
         seal->sealMenu->sealActions[0]->trigger();
         writeSeal(QSize(60, 60), Qt::green);
-        QVERIFY(!form->slipPrinting->PrintOptions().sealShown);
+        QVERIFY(!form->slipPrinting()->PrintOptions().sealShown);
         seal->SelectIssuerSeal(); // as opening a slip or recalling an issuer does
         QCOMPARE(seal->picture().size(), QSize(60, 60));
 

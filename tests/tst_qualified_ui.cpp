@@ -73,7 +73,7 @@ private slots:
         MainWindow form;
         QVERIFY(form.startUp());
         form.show();
-        SettingsPanel &panel = *form.settingsPanel;
+        SettingsPanel &panel = *form.settingsPanel();
         form.runCommand(Command::OpenSettings);
         QVERIFY(panel.isVisible());
         panel.registrationNumberEdit->setFocus();
@@ -89,8 +89,8 @@ private slots:
         QVERIFY(panel.checkQualifiedBox->isChecked());
         QVERIFY(!panel.keepPdfsBox->isChecked());
         // The slip sheet shows the number as it prints; cleared, nothing shows.
-        QLabel *onSheet = form.slipSheet->registrationLabel;
-        QVERIFY(onSheet->isVisibleTo(form.slipSheet));
+        QLabel *onSheet = form.slipSheet()->registrationLabel;
+        QVERIFY(onSheet->isVisibleTo(form.slipSheet()));
         QVERIFY(onSheet->text().contains(QStringLiteral("T7010705000725")));
         const QString shots = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(collected.CheckQualified, 1);
         QCOMPARE(collected.CheckArchive, 0);
         form.settings().setRegistrationNumber(QString());
-        QVERIFY(!onSheet->isVisibleTo(form.slipSheet));
+        QVERIFY(!onSheet->isVisibleTo(form.slipSheet()));
     }
 
     void printAsksKeepsAndArchives()
@@ -116,7 +116,7 @@ private slots:
         MainWindow form;
         QVERIFY(form.startUp());
         form.show();
-        SettingsPanel &panel = *form.settingsPanel;
+        SettingsPanel &panel = *form.settingsPanel();
         form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
         panel.keepPdfsBox->setChecked(true);
         SlipEditor &editor = form.editor();
@@ -177,7 +177,7 @@ private slots:
             MainWindow form;
             QVERIFY(form.startUp());
             form.show();
-            SettingsPanel &panel = *form.settingsPanel;
+            SettingsPanel &panel = *form.settingsPanel();
             QVERIFY(!panel.simplifiedInvoiceBox->isChecked());
             QCOMPARE(panel.simplifiedInvoiceBox->text(), QStringLiteral("適格簡易請求書（宛名なし）として確認する"));
             panel.checkQualifiedBox->setChecked(false);
@@ -211,8 +211,8 @@ private slots:
         MainWindow again;
         QVERIFY(again.startUp());
         again.show();
-        QVERIFY(again.settingsPanel->simplifiedInvoiceBox->isChecked());
-        again.settingsPanel->simplifiedInvoiceBox->setChecked(false);
+        QVERIFY(again.settingsPanel()->simplifiedInvoiceBox->isChecked());
+        again.settingsPanel()->simplifiedInvoiceBox->setChecked(false);
         QVERIFY(again.close());
     }
 };

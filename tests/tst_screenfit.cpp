@@ -75,15 +75,15 @@ private slots:
         m_form->setGeometry(m_room);
         QTRY_COMPARE(m_form->size(), m_room.size());
         m_form->runCommand(Command::OpenSettings);
-        QVERIFY(m_form->settingsPanel->isVisible());
+        QVERIFY(m_form->settingsPanel()->isVisible());
         const QRect inside = m_form->rect();
-        QVERIFY(inside.contains(m_form->settingsPanel->geometry()));
-        QVERIFY(inside.contains(QRect(m_form->settingsPanel->body->mapTo(m_form.get(), QPoint(0, 0)),
-                                      m_form->settingsPanel->body->size())));
+        QVERIFY(inside.contains(m_form->settingsPanel()->geometry()));
+        QVERIFY(inside.contains(QRect(m_form->settingsPanel()->body->mapTo(m_form.get(), QPoint(0, 0)),
+                                      m_form->settingsPanel()->body->size())));
         m_form->runCommand(Command::CloseSettings);
         for (QWidget *panel :
-             {static_cast<QWidget *>(m_form->openPanel), static_cast<QWidget *>(m_form->totalsPanel),
-              static_cast<QWidget *>(m_form->partyPanel)}) {
+             {static_cast<QWidget *>(m_form->openPanel()), static_cast<QWidget *>(m_form->totalsPanel()),
+              static_cast<QWidget *>(m_form->partyPanel())}) {
             QVERIFY2(panel->width() <= inside.width() && panel->height() <= inside.height(),
                      qPrintable(panel->objectName()));
         }
@@ -94,7 +94,7 @@ private slots:
     {
         PrinterDialog printer(AppDataDir(), m_form.get());
         RuleColourDialog colour(RuleColours{}, m_form.get());
-        for (QWidget *dialog : {static_cast<QWidget *>(m_form->receiptWindow), static_cast<QWidget *>(&printer),
+        for (QWidget *dialog : {static_cast<QWidget *>(m_form->receiptWindow()), static_cast<QWidget *>(&printer),
                                 static_cast<QWidget *>(&colour)}) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -109,7 +109,7 @@ private slots:
     // message and the slip list can be reached, by the scroll bar or by moving into them.
     void invoiceWindowScrolls()
     {
-        InvoiceWindow &invoice = *m_form->invoiceWindow;
+        InvoiceWindow &invoice = *m_form->invoiceWindow();
         QVERIFY(invoice.fullSize().height() > m_room.height());
         invoice.show();
         QVERIFY(QTest::qWaitForWindowExposed(&invoice));
@@ -144,7 +144,7 @@ private slots:
     // The seal lies over the issuer lines as it prints, and every issuer line shows its start.
     void invoiceSealOverTheIssuerLines()
     {
-        InvoiceWindow &invoice = *m_form->invoiceWindow;
+        InvoiceWindow &invoice = *m_form->invoiceWindow();
         CombinedInvoice shown = invoice.invoice();
         shown.Party[5] = QStringLiteral("〒420-0031");
         shown.Party[6] = QStringLiteral("静岡県静岡市葵区呉服町2-1-5 呉服町ビルディング4階");

@@ -93,7 +93,7 @@ private slots:
         QFETCH(bool, showsTotals);
         MainWindow &form = startWindow();
         SlipEditor &editor = form.editor();
-        SlipHistory &history = *form.slipFiles->history();
+        SlipHistory &history = *form.slipFiles()->history();
         const QString filed = fileSlip(form, QStringLiteral("000001"), QStringLiteral("青葉商店"));
         const QString typed =
             SlipFilePath(SlipFolder(DataRoot()), QStringLiteral("240501_000777_未保存商店"));
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("未保存商店"));
         QVERIFY(editor.isModified());
         QVERIFY(!QFileInfo::exists(typed));
-        QVERIFY(!form.totalsPanel->isVisible());
+        QVERIFY(!form.totalsPanel()->isVisible());
 
         // はい: the typed slip is filed, then the chosen one is on screen.
         m_prompt.messages.clear();
@@ -119,10 +119,10 @@ private slots:
         QCOMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("青葉商店"));
         QCOMPARE(editor.document().SlipNumber, QStringLiteral("000001"));
         QVERIFY(!editor.isModified());
-        QCOMPARE(form.totalsPanel->isVisible(), showsTotals);
+        QCOMPARE(form.totalsPanel()->isVisible(), showsTotals);
         if (showsTotals) {
-            QCOMPARE(form.totalsPanel->customerSlipList->count(), 1);
-            QCOMPARE(form.totalsPanel->customerSlipList->item(0)->text(), filed);
+            QCOMPARE(form.totalsPanel()->customerSlipList->count(), 1);
+            QCOMPARE(form.totalsPanel()->customerSlipList->item(0)->text(), filed);
             form.runCommand(Command::CloseTotals); // 戻る
         }
 
@@ -157,7 +157,7 @@ private slots:
 
         MainWindow &form = startWindow();
         QCOMPARE(form.editor().document().Honorific, QStringLiteral("殿")); // nothing kept yet
-        QComboBox *honorific = form.slipSheet->honorificCombo;
+        QComboBox *honorific = form.slipSheet()->honorificCombo;
         honorific->lineEdit()->selectAll();
         QInputMethodEvent typed; // as an input method commits what the user typed
         typed.setCommitString(QStringLiteral("御中"));
@@ -169,7 +169,7 @@ private slots:
 
         MainWindow &again = startWindow();
         QCOMPARE(again.editor().document().Honorific, QStringLiteral("御中"));
-        QCOMPARE(again.slipSheet->honorificCombo->currentText(), QStringLiteral("御中"));
+        QCOMPARE(again.slipSheet()->honorificCombo->currentText(), QStringLiteral("御中"));
         QVERIFY(!again.editor().isModified());
         again.editor().setHonorific(QStringLiteral("様"));
         QVERIFY(again.close());
@@ -187,7 +187,7 @@ private slots:
     void toolbarShowsTheBuildVersion()
     {
         MainWindow &form = startWindow();
-        QCOMPARE(form.toolbar->versionLabel->text().trimmed(), QStringLiteral("Ver. " PELMO_VERSION));
+        QCOMPARE(form.toolbar()->versionLabel->text().trimmed(), QStringLiteral("Ver. " PELMO_VERSION));
     }
 
 private:
@@ -209,7 +209,7 @@ private:
         editor.setPartyLine(PartyBlock::CustomerName, customer);
         editor.setProductName(0, QStringLiteral("煎茶"));
         m_prompt.answers = {PromptAnswer::Yes}; // filed again by a later case: replaced
-        const SlipSaveResult saved = form.slipFiles->saveSlip(false);
+        const SlipSaveResult saved = form.slipFiles()->saveSlip(false);
         m_prompt.answers.clear();
         m_prompt.messages.clear();
         if (!saved.saved) qFatal("the slip was not filed");

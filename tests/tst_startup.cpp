@@ -449,7 +449,7 @@ void TestStartup::startsWithoutPrivateRuntimeFolder()
         QVERIFY(!prompt.messages.isEmpty());
         QVERIFY2(prompt.messages[0].text.contains(QStringLiteral("二重起動の防止")),
                  qPrintable(prompt.messages[0].text));
-        QVERIFY(!form.keyMessages->isListening());
+        QVERIFY(!form.keyMessages()->isListening());
         QVERIFY(!QFile::exists(QDir::homePath() + QStringLiteral("/pelmo.lock")));
         form.CloseWithoutAsking();
     }

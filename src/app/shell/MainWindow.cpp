@@ -73,7 +73,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     m_settings = new SettingsModel(this);
     m_commands = new CommandTable(this);
     m_commands->setBeforeEach([this] {
-        hover->hideCurrent();
+        m_hover->hideCurrent();
         // The buttons take no focus, so a date still being typed has not been left: it is settled here,
         // before any command exports, hands over, prints or files the slip with it.
         m_editor->settleDate();
@@ -81,9 +81,9 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
         QDir::setCurrent(ProgramFolder());
     });
     buildRegions();
-    m_binding = new SlipSheetBinding(*m_editor, *slipSheet, this);
+    m_binding = new SlipSheetBinding(*m_editor, *m_slipSheet, this);
     connect(m_binding, &SlipSheetBinding::sheetReshaped, this, [this] {
-        toolbar->rowLayoutButtons[static_cast<std::size_t>(m_editor->document().Layout)]->setChecked(true);
+        m_toolbar->rowLayoutButtons[static_cast<std::size_t>(m_editor->document().Layout)]->setChecked(true);
         placeSheetAtScroll();
         LayOutWindow();
     });
@@ -91,7 +91,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     installWindowCommands();
     wireCopies();
     buildCommands();
-    for (QRadioButton *option : toolbar->rowLayoutButtons)
+    for (QRadioButton *option : m_toolbar->rowLayoutButtons)
         option->installEventFilter(this);
 
     // First size 10950 × 7425 twips, centred on the screen.
@@ -106,109 +106,109 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildRegions()
 {
-    slipSheet = new SlipSheet(this);
-    sheetScrollBar = new QScrollBar(Qt::Vertical, this);
-    sheetScrollBar->setObjectName(QStringLiteral("sheetScrollBar"));
-    sheetScrollBar->setPageStep(10);
-    sheetScrollBar->setSingleStep(1);
-    sheetScrollBar->hide();
-    sheetScrollBar->installEventFilter(this);
-    connect(sheetScrollBar, &QScrollBar::valueChanged, this, [this] { placeSheetAtScroll(); });
+    m_slipSheet = new SlipSheet(this);
+    m_sheetScrollBar = new QScrollBar(Qt::Vertical, this);
+    m_sheetScrollBar->setObjectName(QStringLiteral("sheetScrollBar"));
+    m_sheetScrollBar->setPageStep(10);
+    m_sheetScrollBar->setSingleStep(1);
+    m_sheetScrollBar->hide();
+    m_sheetScrollBar->installEventFilter(this);
+    connect(m_sheetScrollBar, &QScrollBar::valueChanged, this, [this] { placeSheetAtScroll(); });
 
-    toolbar = new ToolbarBand(this);
-    groupPrintBand = new GroupPrintBand(toolbar);
-    groupPrintOverlay = new QWidget(slipSheet);
-    groupPrintOverlay->setObjectName(QStringLiteral("groupPrintOverlay"));
-    PaintBackground(groupPrintOverlay, BgrColor(0x00E0E0E0));
-    PlaceMm(groupPrintOverlay, 0, 0, 97.0, 35.0);
-    groupPrintOverlay->hide();
+    m_toolbar = new ToolbarBand(this);
+    m_groupPrintBand = new GroupPrintBand(m_toolbar);
+    m_groupPrintOverlay = new QWidget(m_slipSheet);
+    m_groupPrintOverlay->setObjectName(QStringLiteral("groupPrintOverlay"));
+    PaintBackground(m_groupPrintOverlay, BgrColor(0x00E0E0E0));
+    PlaceMm(m_groupPrintOverlay, 0, 0, 97.0, 35.0);
+    m_groupPrintOverlay->hide();
 
-    openPanel = new OpenPanel(this);
-    slipFiles = new SlipFileActions(m_editor, this);
-    m_guard = new DocumentGuard(*m_editor, *slipFiles, [this] { close(); }, this);
-    historyPanel = new HistoryPanel(slipFiles->history(), openPanel->historyArea);
-    auto *historyLayout = new QVBoxLayout(openPanel->historyArea);
+    m_openPanel = new OpenPanel(this);
+    m_slipFiles = new SlipFileActions(m_editor, this);
+    m_guard = new DocumentGuard(*m_editor, *m_slipFiles, [this] { close(); }, this);
+    m_historyPanel = new HistoryPanel(m_slipFiles->history(), m_openPanel->historyArea);
+    auto *historyLayout = new QVBoxLayout(m_openPanel->historyArea);
     historyLayout->setContentsMargins(0, 0, 0, 0);
-    historyLayout->addWidget(historyPanel);
-    connect(historyPanel, &HistoryPanel::openRequested, this, [this] { runCommand(Command::OpenChosenSlip); });
-    groupLists = new GroupLists(m_editor, this);
-    groupLists->setConfirmReplace([this] { return m_guard->confirmDiscardChanges(); });
-    totalsPanel = new TotalsPanel(this);
-    partyPanel = new PartyPanel(this);
-    settingsPanel = new SettingsPanel(*m_settings, this);
+    historyLayout->addWidget(m_historyPanel);
+    connect(m_historyPanel, &HistoryPanel::openRequested, this, [this] { runCommand(Command::OpenChosenSlip); });
+    m_groupLists = new GroupLists(m_editor, this);
+    m_groupLists->setConfirmReplace([this] { return m_guard->confirmDiscardChanges(); });
+    m_totalsPanel = new TotalsPanel(this);
+    m_partyPanel = new PartyPanel(this);
+    m_settingsPanel = new SettingsPanel(*m_settings, this);
     connect(m_settings, &SettingsModel::registrationNumberChanged, this,
-            [this](const QString &number) { RegistrationLabel::show(slipSheet->registrationLabel, number); });
-    connect(settingsPanel, &SettingsPanel::ruleColoursChosen, this, &MainWindow::ApplyRuleColour);
+            [this](const QString &number) { RegistrationLabel::show(m_slipSheet->registrationLabel, number); });
+    connect(m_settingsPanel, &SettingsPanel::ruleColoursChosen, this, &MainWindow::ApplyRuleColour);
 
-    hover = new HoverHighlighter(this);
+    m_hover = new HoverHighlighter(this);
     for (QWidget *background :
-         {static_cast<QWidget *>(this), static_cast<QWidget *>(toolbar), static_cast<QWidget *>(slipSheet),
-          static_cast<QWidget *>(openPanel), static_cast<QWidget *>(settingsPanel->closeBand),
-          static_cast<QWidget *>(settingsPanel->captionBand), static_cast<QWidget *>(settingsPanel->body),
-          static_cast<QWidget *>(groupPrintBand), static_cast<QWidget *>(toolbar->versionLabel),
-          static_cast<QWidget *>(totalsPanel), static_cast<QWidget *>(totalsPanel->customerSlipList),
-          static_cast<QWidget *>(historyPanel->historyList->viewport())})
-        hover->addBackground(background);
-    for (QGroupBox *frame : settingsPanel->frames)
-        hover->addBackground(frame);
+         {static_cast<QWidget *>(this), static_cast<QWidget *>(m_toolbar), static_cast<QWidget *>(m_slipSheet),
+          static_cast<QWidget *>(m_openPanel), static_cast<QWidget *>(m_settingsPanel->closeBand),
+          static_cast<QWidget *>(m_settingsPanel->captionBand), static_cast<QWidget *>(m_settingsPanel->body),
+          static_cast<QWidget *>(m_groupPrintBand), static_cast<QWidget *>(m_toolbar->versionLabel),
+          static_cast<QWidget *>(m_totalsPanel), static_cast<QWidget *>(m_totalsPanel->customerSlipList),
+          static_cast<QWidget *>(m_historyPanel->historyList->viewport())})
+        m_hover->addBackground(background);
+    for (QGroupBox *frame : m_settingsPanel->frames)
+        m_hover->addBackground(frame);
     for (std::size_t i = 0; i < 2; ++i)
-        slipSheet->recordButtons[i]->installEventFilter(this);
+        m_slipSheet->recordButtons[i]->installEventFilter(this);
 }
 
 void MainWindow::installCommandButtons()
 {
-    for (const auto &[command, button] : toolbar->images())
+    for (const auto &[command, button] : m_toolbar->images())
         m_commands->addButton(button);
-    for (CommandButton *button : slipSheet->images())
+    for (CommandButton *button : m_slipSheet->images())
         m_commands->addButton(button);
-    for (const auto &[command, button] : openPanel->images())
+    for (const auto &[command, button] : m_openPanel->images())
         m_commands->addButton(button);
-    for (const auto &[command, button] : totalsPanel->images())
+    for (const auto &[command, button] : m_totalsPanel->images())
         m_commands->addButton(button);
-    m_commands->addButton(settingsPanel->closeButton);
-    m_commands->addButton(partyPanel->closeButton);
-    m_commands->addButton(groupPrintBand->startButton);
-    connect(m_commands, &CommandTable::buttonHovered, this, [this](CommandButton *button) { hover->showForButton(button); });
+    m_commands->addButton(m_settingsPanel->closeButton);
+    m_commands->addButton(m_partyPanel->closeButton);
+    m_commands->addButton(m_groupPrintBand->startButton);
+    connect(m_commands, &CommandTable::buttonHovered, this, [this](CommandButton *button) { m_hover->showForButton(button); });
 }
 
 void MainWindow::buildCommands()
 {
     m_printService = new PrintService(*m_settings, this);
     // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
-    m_seal = new SealBox(slipSheet);
-    connect(slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
-    slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *slipFiles, *slipSheet, *m_settings, *m_printService,
+    m_seal = new SealBox(m_slipSheet);
+    connect(m_slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
+    m_slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *m_slipFiles, *m_slipSheet, *m_settings, *m_printService,
                                      *m_seal, [this] { return m_typefacesSwitched; }, this);
     // The window writes its settings first, then the default seal goes back to its file.
     connect(this, &MainWindow::shutDown, this, &MainWindow::writeBackSeal);
-    receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
+    m_receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
                                           [this]() -> ReceiptWindow & { return ensureReceiptWindow(); }, this);
-    new SlipExportCommands(*m_commands, *m_editor, *slipSheet, this);
-    new IssuerRecordCommands(*m_editor, *slipSheet, *partyPanel, *m_settings, *m_seal, this);
-    companions = new CompanionExchange(*m_commands, *m_editor, *slipSheet, *m_settings, *groupLists, *m_guard, this);
-    connect(companions, &CompanionExchange::handOverArriving, settingsPanel, &QWidget::hide);
-    connect(companions, &CompanionExchange::totalExpected, this, [this](qint32 total) { ExpectedTotal = total; });
-    connect(companions, &CompanionExchange::continuousPrintModeEntered, this, &MainWindow::showContinuousPrintMode);
-    connect(companions, &CompanionExchange::groupPrintRequested, this, &MainWindow::printGroup);
+    new SlipExportCommands(*m_commands, *m_editor, *m_slipSheet, this);
+    new IssuerRecordCommands(*m_editor, *m_slipSheet, *m_partyPanel, *m_settings, *m_seal, this);
+    m_companions = new CompanionExchange(*m_commands, *m_editor, *m_slipSheet, *m_settings, *m_groupLists, *m_guard, this);
+    connect(m_companions, &CompanionExchange::handOverArriving, m_settingsPanel, &QWidget::hide);
+    connect(m_companions, &CompanionExchange::totalExpected, this, [this](qint32 total) { m_expectedTotal = total; });
+    connect(m_companions, &CompanionExchange::continuousPrintModeEntered, this, &MainWindow::showContinuousPrintMode);
+    connect(m_companions, &CompanionExchange::groupPrintRequested, this, &MainWindow::printGroup);
     // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
-    m_entry = new SlipEntry(*m_editor, *slipSheet, this);
-    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { slipFiles->assignSlipNumber(modifiers); });
-    connect(m_entry, &SlipEntry::dateFocused, this, [this] { settingsPanel->hide(); });
-    catalogue = new CatalogueCommands(*m_editor, *slipSheet, *m_entry, *m_settings, *m_printService,
-                                      settingsPanel->catalogueArea, this);
+    m_entry = new SlipEntry(*m_editor, *m_slipSheet, this);
+    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { m_slipFiles->assignSlipNumber(modifiers); });
+    connect(m_entry, &SlipEntry::dateFocused, this, [this] { m_settingsPanel->hide(); });
+    m_catalogue = new CatalogueCommands(*m_editor, *m_slipSheet, *m_entry, *m_settings, *m_printService,
+                                      m_settingsPanel->catalogueArea, this);
     connect(m_entry, &SlipEntry::productNameFocused, this, &MainWindow::scrollRowIntoView);
 }
 
 ReceiptWindow &MainWindow::ensureReceiptWindow()
 {
-    if (!receiptWindow)
-        receiptWindow = new ReceiptWindow(this); // only before start-up has run (tests of single commands)
-    return *receiptWindow;
+    if (!m_receiptWindow)
+        m_receiptWindow = new ReceiptWindow(this); // only before start-up has run (tests of single commands)
+    return *m_receiptWindow;
 }
 
 void MainWindow::printGroup(int mode)
 {
-    PrintGroup(mode, *m_editor, *groupLists, *slipFiles, *m_printService, *slipPrinting);
+    PrintGroup(mode, *m_editor, *m_groupLists, *m_slipFiles, *m_printService, *m_slipPrinting);
 }
 
 void MainWindow::writeBackSeal()
@@ -222,10 +222,10 @@ void MainWindow::wireCopies()
     // The toolbar's copy boxes show and set the settings' copies.
     auto showCopies = [this] {
         for (int i = 0; i < 3; ++i)
-            toolbar->copyBoxes[static_cast<std::size_t>(i)]->setChecked(m_settings->copy(i));
+            m_toolbar->copyBoxes[static_cast<std::size_t>(i)]->setChecked(m_settings->copy(i));
     };
     for (int i = 0; i < 3; ++i) {
-        connect(toolbar->copyBoxes[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
+        connect(m_toolbar->copyBoxes[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
                 [this, i](bool checked) { m_settings->setOn(SettingsModel::copyFlag(i), checked); });
     }
     connect(m_settings, &SettingsModel::flagChanged, this, showCopies);
@@ -242,9 +242,9 @@ void MainWindow::wireCopies()
     connect(m_editor, &SlipEditor::taxRoundingOptionChanged, this,
             [this, rounding](int k, bool checked) { m_settings->setOn(rounding[k], checked); });
     for (int k = 0; k < 3; ++k) {
-        connect(toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
+        connect(m_toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
             m_editor->setLayout(static_cast<RowLayout>(k));
-            slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
+            m_slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
         });
     }
 }
@@ -270,44 +270,44 @@ void MainWindow::installWindowCommands()
     setCommand(Command::OpenSettings, [this](Qt::KeyboardModifiers) { OpenSettingsPanel(); });
     setCommand(Command::CloseSettings, [this](Qt::KeyboardModifiers) { CloseSettingsPanel(); });
     setCommand(Command::ShowOpenPanel, [this](Qt::KeyboardModifiers) {
-        openPanel->show();
-        openPanel->raise();
+        m_openPanel->show();
+        m_openPanel->raise();
     });
-    setCommand(Command::CloseOpenPanel, [this](Qt::KeyboardModifiers) { openPanel->hide(); });
+    setCommand(Command::CloseOpenPanel, [this](Qt::KeyboardModifiers) { m_openPanel->hide(); });
     setCommand(Command::TodaysDate, [this](Qt::KeyboardModifiers) {
         m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
-        slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
+        m_slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
     });
     setCommand(Command::OpenManual, [](Qt::KeyboardModifiers) { OpenManual(ProgramFolder()); });
     setCommand(Command::OpenHomePage,
                [this](Qt::KeyboardModifiers) { openAddress(QStringLiteral("https://qavoworks.example/")); });
-    setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { partyPanel->hide(); });
+    setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { m_partyPanel->hide(); });
     // The slip file commands.
-    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { slipFiles->deleteSelectedSlip(); });
+    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { m_slipFiles->deleteSelectedSlip(); });
     setCommand(Command::OpenChosenSlip, [this](Qt::KeyboardModifiers) {
         if (m_guard->openChosenSlip(QStringLiteral("開く")))
-            openPanel->hide();
+            m_openPanel->hide();
     });
     setCommand(Command::NextSlipNumber, [this](Qt::KeyboardModifiers modifiers) {
-        slipFiles->assignSlipNumber(modifiers);
-        slipSheet->slipNumberEdit->setFocus(Qt::OtherFocusReason);
+        m_slipFiles->assignSlipNumber(modifiers);
+        m_slipSheet->slipNumberEdit->setFocus(Qt::OtherFocusReason);
     });
-    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { slipFiles->saveSlip(true); });
+    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { m_slipFiles->saveSlip(true); });
 }
 
 void MainWindow::OpenSettingsPanel()
 {
-    catalogue->settingsPanelOpened();
+    m_catalogue->settingsPanelOpened();
     LayOutSettingsPanel();
-    settingsPanel->show();
-    settingsPanel->raise();
-    settingsPanel->setFocus(Qt::OtherFocusReason);
-    catalogue->frame->slotList->setFocus(Qt::OtherFocusReason);
+    m_settingsPanel->show();
+    m_settingsPanel->raise();
+    m_settingsPanel->setFocus(Qt::OtherFocusReason);
+    m_catalogue->frame->slotList->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::CloseSettingsPanel()
 {
-    catalogue->settingsPanelClosing();
+    m_catalogue->settingsPanelClosing();
     // Blank lines between the registered slip names go before the kinds are rebuilt.
     QString names = m_settings->text(SettingText::SlipKindNames);
     names.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -315,12 +315,12 @@ void MainWindow::CloseSettingsPanel()
     if (cleaned != names)
         m_settings->setText(SettingText::SlipKindNames, QString(cleaned).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     RebuildSlipKinds();
-    settingsPanel->hide();
+    m_settingsPanel->hide();
 }
 
 void MainWindow::RebuildSlipKinds()
 {
-    QComboBox *combo = slipSheet->slipKindCombo;
+    QComboBox *combo = m_slipSheet->slipKindCombo;
     const QString current = combo->currentText();
     combo->clear();
     combo->addItems(SlipKindList(m_settings->text(SettingText::SlipKindNames)));
@@ -331,14 +331,14 @@ void MainWindow::ApplyRuleColour()
 {
     const quint32 colour = m_settings->ruleColour();
     const quint32 whiteRuleText = m_settings->whiteRuleTextColour();
-    slipSheet->applyRuleColour(colour, whiteRuleText);
+    m_slipSheet->applyRuleColour(colour, whiteRuleText);
     const QColor header = colour == 0xFFFFFF ? BgrColor(whiteRuleText) : QColor(Qt::white);
-    if (invoiceWindow) {
-        PaintBackground(invoiceWindow->headerBand, BgrColor(colour));
+    if (m_invoiceWindow) {
+        PaintBackground(m_invoiceWindow->headerBand, BgrColor(colour));
         for (std::size_t i = 0; i < 4; ++i) {
-            QPalette palette = invoiceWindow->captions[i]->palette();
+            QPalette palette = m_invoiceWindow->captions[i]->palette();
             palette.setColor(QPalette::WindowText, header);
-            invoiceWindow->captions[i]->setPalette(palette);
+            m_invoiceWindow->captions[i]->setPalette(palette);
         }
     }
 }
@@ -347,15 +347,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A row-layout button that gets the focus scrolls the slip sheet to the top.
     if (event->type() == QEvent::FocusIn) {
-        for (QRadioButton *option : toolbar->rowLayoutButtons) {
+        for (QRadioButton *option : m_toolbar->rowLayoutButtons) {
             if (watched == option)
-                sheetScrollBar->setValue(0);
+                m_sheetScrollBar->setValue(0);
         }
     }
     if (event->type() == QEvent::MouseMove) {
         for (std::size_t i = 0; i < 2; ++i) {
-            if (watched == slipSheet->recordButtons[i])
-                hover->showForRecordButton(static_cast<int>(i), slipSheet->recordButtons[i]);
+            if (watched == m_slipSheet->recordButtons[i])
+                m_hover->showForRecordButton(static_cast<int>(i), m_slipSheet->recordButtons[i]);
         }
     }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()
@@ -369,7 +369,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             WheelScroll(wheel->angleDelta().y());
         }
         // The scroll bar would scroll once more by its own rule.
-        if (watched == sheetScrollBar)
+        if (watched == m_sheetScrollBar)
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -63,39 +63,30 @@ public:
     SlipEditor &editor() { return *m_editor; }
     SettingsModel &settings() { return *m_settings; }
 
-    // Regions of the window.
-    ToolbarBand *toolbar = nullptr;
-    SlipSheet *slipSheet = nullptr;
-    QScrollBar *sheetScrollBar = nullptr;
-    SettingsPanel *settingsPanel = nullptr;
-    OpenPanel *openPanel = nullptr;
-    TotalsPanel *totalsPanel = nullptr;
-    PartyPanel *partyPanel = nullptr;
-    GroupPrintBand *groupPrintBand = nullptr;
-    QWidget *groupPrintOverlay = nullptr;
-    InvoiceWindow *invoiceWindow = nullptr;
-    ReceiptWindow *receiptWindow = nullptr;
-    HoverHighlighter *hover = nullptr;
-    // The window's key-message channel, listening under the window's title from start-up to shutdown;
-    // the companion exchange handles what arrives (keyMessage signal).
-    KeyMessageServer *keyMessages = nullptr;
-    // The history list and its search, inside the open panel; the slip file commands.
-    HistoryPanel *historyPanel = nullptr;
-    SlipFileActions *slipFiles = nullptr;
-    // Printing the slip.
-    SlipPrintCommands *slipPrinting = nullptr;
-    // The product catalogue: its editor in the settings panel, the picker on the rows, CSV and list.
-    CatalogueCommands *catalogue = nullptr;
-    // The receipt: the slip's hand-over and the receipt window's print command.
-    ReceiptCommands *receiptCommands = nullptr;
-    // The hidden recipient lists memberList and sentOrderList of continuous printing.
-    GroupLists *groupLists = nullptr;
-    // The companion exchange: hand-overs to and from the companions, their keys, continuous printing.
-    CompanionExchange *companions = nullptr;
-
+    // The regions of the window and the objects behind them, by role (the tests drive the window through
+    // them; the commands get only the services they use).
+    ToolbarBand *toolbar() const { return m_toolbar; }
+    SlipSheet *slipSheet() const { return m_slipSheet; }
+    QScrollBar *sheetScrollBar() const { return m_sheetScrollBar; }
+    SettingsPanel *settingsPanel() const { return m_settingsPanel; }
+    OpenPanel *openPanel() const { return m_openPanel; }
+    TotalsPanel *totalsPanel() const { return m_totalsPanel; }
+    PartyPanel *partyPanel() const { return m_partyPanel; }
+    GroupPrintBand *groupPrintBand() const { return m_groupPrintBand; }
+    InvoiceWindow *invoiceWindow() const { return m_invoiceWindow; }
+    ReceiptWindow *receiptWindow() const { return m_receiptWindow; }
+    HoverHighlighter *hover() const { return m_hover; }
+    KeyMessageServer *keyMessages() const { return m_keyMessages; }
+    HistoryPanel *historyPanel() const { return m_historyPanel; }
+    SlipFileActions *slipFiles() const { return m_slipFiles; }
+    SlipPrintCommands *slipPrinting() const { return m_slipPrinting; }
+    CatalogueCommands *catalogue() const { return m_catalogue; }
+    GroupLists *groupLists() const { return m_groupLists; }
+    CompanionExchange *companions() const { return m_companions; }
     // The total a parcel companion announced for the slip it handed over; checked once the window has
     // laid the slip out (0: none).
-    qint32 ExpectedTotal = 0;
+    qint32 expectedTotal() const { return m_expectedTotal; }
+    void setExpectedTotal(qint32 total) { m_expectedTotal = total; }
 
     // The commands of the window and its subsystems; a command without an action does nothing.
     using CommandAction = std::function<void(Qt::KeyboardModifiers)>;
@@ -150,6 +141,39 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Regions of the window.
+    ToolbarBand *m_toolbar = nullptr;
+    SlipSheet *m_slipSheet = nullptr;
+    QScrollBar *m_sheetScrollBar = nullptr;
+    SettingsPanel *m_settingsPanel = nullptr;
+    OpenPanel *m_openPanel = nullptr;
+    TotalsPanel *m_totalsPanel = nullptr;
+    PartyPanel *m_partyPanel = nullptr;
+    GroupPrintBand *m_groupPrintBand = nullptr;
+    QWidget *m_groupPrintOverlay = nullptr;
+    InvoiceWindow *m_invoiceWindow = nullptr;
+    ReceiptWindow *m_receiptWindow = nullptr;
+    HoverHighlighter *m_hover = nullptr;
+    // The window's key-message channel, listening under the window's title from start-up to shutdown;
+    // the companion exchange handles what arrives (keyMessage signal).
+    KeyMessageServer *m_keyMessages = nullptr;
+    // The history list and its search, inside the open panel; the slip file commands.
+    HistoryPanel *m_historyPanel = nullptr;
+    SlipFileActions *m_slipFiles = nullptr;
+    // Printing the slip.
+    SlipPrintCommands *m_slipPrinting = nullptr;
+    // The product catalogue: its editor in the settings panel, the picker on the rows, CSV and list.
+    CatalogueCommands *m_catalogue = nullptr;
+    // The receipt: the slip's hand-over and the receipt window's print command.
+    ReceiptCommands *m_receiptCommands = nullptr;
+    // The hidden recipient lists memberList and sentOrderList of continuous printing.
+    GroupLists *m_groupLists = nullptr;
+    // The companion exchange: hand-overs to and from the companions, their keys, continuous printing.
+    CompanionExchange *m_companions = nullptr;
+
+    // The total a parcel companion announced, until it is checked.
+    qint32 m_expectedTotal = 0;
+
     void buildRegions();
     void installWindowCommands();
     void wireCopies();

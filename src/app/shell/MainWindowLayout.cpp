@@ -36,53 +36,53 @@ void MainWindow::LayOutWindow()
         return;
     const int innerWidth = width();
     const int innerHeight = height();
-    toolbar->setInnerWidth(innerWidth);
+    m_toolbar->setInnerWidth(innerWidth);
 
-    const int barWidth = sheetScrollBar->sizeHint().width();
-    slipSheet->move((innerWidth - slipSheet->width() - barWidth) / 2, slipSheet->y());
+    const int barWidth = m_sheetScrollBar->sizeHint().width();
+    m_slipSheet->move((innerWidth - m_slipSheet->width() - barWidth) / 2, m_slipSheet->y());
 
-    const int bandHeight = toolbar->height();
-    if (slipSheet->height() > innerHeight - bandHeight) {
-        sheetScrollBar->setGeometry(innerWidth - barWidth, bandHeight, barWidth, innerHeight - bandHeight);
-        const double maximum = PxToMm(slipSheet->height()) - PxToMm(sheetScrollBar->height()) + 5.0;
-        sheetScrollBar->setMaximum(static_cast<int>(std::lround(maximum)));
-        sheetScrollBar->setValue(0);
-        sheetScrollBar->show();
-        sheetScrollBar->raise();
+    const int bandHeight = m_toolbar->height();
+    if (m_slipSheet->height() > innerHeight - bandHeight) {
+        m_sheetScrollBar->setGeometry(innerWidth - barWidth, bandHeight, barWidth, innerHeight - bandHeight);
+        const double maximum = PxToMm(m_slipSheet->height()) - PxToMm(m_sheetScrollBar->height()) + 5.0;
+        m_sheetScrollBar->setMaximum(static_cast<int>(std::lround(maximum)));
+        m_sheetScrollBar->setValue(0);
+        m_sheetScrollBar->show();
+        m_sheetScrollBar->raise();
         placeSheetAtScroll();
     } else {
-        sheetScrollBar->hide();
-        slipSheet->move(slipSheet->x(), (innerHeight - bandHeight - slipSheet->height()) / 2 + bandHeight);
+        m_sheetScrollBar->hide();
+        m_slipSheet->move(m_slipSheet->x(), (innerHeight - bandHeight - m_slipSheet->height()) / 2 + bandHeight);
     }
 
-    groupPrintBand->setInnerWidth(innerWidth);
-    if (settingsPanel->isVisible())
+    m_groupPrintBand->setInnerWidth(innerWidth);
+    if (m_settingsPanel->isVisible())
         LayOutSettingsPanel();
 }
 
 void MainWindow::placeSheetAtScroll()
 {
     // The sheet's top is the scroll bar's top less the scroll bar's value (in millimetres).
-    if (sheetScrollBar->isHidden())
+    if (m_sheetScrollBar->isHidden())
         return;
-    slipSheet->move(slipSheet->x(), sheetScrollBar->y() - Mm(sheetScrollBar->value()));
+    m_slipSheet->move(m_slipSheet->x(), m_sheetScrollBar->y() - Mm(m_sheetScrollBar->value()));
 }
 
 void MainWindow::LayOutSettingsPanel()
 {
-    settingsPanel->layOut(size());
+    m_settingsPanel->layOut(size());
 }
 
 void MainWindow::WheelScroll(int distance)
 {
-    if (!toolbar->rowLayoutButtons[1]->isChecked() || distance == 0)
+    if (!m_toolbar->rowLayoutButtons[1]->isChecked() || distance == 0)
         return;
     // One notch moves the sheet 30 mm whatever the distance; the value stays within the scroll range.
-    int value = sheetScrollBar->value() + (distance > 0 ? -30 : 30);
-    value = std::clamp(value, 0, sheetScrollBar->maximum());
+    int value = m_sheetScrollBar->value() + (distance > 0 ? -30 : 30);
+    value = std::clamp(value, 0, m_sheetScrollBar->maximum());
     // A hidden scroll bar means the whole sheet fits: there is nothing to scroll.
-    if (sheetScrollBar->isEnabled() && !sheetScrollBar->isHidden())
-        sheetScrollBar->setValue(value);
+    if (m_sheetScrollBar->isEnabled() && !m_sheetScrollBar->isHidden())
+        m_sheetScrollBar->setValue(value);
 }
 
 bool MainWindow::event(QEvent *event)
@@ -100,10 +100,10 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::checkExpectedTotal()
 {
     // A total handed in by a companion is compared once with the slip's grand total.
-    if (ExpectedTotal == 0)
+    if (m_expectedTotal == 0)
         return;
-    const qint32 expected = ExpectedTotal;
-    ExpectedTotal = 0;
+    const qint32 expected = m_expectedTotal;
+    m_expectedTotal = 0;
     if (LeadingNumber(m_editor->document().totals(2).Gross) != static_cast<double>(expected)) {
         prompts().notify(QStringLiteral("合計金額をご確認下さい\n 伝票の合計金額 = ") + QString::number(expected),
                          PromptIcon::Exclamation);
@@ -113,12 +113,12 @@ void MainWindow::checkExpectedTotal()
 void MainWindow::scrollRowIntoView(int row)
 {
     // Keeps the row whose product name got the focus inside the visible part of the scrolled slip sheet.
-    QScrollBar *bar = sheetScrollBar;
+    QScrollBar *bar = m_sheetScrollBar;
     if (bar->isHidden())
         return;
-    const QLineEdit *name = slipSheet->productNameEdits[static_cast<std::size_t>(row)];
-    const double rowTop = PxToMm(slipSheet->y() + name->y());
-    const double bandTop = PxToMm(toolbar->height());
+    const QLineEdit *name = m_slipSheet->productNameEdits[static_cast<std::size_t>(row)];
+    const double rowTop = PxToMm(m_slipSheet->y() + name->y());
+    const double bandTop = PxToMm(m_toolbar->height());
     const double bandBottom = PxToMm(height());
     bar->setValue(ScrollValueForRow(row == SlipRowCount - 1, bar->value(), bar->maximum(), rowTop, PxToMm(name->height()),
                                     bandTop, bandBottom));
@@ -126,40 +126,40 @@ void MainWindow::scrollRowIntoView(int row)
 
 void MainWindow::showContinuousPrintMode()
 {
-    groupPrintBand->setInnerWidth(width());
-    groupPrintBand->show();
-    groupPrintBand->raise();
-    groupPrintOverlay->show();
-    groupPrintOverlay->raise();
+    m_groupPrintBand->setInnerWidth(width());
+    m_groupPrintBand->show();
+    m_groupPrintBand->raise();
+    m_groupPrintOverlay->show();
+    m_groupPrintOverlay->raise();
     // The caption under the toolbar names the group; the overlay stands where the customer lines were.
-    const GroupLists &groups = *groupLists;
-    toolbar->groupPrintCaption->setText(QStringLiteral("　連続印刷モード：") +
+    const GroupLists &groups = *m_groupLists;
+    m_toolbar->groupPrintCaption->setText(QStringLiteral("　連続印刷モード：") +
                                        QFileInfo(groups.groupFolder()).fileName() + QStringLiteral("（") +
                                        QString::number(groups.memberList->count()) +
                                        QStringLiteral("件）　宛先はグループの登録から順に差し込まれます"));
-    toolbar->groupPrintCaption->show();
-    toolbar->groupPrintCaption->raise();
-    auto *overlayText = groupPrintOverlay->findChild<QLabel *>(QStringLiteral("overlayText"));
+    m_toolbar->groupPrintCaption->show();
+    m_toolbar->groupPrintCaption->raise();
+    auto *overlayText = m_groupPrintOverlay->findChild<QLabel *>(QStringLiteral("overlayText"));
     if (!overlayText) {
         overlayText = new QLabel(
-            QStringLiteral("宛先（連続印刷）\n\nグループの登録から\n1件ずつ差し込みます"), groupPrintOverlay);
+            QStringLiteral("宛先（連続印刷）\n\nグループの登録から\n1件ずつ差し込みます"), m_groupPrintOverlay);
         overlayText->setObjectName(QStringLiteral("overlayText"));
         overlayText->setAlignment(Qt::AlignCenter);
-        overlayText->setGeometry(groupPrintOverlay->rect());
+        overlayText->setGeometry(m_groupPrintOverlay->rect());
         overlayText->show();
     }
     const QColor face = palette().color(QPalette::Button);
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(slipSheet),
-                       static_cast<QWidget *>(toolbar->rowLayoutButtons[0]),
-                       static_cast<QWidget *>(toolbar->rowLayoutButtons[1]),
-                       static_cast<QWidget *>(toolbar->rowLayoutButtons[2]),
-                       static_cast<QWidget *>(toolbar->copyBoxes[0]),
-                       static_cast<QWidget *>(toolbar->copyBoxes[1]),
-                       static_cast<QWidget *>(slipSheet->taxModeButtons[0]),
-                       static_cast<QWidget *>(slipSheet->taxModeButtons[1])})
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_slipSheet),
+                       static_cast<QWidget *>(m_toolbar->rowLayoutButtons[0]),
+                       static_cast<QWidget *>(m_toolbar->rowLayoutButtons[1]),
+                       static_cast<QWidget *>(m_toolbar->rowLayoutButtons[2]),
+                       static_cast<QWidget *>(m_toolbar->copyBoxes[0]),
+                       static_cast<QWidget *>(m_toolbar->copyBoxes[1]),
+                       static_cast<QWidget *>(m_slipSheet->taxModeButtons[0]),
+                       static_cast<QWidget *>(m_slipSheet->taxModeButtons[1])})
         PaintBackground(w, face);
     for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i) {
         m_editor->setPartyLine(i, QString());
-        slipSheet->partyLineEdits[static_cast<std::size_t>(i)]->hide();
+        m_slipSheet->partyLineEdits[static_cast<std::size_t>(i)]->hide();
     }
 }

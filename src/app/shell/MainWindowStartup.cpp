@@ -100,17 +100,17 @@ bool MainWindow::startUp()
     createDocumentWindows();
     hidePanels();
     prepareDataTree();
-    catalogue->startUp(DataRoot());
+    m_catalogue->startUp(DataRoot());
     // The history list over the slip folder, its last entry selected.
-    slipFiles->startUp(DataRoot());
+    m_slipFiles->startUp(DataRoot());
     loadSlipKinds();
     ApplyRuleColour();
     m_settings->setProvisoSource(0); // the receipt's proviso starts empty
     m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
     readSettingsFile();
     // The catalogue list, and the picker pointed at the same folder.
-    catalogue->finishStartUp();
-    toolbar->versionLabel->setText(AppVersionCaption());
+    m_catalogue->finishStartUp();
+    m_toolbar->versionLabel->setText(AppVersionCaption());
     applyLabelFileAndTypefaces();
     placeSheetAtScroll();
     if (!takeStartToken())
@@ -128,51 +128,51 @@ void MainWindow::listenForKeyMessages()
     // Every wheel turn in the window passes WheelScroll (eventFilter), and the companions' key messages
     // arrive on the channel named from the window's title.
     qApp->installEventFilter(this);
-    keyMessages = new KeyMessageServer(this);
-    keyMessages->listen(AppTitle());
-    connect(keyMessages, &KeyMessageServer::keyMessage, companions, &CompanionExchange::ReceiveKeyMessage);
+    m_keyMessages = new KeyMessageServer(this);
+    m_keyMessages->listen(AppTitle());
+    connect(m_keyMessages, &KeyMessageServer::keyMessage, m_companions, &CompanionExchange::ReceiveKeyMessage);
 }
 
 void MainWindow::createDocumentWindows()
 {
     // The invoice and receipt windows are created hidden and only hidden afterwards, so their fields
     // persist between openings; every window shows the rates' captions.
-    invoiceWindow = new InvoiceWindow(this);
-    receiptWindow = new ReceiptWindow(this);
+    m_invoiceWindow = new InvoiceWindow(this);
+    m_receiptWindow = new ReceiptWindow(this);
     const TaxRates rates = m_editor->taxRates();
     const QString rate0 = RateCaption(rates[0]);
     const QString rate1 = RateCaption(rates[1]);
-    for (QLabel *label : {slipSheet->captions[14], totalsPanel->captions[14], invoiceWindow->captions[14],
-                          receiptWindow->captions[14]})
+    for (QLabel *label : {m_slipSheet->captions[14], m_totalsPanel->captions[14], m_invoiceWindow->captions[14],
+                          m_receiptWindow->captions[14]})
         label->setText(rate0);
-    for (QLabel *label : {slipSheet->captions[15], totalsPanel->captions[15], invoiceWindow->captions[15],
-                          receiptWindow->captions[15]})
+    for (QLabel *label : {m_slipSheet->captions[15], m_totalsPanel->captions[15], m_invoiceWindow->captions[15],
+                          m_receiptWindow->captions[15]})
         label->setText(rate1);
-    new BillingCommands(*m_commands, *m_editor, *slipFiles, *m_guard, *openPanel, *totalsPanel, *invoiceWindow,
-                        *m_settings, *m_printService, *slipPrinting, *m_seal, *receiptCommands, this);
-    invoiceWindow->setWindowIcon(windowIcon());
-    receiptWindow->setWindowIcon(windowIcon());
-    invoiceWindow->setWindowTitle(AppTitle() + QStringLiteral(" -合計請求書"));
-    receiptWindow->setWindowTitle(AppTitle() + QStringLiteral(" -領収証"));
-    invoiceWindow->closingMonthCombo->clear();
+    new BillingCommands(*m_commands, *m_editor, *m_slipFiles, *m_guard, *m_openPanel, *m_totalsPanel, *m_invoiceWindow,
+                        *m_settings, *m_printService, *m_slipPrinting, *m_seal, *m_receiptCommands, this);
+    m_invoiceWindow->setWindowIcon(windowIcon());
+    m_receiptWindow->setWindowIcon(windowIcon());
+    m_invoiceWindow->setWindowTitle(AppTitle() + QStringLiteral(" -合計請求書"));
+    m_receiptWindow->setWindowTitle(AppTitle() + QStringLiteral(" -領収証"));
+    m_invoiceWindow->closingMonthCombo->clear();
     for (int m = 1; m <= 12; ++m)
-        invoiceWindow->closingMonthCombo->addItem(QString::number(m) + QStringLiteral("月"));
+        m_invoiceWindow->closingMonthCombo->addItem(QString::number(m) + QStringLiteral("月"));
 }
 
 void MainWindow::hidePanels()
 {
     // Panels at the top-left corner, all hidden; the continuous-print band and its caption in place.
-    settingsPanel->move(0, 0);
-    openPanel->move(0, 0);
-    for (QWidget *panel : {static_cast<QWidget *>(settingsPanel), static_cast<QWidget *>(openPanel),
-                           static_cast<QWidget *>(totalsPanel), static_cast<QWidget *>(partyPanel),
-                           static_cast<QWidget *>(groupPrintBand), groupPrintOverlay})
+    m_settingsPanel->move(0, 0);
+    m_openPanel->move(0, 0);
+    for (QWidget *panel : {static_cast<QWidget *>(m_settingsPanel), static_cast<QWidget *>(m_openPanel),
+                           static_cast<QWidget *>(m_totalsPanel), static_cast<QWidget *>(m_partyPanel),
+                           static_cast<QWidget *>(m_groupPrintBand), m_groupPrintOverlay})
         panel->hide();
-    groupPrintBand->move(0, 0);
-    groupPrintOverlay->move(0, 0);
-    toolbar->groupPrintCaption->move(0, Mm(14.817));
+    m_groupPrintBand->move(0, 0);
+    m_groupPrintOverlay->move(0, 0);
+    m_toolbar->groupPrintCaption->move(0, Mm(14.817));
     for (int i = 0; i < SlipRowCount; ++i)
-        slipSheet->rowNumberLabels[static_cast<std::size_t>(i)]->setText(QString::number(i + 1));
+        m_slipSheet->rowNumberLabels[static_cast<std::size_t>(i)]->setText(QString::number(i + 1));
 }
 
 void MainWindow::prepareDataTree()
@@ -195,7 +195,7 @@ void MainWindow::prepareDataTree()
 void MainWindow::loadSlipKinds()
 {
     // The fixed slip kinds, then those of "伝票名.txt"; the first is selected.
-    QComboBox *kinds = slipSheet->slipKindCombo;
+    QComboBox *kinds = m_slipSheet->slipKindCombo;
     kinds->clear();
     kinds->addItems(FixedSlipKinds());
     kinds->addItems(LoadSlipNameFile(ProgramDriveRoot(), ProgramFolder()));
@@ -210,9 +210,9 @@ void MainWindow::readSettingsFile()
         SettingsFile settings = CollectSettings();
         const SettingsReadResult result = ReadSettings(SettingsPath(), settings);
         ApplySettings(settings, result.complete, result.ruleColourRead, result.rebuildSlipKinds);
-        catalogue->takeLegacyProducts(settings.LegacyProducts);
+        m_catalogue->takeLegacyProducts(settings.LegacyProducts);
     } else {
-        toolbar->rowLayoutButtons[0]->setChecked(true);
+        m_toolbar->rowLayoutButtons[0]->setChecked(true);
         m_editor->setLayout(RowLayout::HalfSheet7);
     }
 }
@@ -234,11 +234,11 @@ bool MainWindow::takeStartToken()
 {
     // A companion that started the program hands its data over at once; the exchange takes it.
     m_startToken = CommandLineToken(m_arguments);
-    if (m_startToken == StartToken::AddressHandOver && !companions->TakeAddressHandOver(true))
+    if (m_startToken == StartToken::AddressHandOver && !m_companions->TakeAddressHandOver(true))
         return false;
-    ExpectedTotal = 0;
+    m_expectedTotal = 0;
     if (m_startToken == StartToken::ParcelImport)
-        companions->ImportParcel(true);
+        m_companions->ImportParcel(true);
     return true;
 }
 
@@ -247,15 +247,15 @@ SettingsFile MainWindow::CollectSettings() const
     const SlipDocument &doc = m_editor->document();
     SettingsFile s;
     s.Party = doc.Party;
-    s.SlipKind = slipSheet->slipKindCombo->currentText();
+    s.SlipKind = m_slipSheet->slipKindCombo->currentText();
     m_settings->writeTo(s);
     s.SpareSettingsLine = m_spareSettingsBytes;
     s.TaxOption = doc.TaxMode;
     s.Message = doc.Message;
-    if (invoiceWindow) {
-        s.InvoiceMessage = fromBox(invoiceWindow->messageEdit->toPlainText());
-        s.InvoiceTitle = invoiceWindow->titleEdit->text();
-        s.PrintSlipNumberList = flag(invoiceWindow->slipNumberListBox);
+    if (m_invoiceWindow) {
+        s.InvoiceMessage = fromBox(m_invoiceWindow->messageEdit->toPlainText());
+        s.InvoiceTitle = m_invoiceWindow->titleEdit->text();
+        s.PrintSlipNumberList = flag(m_invoiceWindow->slipNumberListBox);
     }
     s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
     s.Layout = doc.Layout;
@@ -269,20 +269,20 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     // held them.
     for (int i = 0; i < PartyLineCount; ++i)
         m_editor->setPartyLine(i, s.Party[i]);
-    slipSheet->slipKindCombo->setEditText(s.SlipKind);
+    m_slipSheet->slipKindCombo->setEditText(s.SlipKind);
     m_editor->setSlipKind(s.SlipKind);
     m_spareSettingsBytes = s.SpareSettingsLine;
     m_editor->setTaxMode(s.TaxOption);
     m_editor->setMessage(s.Message);
-    invoiceWindow->messageEdit->setPlainText(toBox(s.InvoiceMessage));
-    invoiceWindow->titleEdit->setText(s.InvoiceTitle);
-    setFlag(invoiceWindow->slipNumberListBox, s.PrintSlipNumberList);
+    m_invoiceWindow->messageEdit->setPlainText(toBox(s.InvoiceMessage));
+    m_invoiceWindow->titleEdit->setText(s.InvoiceTitle);
+    setFlag(m_invoiceWindow->slipNumberListBox, s.PrintSlipNumberList);
     setWindowState(s.WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-    toolbar->rowLayoutButtons[static_cast<std::size_t>(s.Layout)]->setChecked(true);
+    m_toolbar->rowLayoutButtons[static_cast<std::size_t>(s.Layout)]->setChecked(true);
     m_editor->setLayout(s.Layout);
     m_editor->setHonorific(s.Honorific);
     m_settings->readFrom(s);
-    RegistrationLabel::show(slipSheet->registrationLabel, m_settings->registrationNumber());
+    RegistrationLabel::show(m_slipSheet->registrationLabel, m_settings->registrationNumber());
     if (ruleColourRead)
         ApplyRuleColour();
     if (rebuildKinds)
@@ -302,23 +302,23 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
         const auto k = static_cast<std::size_t>(o.index);
         switch (o.target) {
         case LabelTarget::MainCaption:
-            if (k < slipSheet->captions.size() && slipSheet->captions[k])
-                slipSheet->captions[k]->setText(o.text);
+            if (k < m_slipSheet->captions.size() && m_slipSheet->captions[k])
+                m_slipSheet->captions[k]->setText(o.text);
             break;
         case LabelTarget::TaxOption:
-            if (k < slipSheet->taxModeButtons.size())
-                slipSheet->taxModeButtons[k]->setText(o.text);
+            if (k < m_slipSheet->taxModeButtons.size())
+                m_slipSheet->taxModeButtons[k]->setText(o.text);
             break;
         case LabelTarget::CurrencyMark:
             SetCurrencyMark(o.text);
             break;
         case LabelTarget::Honorific:
-            slipSheet->honorificCombo->setEditText(o.text);
+            m_slipSheet->honorificCombo->setEditText(o.text);
             m_editor->setHonorific(o.text);
             break;
         case LabelTarget::InvoiceCaption:
-            if (k < invoiceWindow->captions.size() && invoiceWindow->captions[k])
-                invoiceWindow->captions[k]->setText(o.text);
+            if (k < m_invoiceWindow->captions.size() && m_invoiceWindow->captions[k])
+                m_invoiceWindow->captions[k]->setText(o.text);
             break;
         }
     }
@@ -327,25 +327,25 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
 void MainWindow::ApplyTypefaceMarker()
 {
     m_typefacesSwitched = true;
-    const QString issuerFace = slipSheet->partyLineEdits[5]->font().family();
-    const QString kindFace = slipSheet->slipKindCombo->font().family();
+    const QString issuerFace = m_slipSheet->partyLineEdits[5]->font().family();
+    const QString kindFace = m_slipSheet->slipKindCombo->font().family();
     auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
     for (std::size_t i = 0; i < 5; ++i) {
-        face(slipSheet->partyLineEdits[i], issuerFace);
-        face(invoiceWindow->partyLineEdits[i], issuerFace);
+        face(m_slipSheet->partyLineEdits[i], issuerFace);
+        face(m_invoiceWindow->partyLineEdits[i], issuerFace);
     }
-    face(slipSheet->messageEdit, issuerFace);
-    face(invoiceWindow->messageEdit, issuerFace);
+    face(m_slipSheet->messageEdit, issuerFace);
+    face(m_invoiceWindow->messageEdit, issuerFace);
     for (std::size_t i = 0; i < SlipRowCount; ++i)
-        for (QWidget *w : {slipSheet->productNameEdits[i], slipSheet->quantityEdits[i], slipSheet->unitPriceEdits[i],
-                           slipSheet->amountFieldEdits[i], slipSheet->remarksEdits[i]})
+        for (QWidget *w : {m_slipSheet->productNameEdits[i], m_slipSheet->quantityEdits[i], m_slipSheet->unitPriceEdits[i],
+                           m_slipSheet->amountFieldEdits[i], m_slipSheet->remarksEdits[i]})
             face(w, kindFace);
     for (std::size_t j = 0; j < TotalsRowCount; ++j)
-        for (QWidget *w : {slipSheet->baseFields[j], slipSheet->taxFields[j], slipSheet->grossFields[j]})
+        for (QWidget *w : {m_slipSheet->baseFields[j], m_slipSheet->taxFields[j], m_slipSheet->grossFields[j]})
             face(w, kindFace);
-    for (QWidget *w : invoiceWindow->amountEdits)
+    for (QWidget *w : m_invoiceWindow->amountEdits)
         face(w, kindFace);
-    face(invoiceWindow->detailTable, kindFace);
+    face(m_invoiceWindow->detailTable, kindFace);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -384,8 +384,8 @@ void MainWindow::writeSettingsAtShutdown()
     m_guard->setRunning(false);
     m_guard->forgetKeptSlipIfSaved();
     qApp->removeEventFilter(this);
-    delete keyMessages;
-    keyMessages = nullptr;
+    delete m_keyMessages;
+    m_keyMessages = nullptr;
     QString error;
     if (!WriteSettings(SettingsPath(), CollectSettings(), &error)) {
         const QString reason = FileErrorReason(error);
@@ -395,10 +395,10 @@ void MainWindow::writeSettingsAtShutdown()
             prompts().notify(QStringLiteral("設定ファイル ") + SettingsPath()
                              + QStringLiteral(" を保存できませんでした。\n") + reason);
     }
-    if (invoiceWindow)
-        invoiceWindow->hide();
-    if (receiptWindow)
-        receiptWindow->hide();
+    if (m_invoiceWindow)
+        m_invoiceWindow->hide();
+    if (m_receiptWindow)
+        m_receiptWindow->hide();
     emit shutDown();
 }
 

@@ -198,7 +198,7 @@ private slots:
             form.runCommand(Command::OpenAddressBook);
             QTRY_COMPARE(editor.document().Party[PartyBlock::CustomerName], QStringLiteral("見本商事"));
             QTRY_VERIFY(QFile::exists(exchange(QStringLiteral("standin-corvid.sys"))));
-            QTRY_VERIFY(!CompanionWindowExists(Companions::Corvid())); // the stand-in has ended
+            QTRY_VERIFY(!CompanionWindowExists(Companions::addressBook())); // the stand-in has ended
         }
         QVERIFY(WriteExchangeFile(exchange(ExchangeFiles::PostalCodeResult()),
                                   {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")}));

@@ -8,13 +8,13 @@
 // "#$%&".
 
 namespace ExchangeFiles {
-QString TransferHandOver();     // "add5.sys": to the money-transfer companion, and from the address companion
-QString AddressBookSend();    // "add5r.sys": to the address companion
-QString AccountingEntries();     // "ntok.sys": to the accounting companion
-QString PostalCodeResult();     // "ynoC.sys": from the postal-code search
-QString ParcelSlip();   // "fromPV.sys": from the parcel companion
-QString ParcelGift();   // "pm_gift.sys": from the parcel companion, deleted after reading
-QString AddressPrintOrder(); // "qvAddNList.sys": the address companion's printing order
+QString TransferHandOver();    // "add5.sys": to the money-transfer companion, and from the address companion
+QString AddressBookSend();     // "add5r.sys": to the address companion
+QString AccountingEntries();   // "ntok.sys": to the accounting companion
+QString PostalCodeResult();    // "ynoC.sys": from the postal-code search
+QString ParcelSlip();          // "fromPV.sys": from the parcel companion
+QString ParcelGift();          // "pm_gift.sys": from the parcel companion, deleted after reading
+QString AddressPrintOrder();   // "qvAddNList.sys": the address companion's printing order
 // "add" + the major version + "L.ini": the address companion's version marker (only its presence counts).
 QString AddressVersionMarker(int majorVersion);
 } // namespace ExchangeFiles

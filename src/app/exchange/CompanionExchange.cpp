@@ -8,6 +8,7 @@
 #include "app/shell/CommandButton.h"
 #include "app/slip/SlipSheet.h"
 #include "app/exchange/CompanionLauncher.h"
+#include "addressbook/CompanionFiles.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -99,68 +100,68 @@ void CompanionExchange::HandToMoneyTransfer()
 {
     const SlipDocument &doc = m_editor.document();
     if (!writeExchange(ExchangeFiles::TransferHandOver(), TransferHandOverLines(doc, sendSlipData()))) return;
-    const CompanionProgram transa = Companions::Transa();
-    if (!CompanionInstalled(transa)) {
-        OfferMissingCompanion(transa, AppMajorVersion());
+    const CompanionProgram moneyTransfer = Companions::moneyTransfer();
+    if (!CompanionInstalled(moneyTransfer)) {
+        OfferMissingCompanion(moneyTransfer, AppMajorVersion());
         return;
     }
-    StartCompanion(transa, {QStringLiteral("qapp5a")});
+    StartCompanion(moneyTransfer, {QStringLiteral("qapp5a")});
 }
 
 void CompanionExchange::SendToAccounting()
 {
     if (!writeExchange(ExchangeFiles::AccountingEntries(), AccountingEntryLines(m_editor.document()))) return;
-    const CompanionProgram ledra = Companions::Ledra();
-    if (!CompanionInstalled(ledra)) {
-        OfferMissingCompanion(ledra, AppMajorVersion());
+    const CompanionProgram accounting = Companions::accounting();
+    if (!CompanionInstalled(accounting)) {
+        OfferMissingCompanion(accounting, AppMajorVersion());
         return;
     }
-    if (!CompanionWindowExists(ledra)) {
-        StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
-        if (!WaitForCompanionWindow(ledra)) {
-            TellCompanionDidNotAnswer(ledra);
+    if (!CompanionWindowExists(accounting)) {
+        StartCompanion(accounting, {QStringLiteral("qapp5")}, true);
+        if (!WaitForCompanionWindow(accounting)) {
+            TellCompanionDidNotAnswer(accounting);
             return;
         }
     }
     if (prompts().ask(QStringLiteral("納品データを送る"), QStringLiteral("Ledraに納品データを送ります"),
                       PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
-    if (!CompanionWindowExists(ledra)) {
-        StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
-        if (!WaitForCompanionWindow(ledra)) {
-            TellCompanionDidNotAnswer(ledra);
+    if (!CompanionWindowExists(accounting)) {
+        StartCompanion(accounting, {QStringLiteral("qapp5")}, true);
+        if (!WaitForCompanionWindow(accounting)) {
+            TellCompanionDidNotAnswer(accounting);
             return;
         }
     }
-    if (!SendKeyMessageToCompanion(ledra, QStringLiteral("123_1"))) TellCompanionDidNotAnswer(ledra);
+    if (!SendKeyMessageToCompanion(accounting, AddressHandOverKey())) TellCompanionDidNotAnswer(accounting);
 }
 
 void CompanionExchange::HandToAddressBook()
 {
     if (!writeExchange(ExchangeFiles::AddressBookSend(), AddressSendLines(m_editor.document(), sendSlipData())))
         return;
-    const CompanionProgram corvid = Companions::Corvid();
-    if (!CompanionInstalled(corvid)) {
-        OfferMissingCompanion(corvid, AppMajorVersion());
+    const CompanionProgram addressBook = Companions::addressBook();
+    if (!CompanionInstalled(addressBook)) {
+        OfferMissingCompanion(addressBook, AppMajorVersion());
         return;
     }
-    if (!CompanionWindowExists(corvid)) StartCompanion(corvid, {QStringLiteral("qapp5")});
-    if (!WaitForCompanionWindow(corvid) || !SendKeyMessageToCompanion(corvid, QStringLiteral("123_1")))
-        TellCompanionDidNotAnswer(corvid);
+    if (!CompanionWindowExists(addressBook)) StartCompanion(addressBook, {QStringLiteral("qapp5")});
+    if (!WaitForCompanionWindow(addressBook) || !SendKeyMessageToCompanion(addressBook, AddressHandOverKey()))
+        TellCompanionDidNotAnswer(addressBook);
 }
 
 void CompanionExchange::StartPostalCodeSearch(Qt::MouseButton button)
 {
     m_sheet.partyLineEdits[0]->setFocus(Qt::OtherFocusReason);
-    const CompanionProgram zipfin = Companions::Zipfin();
-    if (!CompanionInstalled(zipfin)) {
-        OfferMissingCompanion(zipfin, AppMajorVersion());
+    const CompanionProgram postalSearch = Companions::postalCodeSearch();
+    if (!CompanionInstalled(postalSearch)) {
+        OfferMissingCompanion(postalSearch, AppMajorVersion());
         return;
     }
     // One argument, as the companion reads it: the caption to answer to, then ">>>" and the postal code.
     QString argument = AppTitle();
     if (button == Qt::LeftButton) argument += QStringLiteral(">>>") + m_editor.document().Party[0];
-    StartCompanion(zipfin, {argument});
+    StartCompanion(postalSearch, {argument});
 }
 
 void CompanionExchange::TakePostalCodeResultWithoutAsking()

@@ -1,5 +1,7 @@
 #include "app/exchange/CompanionLauncher.h"
 
+#include "addressbook/CompanionFiles.h"
+
 #include "core/Prompt.h"
 #include "platform/KeyMessage.h"
 #include "platform/Shell.h"
@@ -21,19 +23,19 @@ int &waitLimit()
 } // namespace
 
 namespace Companions {
-CompanionProgram Corvid()
+CompanionProgram addressBook()
 {
-    return {QStringLiteral("Corvid"), QStringLiteral("corvid"), QStringLiteral("Corvid[Qavo Worksアプリ]")};
+    return {QStringLiteral("Corvid"), QStringLiteral("corvid"), AddressBookTitle()};
 }
-CompanionProgram Ledra()
+CompanionProgram accounting()
 {
     return {QStringLiteral("Ledra"), QStringLiteral("ledra"), QStringLiteral("Ledra[Qavo Worksアプリ]")};
 }
-CompanionProgram Zipfin()
+CompanionProgram postalCodeSearch()
 {
     return {QStringLiteral("Zipfin"), QStringLiteral("zipfin"), QString()};
 }
-CompanionProgram Transa()
+CompanionProgram moneyTransfer()
 {
     return {QStringLiteral("Transa"), QStringLiteral("transa"), QString()};
 }
@@ -109,14 +111,14 @@ void OfferMissingCompanion(const CompanionProgram &companion, int majorVersion)
     const QString version = companion.name + QStringLiteral("Ver") + QString::number(majorVersion);
     const QString visit = QStringLiteral("Qavo Worksホームページへアクセスしますか？");
     PromptAnswer answer;
-    if (companion.executable == Companions::Transa().executable ||
-        companion.executable == Companions::Ledra().executable) {
+    if (companion.executable == Companions::moneyTransfer().executable ||
+        companion.executable == Companions::accounting().executable) {
         answer =
             prompts().ask(AppTitle(), version + QStringLiteral(" がインストールされていません。\n") + visit,
                           PromptIcon::Question, PromptButtons::YesNo);
     } else {
         const QString download =
-            companion.executable == Companions::Corvid().executable
+            companion.executable == Companions::addressBook().executable
                 ? QStringLiteral("CorvidはQavo Worksホームページからダウンロードしていただけます")
                 : QStringLiteral("Qavo Worksホームページからダウンロードしていただけます");
         answer = prompts().ask(QStringLiteral("[Qavo Worksアプリ]"),

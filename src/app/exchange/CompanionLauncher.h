@@ -15,11 +15,13 @@ struct CompanionProgram
     QString title;      // its main window's title (empty when nothing waits for it)
 };
 
+// The companions, by what they do. Their names, executables and window titles are data: the companions
+// are found and addressed by them.
 namespace Companions {
-CompanionProgram Corvid();
-CompanionProgram Ledra();
-CompanionProgram Zipfin();
-CompanionProgram Transa();
+CompanionProgram addressBook();      // "Corvid"
+CompanionProgram accounting();       // "Ledra"
+CompanionProgram postalCodeSearch(); // "Zipfin"
+CompanionProgram moneyTransfer();    // "Transa"
 } // namespace Companions
 
 // The maker's home page, offered when a companion is missing.

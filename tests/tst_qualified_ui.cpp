@@ -83,6 +83,8 @@ private slots:
         QVERIFY(panel.registrationWarning->isVisible()); // kept, but flagged
         panel.registrationNumberEdit->clear();
         QTest::keyClicks(panel.registrationNumberEdit, QStringLiteral("T 7010 7050 00725"));
+        // The warning follows the number when editing ends, not at every key typed.
+        QVERIFY(panel.registrationWarning->isVisible());
         QTest::keyClick(panel.registrationNumberEdit, Qt::Key_Return);
         QCOMPARE(panel.registrationNumberEdit->text(), QStringLiteral("T7010705000725"));
         QVERIFY(!panel.registrationWarning->isVisible());

@@ -234,7 +234,12 @@ void SettingsPanel::bindToSettings()
     connect(ruleColourButton, &QPushButton::clicked, this, &SettingsPanel::chooseRuleColours);
 
     // The number is kept canonical as typed; the field shows its canonical form once editing ends.
-    connect(registrationNumberEdit, &QLineEdit::textChanged, &m_settings, &SettingsModel::setRegistrationNumber);
+    // While the number is typed the warning waits for the end of editing, as it always has.
+    connect(registrationNumberEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_typingNumber = true;
+        m_settings.setRegistrationNumber(text);
+        m_typingNumber = false;
+    });
     connect(&m_settings, &SettingsModel::registrationNumberChanged, this, &SettingsPanel::showRegistrationNumber);
     connect(registrationNumberEdit, &QLineEdit::editingFinished, this, [this] {
         const QString canonical = CanonicalRegistrationNumber(registrationNumberEdit->text());
@@ -278,6 +283,8 @@ void SettingsPanel::showSetting(SettingText which, const QString &text)
 
 void SettingsPanel::showRegistrationNumber(const QString &number)
 {
+    if (m_typingNumber)
+        return;
     if (CanonicalRegistrationNumber(registrationNumberEdit->text()) != number)
         registrationNumberEdit->setText(number);
     showRegistrationWarning();

@@ -88,4 +88,5 @@ private:
     SettingsModel &m_settings;
     std::map<SettingFlag, QCheckBox *> m_flagBoxes;
     std::map<SettingText, QLineEdit *> m_textEdits;
+    bool m_typingNumber = false;
 };

@@ -32,6 +32,23 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// The accounting companion takes the entries through its window: unless that window is there, the
+// companion is started minimised and awaited. False (after telling the user) when it did not answer.
+bool accountingWindowReady(const CompanionProgram &ledra)
+{
+    if (CompanionWindowExists(ledra))
+        return true;
+    StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
+    if (WaitForCompanionWindow(ledra))
+        return true;
+    TellCompanionDidNotAnswer(ledra);
+    return false;
+}
+
+} // namespace
+
 CompanionExchange::CompanionExchange(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet,
                                      const SettingsModel &settings, GroupLists &groups, DocumentGuard &guard,
                                      QWidget *window)
@@ -115,23 +132,13 @@ void CompanionExchange::SendToAccounting()
         OfferMissingCompanion(ledra, AppMajorVersion());
         return;
     }
-    if (!CompanionWindowExists(ledra)) {
-        StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
-        if (!WaitForCompanionWindow(ledra)) {
-            TellCompanionDidNotAnswer(ledra);
-            return;
-        }
-    }
+    if (!accountingWindowReady(ledra))
+        return;
     if (prompts().ask(QStringLiteral("納品データを送る"), QStringLiteral("Ledraに納品データを送ります"),
                       PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
-    if (!CompanionWindowExists(ledra)) {
-        StartCompanion(ledra, {QStringLiteral("qapp5")}, true);
-        if (!WaitForCompanionWindow(ledra)) {
-            TellCompanionDidNotAnswer(ledra);
-            return;
-        }
-    }
+    if (!accountingWindowReady(ledra))
+        return;
     if (!SendKeyMessageToCompanion(ledra, QStringLiteral("123_1"))) TellCompanionDidNotAnswer(ledra);
 }
 

@@ -52,6 +52,22 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("InvoiceWindow"));
     setModal(true);
     PaintBackground(this, BgrColor(0x00F0FFF0));
+    buildScrollingPage();
+    buildHeading();
+    buildParties();
+    buildAmounts();
+    buildDetailTable();
+    buildMessage();
+    buildImages();
+    guardTextFields();
+    wireBehaviour();
+    // Set last: the scroll area takes the page's size as it is then.
+    m_scroll->setWidget(m_page);
+    followFocus();
+}
+
+void InvoiceWindow::buildScrollingPage()
+{
     // The form keeps its designed size on a page that scrolls when the screen is smaller than the form
     // (a 768-pixel laptop screen shows about three quarters of it).
     m_scroll = new QScrollArea(this);
@@ -66,7 +82,10 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
     resize(m_page->size());
+}
 
+void InvoiceWindow::buildHeading()
+{
     auto *frame = new QLabel(m_page); // the frame of the form
     frame->setObjectName(QStringLiteral("panelBackdrop"));
     frame->setFrameShape(QFrame::Box);
@@ -80,10 +99,10 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     closingMonthCombo = new QComboBox(m_page);
     closingMonthCombo->setObjectName(QStringLiteral("closingMonthCombo"));
     placeAt(closingMonthCombo, InvoiceForm::Month, 21.0, 5.5);
+}
 
-    buildParties();
-    buildAmounts();
-
+void InvoiceWindow::buildDetailTable()
+{
     detailTable = new QTableWidget(0, InvoiceGridColumns, m_page);
     detailTable->setObjectName(QStringLiteral("detailTable"));
     detailTable->setFont(FormFont(FormMincho(), 9));
@@ -92,7 +111,10 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     detailTable->verticalHeader()->setDefaultSectionSize(Mm(4.5));
     PlaceMm(detailTable, InvoiceForm::FrameLeft, InvoiceForm::FrameTop - 2.5 - Lift, 161.8, 98.0);
     FillInvoiceDetails({});
+}
 
+void InvoiceWindow::buildMessage()
+{
     auto *messageCaption = new QLabel(QStringLiteral("メッセージ"), m_page);
     PlaceMm(messageCaption, InvoiceForm::FrameLeft, 192.0, 30.0, 4.5);
     messageEdit = new QPlainTextEdit(m_page);
@@ -107,19 +129,20 @@ InvoiceWindow::InvoiceWindow(QWidget *parent) : QDialog(parent)
     slipNumberListBox = new QCheckBox(QStringLiteral("対象伝票Noのリストも印刷する"), m_page);
     slipNumberListBox->setObjectName(QStringLiteral("slipNumberListBox"));
     slipNumberListBox->hide();
+}
 
-    buildImages();
-    for (QLineEdit *edit : partyLineEdits)
-        GuardCp932(edit);
-    for (QLineEdit *edit : amountEdits)
-        GuardCp932(edit);
+void InvoiceWindow::guardTextFields()
+{
+    GuardCp932(partyLineEdits);
+    GuardCp932(amountEdits);
     GuardCp932(titleEdit);
     GuardCp932(honorificCombo);
     GuardCp932(messageEdit);
-    wireBehaviour();
-    // Set last: the scroll area takes the page's size as it is then. A field reached by Enter or Tab
-    // scrolls into view.
-    m_scroll->setWidget(m_page);
+}
+
+void InvoiceWindow::followFocus()
+{
+    // A field reached by Enter or Tab scrolls into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (!now || !m_page->isAncestorOf(now))
             return;

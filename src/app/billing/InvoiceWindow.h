@@ -85,9 +85,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildScrollingPage();
+    void buildHeading();
     void buildParties();
     void buildAmounts();
+    void buildDetailTable();
+    void buildMessage();
     void buildImages();
+    void guardTextFields();
+    void followFocus();
     void wireBehaviour();
     QWidget *nextInEnterOrder(QWidget *from) const;
 

@@ -87,10 +87,9 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     const double lefts[] = {3.0, 90.0, 110.0, 126.0};
     const double tops[] = {96.0, 46.5, 95.0, 95.0};
     for (std::size_t k = 0; k < 4; ++k) {
-        auto *image = new CommandButton(entries[k].command, QString::fromUtf16(entries[k].caption), this);
-        image->setToolTip(QString::fromUtf16(entries[k].tooltip));
-        PlaceMm(image, lefts[k], tops[k], k == 1 ? 13.0 : 14.0, k == 1 ? 11.0 : 13.0);
-        m_images[entries[k].command] = image;
+        addCommandButton(this, entries[k].command, QString::fromUtf16(entries[k].caption),
+                         QString::fromUtf16(entries[k].tooltip), lefts[k], tops[k], k == 1 ? 13.0 : 14.0,
+                         k == 1 ? 11.0 : 13.0);
     }
     AddPanelBorder(this);
     hide();

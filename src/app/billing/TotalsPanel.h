@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Command.h"
+#include "app/shell/PanelButtons.h"
 
 #include "core/SlipDocument.h"
 #include "totals/SlipTotals.h"
@@ -8,16 +8,14 @@
 #include <QWidget>
 
 #include <array>
-#include <map>
 
-class CommandButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 
 // The totals panel (caption "　合計　計算"): the slips of one customer in customerSlipList, their stored
 // totals summed by tax rate, the amount still owed, and the buttons 戻る, 次へ, 全選択 and 0に戻す.
-class TotalsPanel : public QWidget
+class TotalsPanel : public QWidget, public PanelButtons
 {
     Q_OBJECT
 
@@ -26,8 +24,6 @@ public:
 
     static constexpr double WidthMm = 150.0;
     static constexpr double HeightMm = 112.0;
-
-    const std::map<Command, CommandButton *> &images() const { return m_images; }
 
     // Shows the panel filled with the slips of the customer of selectedName (the text after its second
     // "_"), all selected and summed; a name without two "_" is from an older version and is reported. If the
@@ -61,7 +57,6 @@ public:
 private:
     void showSums(const std::array<TotalsRow, TotalsRowCount> &rows);
 
-    std::map<Command, CommandButton *> m_images;
     SlipTotalsCache m_cache;
     QString m_folder;
     bool m_filling = false;

@@ -33,6 +33,23 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// The accounting companion takes the entries through its window: unless that window is there, the
+// companion is started minimised and awaited. False (after telling the user) when it did not answer.
+bool accountingWindowReady(const CompanionProgram &accounting)
+{
+    if (CompanionWindowExists(accounting))
+        return true;
+    StartCompanion(accounting, {QStringLiteral("qapp5")}, true);
+    if (WaitForCompanionWindow(accounting))
+        return true;
+    TellCompanionDidNotAnswer(accounting);
+    return false;
+}
+
+} // namespace
+
 CompanionExchange::CompanionExchange(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet,
                                      const SettingsModel &settings, GroupLists &groups, DocumentGuard &guard,
                                      QWidget *window)
@@ -116,23 +133,13 @@ void CompanionExchange::SendToAccounting()
         OfferMissingCompanion(accounting, AppMajorVersion());
         return;
     }
-    if (!CompanionWindowExists(accounting)) {
-        StartCompanion(accounting, {QStringLiteral("qapp5")}, true);
-        if (!WaitForCompanionWindow(accounting)) {
-            TellCompanionDidNotAnswer(accounting);
-            return;
-        }
-    }
+    if (!accountingWindowReady(accounting))
+        return;
     if (prompts().ask(QStringLiteral("納品データを送る"), QStringLiteral("Ledraに納品データを送ります"),
                       PromptIcon::Question, PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
-    if (!CompanionWindowExists(accounting)) {
-        StartCompanion(accounting, {QStringLiteral("qapp5")}, true);
-        if (!WaitForCompanionWindow(accounting)) {
-            TellCompanionDidNotAnswer(accounting);
-            return;
-        }
-    }
+    if (!accountingWindowReady(accounting))
+        return;
     if (!SendKeyMessageToCompanion(accounting, AddressHandOverKey())) TellCompanionDidNotAnswer(accounting);
 }
 

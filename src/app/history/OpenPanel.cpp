@@ -16,10 +16,8 @@ OpenPanel::OpenPanel(QWidget *parent)
     const Entry entries[] = {{Command::OpenChosenSlip, u"開く"}, {Command::OpenTotals, u"計算"}, {Command::DeleteSlip, u"削除"}, {Command::CloseOpenPanel, u"閉じる"}};
     double left = 2.0;
     for (const Entry &e : entries) {
-        auto *image = new CommandButton(e.command, QString::fromUtf16(e.caption), this);
-        image->setToolTip(QString::fromUtf16(e.caption));
-        PlaceMm(image, e.command == Command::CloseOpenPanel ? WidthMm - 13.0 : left, 8.0, 11.0, 12.0);
-        m_images[e.command] = image;
+        addCommandButton(this, e.command, QString::fromUtf16(e.caption), QString::fromUtf16(e.caption),
+                         e.command == Command::CloseOpenPanel ? WidthMm - 13.0 : left, 8.0, 11.0, 12.0);
         left += 12.0;
     }
 

@@ -84,10 +84,8 @@ SettingsPanel::SettingsPanel(SettingsModel &settings, QWidget *parent)
     buildOtherFrame();
     buildQualifiedFrame();
     // Texts kept in the settings file accept only what CP932 can hold.
-    for (QLineEdit *edit : offsetEdits)
-        GuardCp932(edit);
-    for (QLineEdit *edit : copyNameEdits)
-        GuardCp932(edit);
+    GuardCp932(offsetEdits);
+    GuardCp932(copyNameEdits);
     GuardCp932(slipKindNamesEdit);
     GuardCp932(registrationNumberEdit);
     bindToSettings();

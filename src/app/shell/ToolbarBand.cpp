@@ -44,10 +44,8 @@ ToolbarBand::ToolbarBand(QWidget *parent)
     const double imageWidth = 11.0;
     double left = 1.5;
     for (const ToolbarImage &entry : ToolbarImages) {
-        auto *image = new CommandButton(entry.command, QString::fromUtf16(entry.caption), this);
-        image->setToolTip(QString::fromUtf16(entry.tooltip));
-        PlaceMm(image, left, 1.0, imageWidth, 13.0);
-        m_images[entry.command] = image;
+        addCommandButton(this, entry.command, QString::fromUtf16(entry.caption),
+                         QString::fromUtf16(entry.tooltip), left, 1.0, imageWidth, 13.0);
         left += imageWidth + 0.5;
     }
 

@@ -2,6 +2,9 @@
 
 #include <QValidator>
 
+#include <array>
+#include <cstddef>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,3 +28,10 @@ void GuardCp932(QLineEdit *edit);
 void GuardCp932(QComboBox *combo);
 // A multi-line box keeps its last acceptable text when an unencodable character arrives.
 void GuardCp932(QPlainTextEdit *edit);
+// Guards every line edit of an array.
+template <std::size_t N>
+void GuardCp932(const std::array<QLineEdit *, N> &edits)
+{
+    for (QLineEdit *edit : edits)
+        GuardCp932(edit);
+}

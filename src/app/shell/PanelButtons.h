@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/shell/Command.h"
+#include "app/shell/CommandButton.h"
+#include "app/shell/ScreenUnits.h"
+
+#include <map>
+
+// The command buttons of a panel or band, by command: the panel makes them with addCommandButton,
+// the window hands them to the command table through images().
+class PanelButtons
+{
+public:
+    const std::map<Command, CommandButton *> &images() const { return m_images; }
+
+protected:
+    // A command button on panel with its caption and tool tip, placed in millimetres.
+    CommandButton *addCommandButton(QWidget *panel, Command command, const QString &caption, const QString &toolTip,
+                            double left, double top, double width, double height)
+    {
+        auto *image = new CommandButton(command, caption, panel);
+        image->setToolTip(toolTip);
+        PlaceMm(image, left, top, width, height);
+        m_images[command] = image;
+        return image;
+    }
+
+private:
+    std::map<Command, CommandButton *> m_images;
+};

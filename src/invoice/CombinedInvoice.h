@@ -8,6 +8,15 @@
 #include <array>
 
 constexpr int InvoiceLabelCount = 17; // caption slots 0-16; 11 to 13 do not exist
+// The invoice form's caption slots. The label file addresses the first four by these numbers.
+namespace InvoiceSlot {
+constexpr std::size_t CarriedForward = 0, Purchases = 1, TaxOfWhich = 2, Billed = 3; // the amount captions
+constexpr std::size_t RightEdge = 4;  // the hidden right-edge marker
+constexpr std::size_t ClosingMonth = 5, PostalMark = 6;
+constexpr std::size_t TaxColumn = 7, BaseColumn = 8, GrossColumn = 9; // the breakdown's column headers
+constexpr std::size_t ReducedRateNote = 10;
+constexpr std::size_t FirstRate = 14, SecondRate = 15, Total = 16; // the breakdown's row captions
+} // namespace InvoiceSlot
 constexpr int InvoiceGridColumns = 8;
 
 // One line of the detail grid: date, slip number, product name, reduced-rate mark, quantity, unit price,

@@ -198,10 +198,10 @@ void InvoiceWindow::showEvent(QShowEvent *event)
 
 void InvoiceWindow::buildParties()
 {
-    captions[5] = caption(m_page, 5, QStringLiteral("締分"));
-    placeAt(captions[5], InvoiceForm::Caption[5], 12.0, 5.0);
-    captions[6] = caption(m_page, 6, QStringLiteral("〒"));
-    placeAt(captions[6], InvoiceForm::Caption[6], 4.0, 4.5);
+    captions[InvoiceSlot::ClosingMonth] = caption(m_page, InvoiceSlot::ClosingMonth, QStringLiteral("締分"));
+    placeAt(captions[InvoiceSlot::ClosingMonth], InvoiceForm::Caption[InvoiceSlot::ClosingMonth], 12.0, 5.0);
+    captions[InvoiceSlot::PostalMark] = caption(m_page, InvoiceSlot::PostalMark, QStringLiteral("〒"));
+    placeAt(captions[InvoiceSlot::PostalMark], InvoiceForm::Caption[InvoiceSlot::PostalMark], 4.0, 4.5);
     const QFont pMincho = FormFont(FormPMincho(), 9);
     const QFont pGothic = FormFont(FormPGothic(), 9);
     for (std::size_t i = 0; i < partyLineEdits.size(); ++i) {
@@ -257,17 +257,17 @@ void InvoiceWindow::buildAmounts()
         PlaceMm(amountEdits[i], InvoiceForm::AmountLeft[i] + (i == 0 ? 2.0 : 0.0), InvoiceForm::AmountTop - Lift,
                 widths[i] - 1.0, 5.8);
     }
-    captions[4] = caption(m_page, 4, QString());
-    captions[4]->hide();
+    captions[InvoiceSlot::RightEdge] = caption(m_page, InvoiceSlot::RightEdge, QString());
+    captions[InvoiceSlot::RightEdge]->hide();
     const std::pair<std::size_t, const char16_t *> columns[] = {
         {7, u"消費税額"}, {8, u"本　 体"}, {9, u"税　 込"}};
     for (const auto &[i, text] : columns) {
         captions[i] = caption(m_page, i, QString::fromUtf16(text));
         placeAt(captions[i], InvoiceForm::Caption[i], 22.0, 4.5);
     }
-    captions[10] = caption(m_page, 10, QString());
-    captions[10]->setFont(FormFont(FormGothic(), 7));
-    PlaceMm(captions[10], InvoiceForm::Caption[10].x,
+    captions[InvoiceSlot::ReducedRateNote] = caption(m_page, InvoiceSlot::ReducedRateNote, QString());
+    captions[InvoiceSlot::ReducedRateNote]->setFont(FormFont(FormGothic(), 7));
+    PlaceMm(captions[InvoiceSlot::ReducedRateNote], InvoiceForm::Caption[InvoiceSlot::ReducedRateNote].x,
             InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
     const char16_t *rates[3] = {u"10%対象", u"8%対象", u"合　 計"};
     for (std::size_t r = 0; r < 3; ++r) {

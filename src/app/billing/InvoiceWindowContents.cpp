@@ -123,7 +123,7 @@ void InvoiceWindow::RecalcBilledAmount()
 
 void InvoiceWindow::RefreshReducedRateCaption()
 {
-    captions[10]->setText(ReducedRateCaption(m_rates, Today().year(), closingMonthCombo->currentIndex() + 1));
+    captions[InvoiceSlot::ReducedRateNote]->setText(ReducedRateCaption(m_rates, Today().year(), closingMonthCombo->currentIndex() + 1));
 }
 
 void InvoiceWindow::setSeal(const QImage &seal)

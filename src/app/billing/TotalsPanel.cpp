@@ -21,9 +21,9 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     resize(Mm(WidthMm), Mm(HeightMm));
     MakePanelCaption(QStringLiteral("　合計　計算"), this, Mm(7.0));
 
-    captions[0] = new QLabel(QStringLiteral("***"), this);
-    captions[0]->setObjectName(QStringLiteral("customerCaption"));
-    PlaceMm(captions[0], 3.0, 9.0, 80.0, 5.0);
+    captions[CustomerSlot] = new QLabel(QStringLiteral("***"), this);
+    captions[CustomerSlot]->setObjectName(QStringLiteral("customerCaption"));
+    PlaceMm(captions[CustomerSlot], 3.0, 9.0, 80.0, 5.0);
 
     customerSlipList = new QListWidget(this);
     customerSlipList->setObjectName(QStringLiteral("customerSlipList"));
@@ -107,7 +107,7 @@ void TotalsPanel::OpenTotalsPanel(const QString &selectedName, const QStringList
         prompts().ask(QStringLiteral("計算"), OlderSlipNameMessage(), PromptIcon::Information, PromptButtons::Ok);
         return;
     }
-    captions[0]->setText(*customer);
+    captions[CustomerSlot]->setText(*customer);
     m_folder = slipFolder;
     m_filling = true;
     customerSlipList->clear();

@@ -44,6 +44,8 @@ public:
     QString slipFolder() const { return m_folder; }
     const SlipTotalsCache &cache() const { return m_cache; }
 
+    // The captions by slot: the customer's name, and the captions of the two rates' rows.
+    static constexpr std::size_t CustomerSlot = 0, FirstRateSlot = 14, SecondRateSlot = 15;
     std::array<QLabel *, 16> captions{};
     QListWidget *customerSlipList = nullptr;
     std::array<QLineEdit *, 3> baseFields{};

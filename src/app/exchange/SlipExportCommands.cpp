@@ -4,6 +4,7 @@
 #include "app/shell/CommandTable.h"
 #include "core/SlipEditor.h"
 #include "export/SlipExportCommand.h"
+#include "print/forms/SlipFormGeometry.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -34,7 +35,7 @@ void SlipExportCommands::exportSlip(ExportKind kind)
     SlipDocument slip = editor.document();
     const ExportCaptions c = captions();
     // The hidden tax-mode caption keeps the tax-mode line, as the printout leaves it.
-    m_sheet.captions[13]->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
+    m_sheet.captions[SlipSlot::TaxModeLine]->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
     ExportSlip(slip, c, kind);
     // Naming the file rewrote "，" in the customer name field; the window shows that too.
     editor.setPartyLine(PartyBlock::CustomerName, slip.Party[PartyBlock::CustomerName]);

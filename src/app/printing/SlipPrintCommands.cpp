@@ -76,7 +76,7 @@ SlipPrintOptions SlipPrintCommands::PrintOptions() const
     // tax-mode note are set by the printout itself.
     options.labelCaptions = DefaultSlipLabelCaptions(m_editor.taxRates());
     for (std::size_t i = 0; i < m_sheet.captions.size() && i < options.labelCaptions.size(); ++i) {
-        if (m_sheet.captions[i] && i != 10 && i != 12 && i != 13)
+        if (m_sheet.captions[i] && i != SlipSlot::PostalMark && i != SlipSlot::Unused && i != SlipSlot::TaxModeLine)
             options.labelCaptions[i] = m_sheet.captions[i]->text();
     }
     options.exclusiveTaxCaption = m_sheet.taxModeButtons[0]->text();

@@ -70,7 +70,7 @@ void ReceiptCommands::PrintReceiptCommand()
     if (!m_printing.choosePrinter()) return;
     ReceiptWindow &receipt = window();
     const ReceiptDocument doc = receipt.document();
-    receipt.captions[0]->setText(doc.amountLine()); // the hidden label composes the printed amount line
+    receipt.captions[ReceiptWindow::AmountLineSlot]->setText(doc.amountLine()); // the hidden label composes the printed amount line
     ReceiptPrintOptions options;
     options.copy = m_settings.copy(0);
     options.verticalAdjust = m_settings.text(SettingText::VerticalOffset);

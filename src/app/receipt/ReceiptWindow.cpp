@@ -144,10 +144,10 @@ void ReceiptWindow::buildFields()
         l->adjustSize();
         captions[static_cast<std::size_t>(label.index)] = l;
     }
-    captions[0] = new QLabel(this);
-    captions[0]->setObjectName(QStringLiteral("amountLine"));
-    captions[0]->setFont(FormFont(R::AmountLineFont()));
-    captions[0]->hide();
+    captions[AmountLineSlot] = new QLabel(this);
+    captions[AmountLineSlot]->setObjectName(QStringLiteral("amountLine"));
+    captions[AmountLineSlot]->setFont(FormFont(R::AmountLineFont()));
+    captions[AmountLineSlot]->hide();
 
     for (int i = 0; i < PartyLineCount; ++i)
         partyLineEdits[static_cast<std::size_t>(i)] =

@@ -24,7 +24,9 @@ class ReceiptWindow : public QDialog
 public:
     explicit ReceiptWindow(QWidget *parent);
 
-    std::array<QLabel *, 17> captions{};   // 0 the hidden amount line, 14/15 the rate captions
+    // The captions by their slot in the receipt form (the hidden amount line and the rate captions by name).
+    static constexpr std::size_t AmountLineSlot = 0, FirstRateSlot = 14, SecondRateSlot = 15;
+    std::array<QLabel *, 17> captions{};
     std::array<QLineEdit *, 10> partyLineEdits{}; // customer 0..4, issuer 5..9
     QLineEdit *amountEdit = nullptr;
     QLineEdit *provisoEdit = nullptr;

@@ -25,6 +25,7 @@
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
+#include "print/forms/SlipFormGeometry.h"
 #include "storage/DataPaths.h"
 #include "platform/FileOpening.h"
 #include "platform/KeyMessage.h"
@@ -142,11 +143,11 @@ void MainWindow::createDocumentWindows()
     const TaxRates rates = m_editor->taxRates();
     const QString rate0 = RateCaption(rates[0]);
     const QString rate1 = RateCaption(rates[1]);
-    for (QLabel *label : {m_slipSheet->captions[14], m_totalsPanel->captions[14], m_invoiceWindow->captions[14],
-                          m_receiptWindow->captions[14]})
+    for (QLabel *label : {m_slipSheet->captions[SlipSlot::FirstRate], m_totalsPanel->captions[TotalsPanel::FirstRateSlot], m_invoiceWindow->captions[InvoiceSlot::FirstRate],
+                          m_receiptWindow->captions[ReceiptWindow::FirstRateSlot]})
         label->setText(rate0);
-    for (QLabel *label : {m_slipSheet->captions[15], m_totalsPanel->captions[15], m_invoiceWindow->captions[15],
-                          m_receiptWindow->captions[15]})
+    for (QLabel *label : {m_slipSheet->captions[SlipSlot::SecondRate], m_totalsPanel->captions[TotalsPanel::SecondRateSlot], m_invoiceWindow->captions[InvoiceSlot::SecondRate],
+                          m_receiptWindow->captions[ReceiptWindow::SecondRateSlot]})
         label->setText(rate1);
     new BillingCommands(*m_commands, *m_editor, *m_slipFiles, *m_guard, *m_openPanel, *m_totalsPanel, *m_invoiceWindow,
                         *m_settings, *m_printService, *m_slipPrinting, *m_seal, *m_receiptCommands, this);

@@ -75,9 +75,9 @@ void SlipSheet::buildHeader()
         if (G::Caption(static_cast<int>(i), m_layout).align == FieldAlign::Center)
             captions[i]->setAlignment(Qt::AlignCenter);
     }
-    captions[11]->setText(QStringLiteral("伝票No"));
-    PlaceBox(captions[11], G::Caption(11, m_layout));
-    captions[11]->hide(); // printed, but on screen the slip-number button stands in its place
+    captions[SlipSlot::SlipNumber]->setText(QStringLiteral("伝票No"));
+    PlaceBox(captions[SlipSlot::SlipNumber], G::Caption(SlipSlot::SlipNumber, m_layout));
+    captions[SlipSlot::SlipNumber]->hide(); // printed, but on screen the slip-number button stands in its place
 
     m_slipNumberButton = new CommandButton(Command::NextSlipNumber, QString(), this);
     m_slipNumberButton->setToolTip(QStringLiteral("伝票No取得"));
@@ -117,16 +117,16 @@ void SlipSheet::buildHeader()
         PlaceBox(captions[i], G::Caption(static_cast<int>(i), m_layout));
         captions[i]->raise();
     }
-    PlaceBox(captions[5], G::Caption(5, m_layout));
-    captions[5]->hide(); // the right edge marker of the table; it holds no text
+    PlaceBox(captions[SlipSlot::RightEdge], G::Caption(SlipSlot::RightEdge, m_layout));
+    captions[SlipSlot::RightEdge]->hide(); // the right edge marker of the table; it holds no text
 }
 
 void SlipSheet::buildParty()
 {
     const SlipFormFonts fonts = SlipFormFonts::designed();
-    captions[10]->setText(QStringLiteral("〒"));
-    PlaceBox(captions[10], G::Caption(10, m_layout));
-    captions[10]->hide(); // printed; on screen the postal-code search button shows the mark
+    captions[SlipSlot::PostalMark]->setText(QStringLiteral("〒"));
+    PlaceBox(captions[SlipSlot::PostalMark], G::Caption(SlipSlot::PostalMark, m_layout));
+    captions[SlipSlot::PostalMark]->hide(); // printed; on screen the postal-code search button shows the mark
 
     m_postalCodeButton = new CommandButton(Command::SearchPostalCode, QString(), this);
     m_postalCodeButton->setToolTip(QStringLiteral("Zipfin"));

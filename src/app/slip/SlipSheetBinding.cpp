@@ -2,6 +2,7 @@
 
 #include "app/slip/Cp932Guard.h"
 #include "app/slip/SlipSheet.h"
+#include "print/forms/SlipFormGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,9 +77,9 @@ SlipSheetBinding::SlipSheetBinding(SlipEditor &editor, SlipSheet &sheet, QObject
         emit sheetReshaped();
     });
     connect(&m_editor, &SlipEditor::taxRatesChanged, this, [this] {
-        m_sheet.captions[14]->setText(m_editor.totalsCaption(0));
-        m_sheet.captions[15]->setText(m_editor.totalsCaption(1));
-        m_sheet.captions[6]->setText(m_editor.reducedRateNote());
+        m_sheet.captions[SlipSlot::FirstRate]->setText(m_editor.totalsCaption(0));
+        m_sheet.captions[SlipSlot::SecondRate]->setText(m_editor.totalsCaption(1));
+        m_sheet.captions[SlipSlot::ReducedRateNote]->setText(m_editor.reducedRateNote());
     });
     showDocument();
 }
@@ -214,7 +215,7 @@ void SlipSheetBinding::showField(SlipField field, int index)
 
 void SlipSheetBinding::showRegime()
 {
-    m_sheet.captions[6]->setText(m_editor.reducedRateNote());
+    m_sheet.captions[SlipSlot::ReducedRateNote]->setText(m_editor.reducedRateNote());
     m_sheet.applyLayout(m_editor.document().Layout, m_editor.twoRatesShown());
 }
 

@@ -74,15 +74,15 @@ void SlipSheet::buildTotals()
     const QFont captionFont = FormFont(fonts.label);
     const QFont totalsFont = FormFont(fonts.totals);
 
-    captions[6]->setText(QStringLiteral("※軽減税率(8%)適用商品"));
-    captions[7]->setText(QStringLiteral("消費税額"));
-    captions[8]->setText(QStringLiteral("本　 体"));
-    captions[9]->setText(QStringLiteral("税　 込"));
-    captions[13]->clear(); // the tax-mode note is set for the printout only
-    captions[13]->hide();
-    captions[14]->setText(QStringLiteral("10%□□"));
-    captions[15]->setText(QStringLiteral("8%□□"));
-    captions[16]->setText(QStringLiteral("合　 計"));
+    captions[SlipSlot::ReducedRateNote]->setText(QStringLiteral("※軽減税率(8%)適用商品"));
+    captions[SlipSlot::TaxColumn]->setText(QStringLiteral("消費税額"));
+    captions[SlipSlot::BaseColumn]->setText(QStringLiteral("本　 体"));
+    captions[SlipSlot::GrossColumn]->setText(QStringLiteral("税　 込"));
+    captions[SlipSlot::TaxModeLine]->clear(); // the tax-mode note is set for the printout only
+    captions[SlipSlot::TaxModeLine]->hide();
+    captions[SlipSlot::FirstRate]->setText(QStringLiteral("10%□□"));
+    captions[SlipSlot::SecondRate]->setText(QStringLiteral("8%□□"));
+    captions[SlipSlot::Total]->setText(QStringLiteral("合　 計"));
     for (std::size_t i : {14u, 15u, 16u})
         captions[i]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     for (std::size_t i : {7u, 8u, 9u})
@@ -179,7 +179,7 @@ void SlipSheet::applyLayout(RowLayout layout, bool twoRate)
         grossFields[j]->setVisible(twoRate);
         captions[14 + j]->setVisible(twoRate);
     }
-    captions[6]->setVisible(twoRate);
+    captions[SlipSlot::ReducedRateNote]->setVisible(twoRate);
     placeTotals();
     resize(Mm(G::SheetWidth), Mm(G::SheetHeight(layout)));
     update();

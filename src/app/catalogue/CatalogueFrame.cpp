@@ -18,8 +18,6 @@
 
 namespace {
 
-const char *const TagProperty = "tag";
-
 QLabel *caption(const QString &text, QWidget *parent, double left, double top)
 {
     auto *label = new QLabel(text, parent);
@@ -200,12 +198,12 @@ void CatalogueFrame::CheckCatalogueAsked()
 
 bool CatalogueFrame::catalogueChanged() const
 {
-    return registerButton->property(TagProperty).toString() == QStringLiteral("1");
+    return m_catalogueChanged;
 }
 
 void CatalogueFrame::setCatalogueChanged(bool changed)
 {
-    registerButton->setProperty(TagProperty, changed ? QStringLiteral("1") : QString());
+    m_catalogueChanged = changed;
 }
 
 int CatalogueFrame::topVisibleEntry() const

@@ -42,7 +42,7 @@ public:
     QLabel *headerLabel = nullptr;
     std::array<QLineEdit *, 4> productFieldEdits{}; // 0 name, 1 unit price, 2 number (read-only), 3 remarks
     QCheckBox *reducedRateBox = nullptr;
-    QPushButton *registerButton = nullptr;          // "登　　録"; its tag holds CatalogueChanged
+    QPushButton *registerButton = nullptr;          // "登　　録"
     QPushButton *printButton = nullptr;          // "印刷"
     CsvDropButton *csvButton = nullptr;        // "CSV"
     QLabel *instructionLabel = nullptr;
@@ -75,4 +75,5 @@ private:
     void updateEntry(int slot);
 
     ProductCatalogue &m_catalogue;
+    bool m_catalogueChanged = false;
 };

@@ -23,7 +23,6 @@ std::size_t at(int i)
 }
 
 // The message field keeps its resting top in its tag, as text (millimetres).
-const char *const TagProperty = "tag";
 
 } // namespace
 
@@ -241,7 +240,8 @@ void SlipEntry::enlargeMessage()
     if (!mss || m_messageEnlarged)
         return;
     m_messageEnlarged = true;
-    mss->setProperty(TagProperty, QString::number(PxToMm(mss->y()), 'f', 3));
+    // Where it rests, in millimetres to a thousandth, to go back there.
+    m_messageRestingTopMm = QString::number(PxToMm(mss->y()), 'f', 3).toDouble();
     const QRect g = mss->geometry();
     mss->setGeometry(g.x(), g.y() - Mm(MessageLift), g.width(), g.height() + Mm(MessageLift));
     mss->raise();
@@ -253,8 +253,6 @@ void SlipEntry::shrinkMessage()
     if (!mss || !m_messageEnlarged)
         return;
     m_messageEnlarged = false;
-    bool ok = false;
-    const double top = mss->property(TagProperty).toString().toDouble(&ok);
-    const int y = ok ? Mm(top) : mss->y() + Mm(MessageLift);
+    const int y = m_messageRestingTopMm ? Mm(*m_messageRestingTopMm) : mss->y() + Mm(MessageLift);
     mss->setGeometry(mss->x(), y, mss->width(), Mm(MessageRestingHeight));
 }

@@ -64,6 +64,7 @@ private:
     QHash<QObject *, EntryField> m_fields;
     std::function<void(Qt::KeyboardModifiers)> m_numbering;
     std::function<QStringList()> m_historyNames;
+    std::optional<double> m_messageRestingTopMm;
     bool m_messageEnlarged = false;
 };
 

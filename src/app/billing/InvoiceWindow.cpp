@@ -9,7 +9,6 @@
 #include "print/forms/InvoiceForm.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -126,9 +125,6 @@ void InvoiceWindow::buildMessage()
     slipNumberListEdit->setFont(FormFont(FormGothic(), 8));
     PlaceMm(slipNumberListEdit, 140.0, 197.0, 48.3, 28.0);
 
-    slipNumberListBox = new QCheckBox(QStringLiteral("対象伝票Noのリストも印刷する"), m_page);
-    slipNumberListBox->setObjectName(QStringLiteral("slipNumberListBox"));
-    slipNumberListBox->hide();
 }
 
 void InvoiceWindow::guardTextFields()

@@ -13,7 +13,6 @@
 
 class HoverHighlighter;
 class CommandButton;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,7 +45,6 @@ public:
     QLineEdit *titleEdit = nullptr;    // the invoice title
     QPlainTextEdit *messageEdit = nullptr;   // the invoice message
     QPlainTextEdit *slipNumberListEdit = nullptr;  // list of slip numbers
-    QCheckBox *slipNumberListBox = nullptr;      // hidden option, only kept in the settings file
     QTableWidget *detailTable = nullptr; // the detail grid
     QWidget *headerBand = nullptr;           // header band in the ruled-line colour
     QLabel *sealLabel = nullptr;       // the issuer's seal

@@ -2,6 +2,8 @@
 // billed amount, the reduced-rate caption, the Enter order and the seal.
 #include "app/billing/InvoiceWindow.h"
 
+#include "app/shell/LineBreaks.h"
+
 #include "app/slip/AmountTyping.h"
 #include "app/shell/ScreenUnits.h"
 #include "core/Clock.h"
@@ -18,16 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-QString fromBox(QString text)
-{
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-QString toBox(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
 
 // Column widths of the grid in twips, as designed.
 constexpr std::array<int, InvoiceGridColumns> ColumnTwips{1000, 700, 2400, 300, 850, 850, 900, 1000};
@@ -48,8 +40,8 @@ CombinedInvoice InvoiceWindow::invoice() const
         inv.Totals[r] = TotalsRow{baseFields[r]->text(), taxFields[r]->text(), grossFields[r]->text()};
     for (std::size_t i = 0; i < captions.size(); ++i)
         inv.Captions[i] = captions[i] ? captions[i]->text() : QString();
-    inv.Message = fromBox(messageEdit->toPlainText());
-    inv.SlipNumberList = fromBox(slipNumberListEdit->toPlainText());
+    inv.Message = FileLines(messageEdit->toPlainText());
+    inv.SlipNumberList = FileLines(slipNumberListEdit->toPlainText());
     for (int c = 0; c < InvoiceGridColumns; ++c)
         if (const QTableWidgetItem *item = detailTable->horizontalHeaderItem(c))
             inv.GridHeadings[static_cast<std::size_t>(c)] = item->text();
@@ -84,8 +76,8 @@ void InvoiceWindow::showInvoice(const CombinedInvoice &inv)
     // The amount billed last, so that the recalculation of the others does not overwrite it.
     for (std::size_t i = 0; i < 4; ++i)
         amountEdits[i]->setText(inv.Amounts[i]);
-    messageEdit->setPlainText(toBox(inv.Message));
-    slipNumberListEdit->setPlainText(toBox(inv.SlipNumberList));
+    messageEdit->setPlainText(EditorLines(inv.Message));
+    slipNumberListEdit->setPlainText(EditorLines(inv.SlipNumberList));
     RefreshReducedRateCaption();
     FillInvoiceDetails(inv.Details);
 }

@@ -1,21 +1,9 @@
 #include "app/settings/SettingsModel.h"
 
+#include "app/shell/LineBreaks.h"
+
 #include "parties/RegistrationNumber.h"
 #include "storage/SettingsFile.h"
-
-namespace {
-
-QString boxText(QString fileText)
-{
-    return fileText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QString fileText(QString boxText)
-{
-    return boxText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-} // namespace
 
 SettingsModel::SettingsModel(QObject *parent)
     : QObject(parent)
@@ -111,6 +99,7 @@ void SettingsModel::readFrom(const SettingsFile &s)
     setFlag(SettingFlag::Copy1, s.PrintCopies[0]);
     setFlag(SettingFlag::OmitProductNumber, s.OmitProductNumber);
     setText(SettingText::Copy1Name, s.CopyNames[0]);
+    setFlag(SettingFlag::PrintSlipNumberList, s.PrintSlipNumberList);
     setFlag(SettingFlag::SendSlipData, s.SendSlipData);
     setFlag(SettingFlag::RoundExclusiveTax, s.TaxRounding[0]);
     setFlag(SettingFlag::RoundBase, s.TaxRounding[1]);
@@ -120,7 +109,7 @@ void SettingsModel::readFrom(const SettingsFile &s)
     setText(SettingText::Copy2Name, s.CopyNames[1]);
     setRuleColours(m_ruleColour, static_cast<quint32>(s.WhiteRuleTextColor));
     setProvisoSource(s.ReceiptProvisoSource);
-    setText(SettingText::SlipKindNames, boxText(s.SlipKindNames));
+    setText(SettingText::SlipKindNames, EditorLines(s.SlipKindNames));
     setFlag(SettingFlag::OmitTelephoneLine, s.OmitTelephoneLine);
     setFlag(SettingFlag::Copy3, s.PrintCopies[2]);
     setText(SettingText::Copy3Name, s.CopyNames[2]);
@@ -139,13 +128,14 @@ void SettingsModel::writeTo(SettingsFile &s) const
         s.CopyNames[static_cast<std::size_t>(i)] = copyName(i);
     }
     s.OmitProductNumber = flag(SettingFlag::OmitProductNumber);
+    s.PrintSlipNumberList = flag(SettingFlag::PrintSlipNumberList);
     s.SendSlipData = flag(SettingFlag::SendSlipData);
     s.TaxRounding = {flag(SettingFlag::RoundExclusiveTax), flag(SettingFlag::RoundBase)};
     s.PrintLineNumbers = flag(SettingFlag::PrintLineNumbers);
     s.RuleColour = static_cast<int>(m_ruleColour);
     s.WhiteRuleTextColor = static_cast<int>(m_whiteRuleTextColour);
     s.ReceiptProvisoSource = m_provisoSource;
-    s.SlipKindNames = fileText(text(SettingText::SlipKindNames));
+    s.SlipKindNames = FileLines(text(SettingText::SlipKindNames));
     s.OmitTelephoneLine = flag(SettingFlag::OmitTelephoneLine);
     s.RegistrationNumber = m_registrationNumber;
     s.CheckQualified = flag(SettingFlag::CheckQualified);

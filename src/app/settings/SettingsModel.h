@@ -23,8 +23,9 @@ enum class SettingFlag {
     CheckQualified,    // 印刷前に適格請求書の記載事項を確認する
     SimplifiedInvoice, // 適格簡易請求書（宛名なし）として確認する
     KeepIssuedPdfs,    // 発行した書類のPDFを電子保存する
+    PrintSlipNumberList, // 対象伝票Noのリストも印刷する: kept in the settings file only; never shown
 };
-constexpr int SettingFlagCount = 13;
+constexpr int SettingFlagCount = 14;
 
 // The texts of the settings.
 enum class SettingText {

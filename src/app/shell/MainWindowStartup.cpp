@@ -17,6 +17,7 @@
 #include "app/printing/SlipPrintCommands.h"
 #include "app/receipt/ReceiptCommands.h"
 #include "app/shell/DocumentGuard.h"
+#include "app/shell/LineBreaks.h"
 #include "app/history/SlipFileActions.h"
 #include "app/slip/SlipSheet.h"
 #include "app/shell/ToolbarBand.h"
@@ -46,7 +47,6 @@
 
 #include <QFileInfo>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -57,35 +57,6 @@
 #include <QTableWidget>
 #include <QTextStream>
 #include <QThreadPool>
-
-namespace {
-
-// Check boxes keep 0, 1 or 2 (greyed) as the settings file does.
-void setFlag(QCheckBox *box, int value)
-{
-    box->setCheckState(value == 2 ? Qt::PartiallyChecked : (value != 0 ? Qt::Checked : Qt::Unchecked));
-}
-
-int flag(const QCheckBox *box)
-{
-    switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-    }
-}
-
-QString toBox(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QString fromBox(QString text)
-{
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-} // namespace
 
 bool MainWindow::startUp()
 {
@@ -254,9 +225,8 @@ SettingsFile MainWindow::CollectSettings() const
     s.TaxOption = doc.TaxMode;
     s.Message = doc.Message;
     if (m_invoiceWindow) {
-        s.InvoiceMessage = fromBox(m_invoiceWindow->messageEdit->toPlainText());
+        s.InvoiceMessage = FileLines(m_invoiceWindow->messageEdit->toPlainText());
         s.InvoiceTitle = m_invoiceWindow->titleEdit->text();
-        s.PrintSlipNumberList = flag(m_invoiceWindow->slipNumberListBox);
     }
     s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
     s.Layout = doc.Layout;
@@ -275,9 +245,8 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     m_spareSettingsBytes = s.SpareSettingsLine;
     m_editor->setTaxMode(s.TaxOption);
     m_editor->setMessage(s.Message);
-    m_invoiceWindow->messageEdit->setPlainText(toBox(s.InvoiceMessage));
+    m_invoiceWindow->messageEdit->setPlainText(EditorLines(s.InvoiceMessage));
     m_invoiceWindow->titleEdit->setText(s.InvoiceTitle);
-    setFlag(m_invoiceWindow->slipNumberListBox, s.PrintSlipNumberList);
     setWindowState(s.WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     m_toolbar->rowLayoutButtons[static_cast<std::size_t>(s.Layout)]->setChecked(true);
     m_editor->setLayout(s.Layout);

@@ -7,7 +7,7 @@
 
 #include "app/exchange/GroupPrintBand.h"
 #include "app/shell/MainWindow.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/shell/CommandTable.h"
 #include "app/printing/PrinterDialog.h"
 #include "app/exchange/GroupLists.h"

@@ -3,7 +3,7 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/shell/CommandTable.h"
 #include "app/billing/InvoiceWindow.h"
 #include "app/shell/HoverMask.h"

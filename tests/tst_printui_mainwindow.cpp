@@ -4,7 +4,7 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/printing/RuleColourDialog.h"
 #include "app/printing/PrinterDialog.h"
 #include "app/printing/SealBox.h"

@@ -5,7 +5,7 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/printing/PrinterDialog.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/slip/SlipSheet.h"

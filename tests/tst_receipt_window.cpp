@@ -2,7 +2,7 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/receipt/ReceiptWindow.h"
 #include "app/shell/HoverMask.h"
 #include "app/printing/PrinterDialog.h"

@@ -10,7 +10,7 @@
 #include "app/printing/SlipPrintCommands.h"
 #include "app/billing/TotalsPanel.h"
 #include "app/printing/PrintService.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/DocumentGuard.h"
 #include "core/Clock.h"

@@ -2,7 +2,7 @@
 // billed amount, the reduced-rate caption, the Enter order and the seal.
 #include "app/billing/InvoiceWindow.h"
 
-#include "app/shell/LineBreaks.h"
+#include "core/LineBreaks.h"
 
 #include "app/slip/AmountTyping.h"
 #include "app/shell/ScreenUnits.h"

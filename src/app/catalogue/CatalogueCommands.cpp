@@ -1,7 +1,7 @@
 #include "app/catalogue/CatalogueCommands.h"
 
 #include "app/printing/PrintService.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/shell/ScreenUnits.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/slip/SlipEntry.h"

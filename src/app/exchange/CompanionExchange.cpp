@@ -3,7 +3,7 @@
 #include "app/shell/AppInfo.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/DocumentGuard.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/exchange/GroupLists.h"
 #include "app/shell/CommandButton.h"
 #include "app/slip/SlipSheet.h"

@@ -4,7 +4,7 @@
 #include "app/shell/ScreenUnits.h"
 #include "app/printing/SealBox.h"
 #include "app/slip/SlipSheet.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "parties/IssuerRecords.h"

@@ -1,7 +1,7 @@
 #include "app/printing/PrintService.h"
 
 #include "app/printing/PrinterDialog.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "core/Prompt.h"
 #include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"

@@ -5,7 +5,7 @@
 #include "app/history/SlipFileActions.h"
 #include "app/slip/SlipSheet.h"
 #include "app/printing/PrintService.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/shell/CommandTable.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 
 #include <QWidget>
 

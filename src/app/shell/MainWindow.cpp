@@ -25,7 +25,7 @@
 #include "app/receipt/ReceiptCommands.h"
 #include "app/shell/ScreenUnits.h"
 #include "app/settings/SettingsPanel.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 #include "app/slip/SlipSheet.h"
 #include "app/slip/SlipEntry.h"
 #include "app/slip/SlipSheetBinding.h"

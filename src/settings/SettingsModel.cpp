@@ -1,6 +1,6 @@
-#include "app/settings/SettingsModel.h"
+#include "settings/SettingsModel.h"
 
-#include "app/shell/LineBreaks.h"
+#include "core/LineBreaks.h"
 
 #include "parties/RegistrationNumber.h"
 #include "storage/SettingsFile.h"

@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!p.pickerList->isVisible());
 
         // Typing the number and leaving the field calls the product up; the omit-number setting drops the number.
-        form->settingsPanel()->omitProductNumberBox->setChecked(true);
+        form->settingsPanel()->flagBox(SettingFlag::OmitProductNumber)->setChecked(true);
         editor.setSlipDate(QStringLiteral("2019/09/30"));
         sheet.productNameEdits[1]->setFocus();
         QTest::keyClicks(sheet.productNameEdits[1], QStringLiteral("013"));

@@ -374,23 +374,20 @@ private slots:
         QVERIFY(WriteTextLines(folder + QStringLiteral("/■鈴木"), {QStringLiteral("200-0002")}));
         GroupLists *groups = form->groupLists();
         groups->setGroupFolder(folder);
-        QCOMPARE(groups->memberList->count(), 2);
-        QVERIFY(!groups->memberList->isVisible());
-        groups->memberList->setCurrentRow(0);
+        QCOMPARE(groups->members(), (QStringList{QStringLiteral("■山田"), QStringLiteral("■鈴木")}));
+        QVERIFY(groups->fillCustomer(groups->members().at(0)));
         QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QStringLiteral("山田太郎"));
         QCOMPARE(form->slipSheet()->partyLineEdits[4]->text(), QStringLiteral("03-1111-2222"));
         groups->setOrder({QStringLiteral("■鈴木"), QStringLiteral("../■山田")});
-        // The slip now has unsaved changes: a selection asks first; キャンセル keeps the slip as it is.
-        m_prompt.answers = {PromptAnswer::Cancel};
-        groups->sentOrderList->setCurrentRow(0);
-        QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("100-0001"));
-        QCOMPARE(groups->sentOrderList->currentRow(), -1);
-        m_prompt.answers = {PromptAnswer::No};
-        groups->sentOrderList->setCurrentRow(0);
+        QCOMPARE(groups->entries(GroupPrintOrder::SentOrder), groups->sentOrder());
+        QCOMPARE(groups->entries(GroupPrintOrder::FolderOrder), groups->members());
+        // A run fills the customer without asking, even over unsaved changes.
+        QVERIFY(groups->fillCustomer(groups->sentOrder().at(0)));
+        QVERIFY(m_prompt.messages.isEmpty());
         QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
         QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(),
                  QStringLiteral("山田太郎")); // a short record keeps the rest
-        groups->selectEntry(groups->sentOrderList, 1); // the program's selection asks nothing; refused: leads outside
+        QVERIFY(!groups->fillCustomer(groups->sentOrder().at(1))); // refused: leads outside the folder
         QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
     }
 

@@ -191,7 +191,7 @@ void TestMainWindow::startsInFreshHome()
     QCOMPARE(form->slipSheet()->captions[14]->text(), QStringLiteral("10%対象"));
     QCOMPARE(form->slipSheet()->captions[15]->text(), QStringLiteral("8%対象"));
     QVERIFY(form->toolbar()->versionLabel->text().startsWith(QStringLiteral("Ver. ")));
-    QVERIFY(form->settingsPanel()->copyBoxes[0]->isChecked());
+    QVERIFY(form->settingsPanel()->flagBox(SettingFlag::Copy1)->isChecked());
     QVERIFY(form->toolbar()->copyBoxes[0]->isChecked());
     QVERIFY(!form->toolbar()->copyBoxes[1]->isChecked());
     // Every panel starts hidden.
@@ -234,12 +234,12 @@ void TestMainWindow::settingsSurviveRestart()
         editor.setPartyLine(8, QStringLiteral("株式会社　青葉, 本社"));
         editor.setMessage(QStringLiteral("毎度ありがとうございます\r\n今後ともよろしく"));
         form->toolbar()->rowLayoutButtons[1]->click();
-        form->settingsPanel()->copyBoxes[2]->setChecked(true);
-        form->settingsPanel()->copyNameEdits[1]->setText(QStringLiteral("お客様控"));
-        form->settingsPanel()->offsetEdits[0]->setText(QStringLiteral("-3.5"));
-        form->settingsPanel()->roundingBoxes[0]->setChecked(true);
-        form->settingsPanel()->provisoCombo->setCurrentIndex(3);
-        form->settingsPanel()->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
+        form->settingsPanel()->flagBox(SettingFlag::Copy3)->setChecked(true);
+        form->settingsPanel()->textField(SettingText::Copy2Name)->setText(QStringLiteral("お客様控"));
+        form->settingsPanel()->textField(SettingText::VerticalOffset)->setText(QStringLiteral("-3.5"));
+        form->settingsPanel()->flagBox(SettingFlag::RoundExclusiveTax)->setChecked(true);
+        form->settingsPanel()->provisoChoice()->setCurrentIndex(3);
+        form->settingsPanel()->slipKindNamesField()->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
         form->RebuildSlipKinds();
         form->settings().setRuleColours(0x00008000, form->settings().whiteRuleTextColour());
         form->ApplyRuleColour();
@@ -295,7 +295,9 @@ void TestMainWindow::copyBoxesStayConsistent()
 
     auto form = startWindow();
     QVERIFY(form);
-    auto &panel = form->settingsPanel()->copyBoxes;
+    const std::array<QCheckBox *, 3> panel{form->settingsPanel()->flagBox(SettingFlag::Copy1),
+                                           form->settingsPanel()->flagBox(SettingFlag::Copy2),
+                                           form->settingsPanel()->flagBox(SettingFlag::Copy3)};
     auto &bar = form->toolbar()->copyBoxes;
     // Set the starting state from 控3 down so that the chain does not alter it.
     for (int i = 2; i >= 0; --i)
@@ -393,10 +395,10 @@ void TestMainWindow::settingsPanelDropsBlankSlipNames()
     form->runCommand(Command::OpenSettings);
     QVERIFY(form->settingsPanel()->isVisible());
     QCOMPARE(form->settingsPanel()->geometry(), form->rect());
-    form->settingsPanel()->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
+    form->settingsPanel()->slipKindNamesField()->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
     form->runCommand(Command::CloseSettings);
     QVERIFY(!form->settingsPanel()->isVisible());
-    QCOMPARE(form->settingsPanel()->slipKindNamesEdit->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
+    QCOMPARE(form->settingsPanel()->slipKindNamesField()->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
     QComboBox *kinds = form->slipSheet()->slipKindCombo;
     QCOMPARE(kinds->count(), 7);
     QCOMPARE(kinds->itemText(5), QStringLiteral("見積書"));
@@ -492,13 +494,18 @@ void TestMainWindow::imagesDispatchTheirCommands()
     QVERIFY(recorder.calls.at(1).target.startsWith(QStringLiteral("https://")));
     QFile::remove(manual);
 
-    // A command installed by another subsystem runs with the click's modifiers.
-    Qt::KeyboardModifiers seen = Qt::NoModifier;
-    int runs = 0;
-    form->setCommand(Command::NextSlipNumber, [&](Qt::KeyboardModifiers modifiers) { seen = modifiers; ++runs; });
-    QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
-    QCOMPARE(runs, 1);
-    QCOMPARE(seen, Qt::ShiftModifier);
+    // Every picture of the window and its invoice and receipt windows runs a registered command and shows
+    // that command's caption and tool tip (a command left unregistered would show a bare square).
+    const QList<CommandButton *> pictures = form->findChildren<CommandButton *>();
+    QVERIFY(pictures.size() >= 25);
+    for (CommandButton *picture : pictures) {
+        const CommandDescription *described = form->commands().description(picture->command());
+        QVERIFY2(described, qPrintable(commandName(picture->command())));
+        QCOMPARE(form->commands().button(picture->command()), picture);
+        QCOMPARE(picture->caption(), described->caption);
+        QCOMPARE(picture->toolTip(), described->toolTip);
+        QVERIFY(described->picture);
+    }
 }
 
 void TestMainWindow::hoverMaskFollowsThePointer()

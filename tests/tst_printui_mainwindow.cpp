@@ -108,7 +108,7 @@ private slots:
             f->PickAt(QPoint(32 * 5 + 10, 32 * 3 + 10)); // 00FF00
             f->dialogButtons[0]->click();
         });
-        form->settingsPanel()->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton()->click();
         QCOMPARE(form->settings().ruleColour(), 0x00FF00u);
         QCOMPARE(form->slipSheet()->ruleColour(), 0x00FF00u);
 
@@ -118,13 +118,13 @@ private slots:
             f->ecoBox->setChecked(true);
             f->dialogButtons[0]->click();
         });
-        form->settingsPanel()->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton()->click();
         QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
         QCOMPARE(form->settings().whiteRuleTextColour(), 0x0000FFu);
         QCOMPARE(form->slipPrinting()->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
 
         whenModal([](QWidget *w) { static_cast<RuleColourDialog *>(w)->dialogButtons[1]->click(); });
-        form->settingsPanel()->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton()->click();
         QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
     }
 
@@ -231,9 +231,9 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         SettingsPanel &panel = *form->settingsPanel();
-        panel.copyBoxes[0]->setCheckState(Qt::PartiallyChecked);
-        panel.lineNumbersBox->setCheckState(Qt::PartiallyChecked);
-        panel.omitTelephoneBox->setCheckState(Qt::PartiallyChecked);
+        panel.flagBox(SettingFlag::Copy1)->setCheckState(Qt::PartiallyChecked);
+        panel.flagBox(SettingFlag::PrintLineNumbers)->setCheckState(Qt::PartiallyChecked);
+        panel.flagBox(SettingFlag::OmitTelephoneLine)->setCheckState(Qt::PartiallyChecked);
         const SlipPrintOptions window = form->slipPrinting()->PrintOptions();
         const SlipPrintOptions saved = SlipPrintOptionsFromSettings(form->CollectSettings());
         QCOMPARE(saved.copies, window.copies);

@@ -79,7 +79,7 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         fillSlip(*form);
-        form->settingsPanel()->provisoCombo->setCurrentIndex(3);
+        form->settingsPanel()->provisoChoice()->setCurrentIndex(3);
         form->settings().setRuleColours(0xFFFFFF, form->settings().whiteRuleTextColour());
         form->settings().setRuleColours(form->settings().ruleColour(), 0x00FF00);
         ReceiptWindow *receipt = form->receiptWindow();

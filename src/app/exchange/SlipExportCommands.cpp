@@ -15,8 +15,11 @@ SlipExportCommands::SlipExportCommands(CommandTable &commands, SlipEditor &edito
     , m_editor(editor)
     , m_sheet(sheet)
 {
-    commands.set(Command::ExportText, [this](Qt::KeyboardModifiers) { ExportText(); });
-    commands.set(Command::ExportCsv, [this](Qt::KeyboardModifiers) { ExportCsv(); });
+    commands.add({Command::ExportText, QStringLiteral("テキスト"), QStringLiteral("メモ帳：テキストファイル出力"),
+                  CommandPictures::notePad},
+                 [this](const CommandTrigger &) { ExportText(); });
+    commands.add({Command::ExportCsv, QStringLiteral("CSV"), QStringLiteral("エクセル：CSV出力"), CommandPictures::gridSheet},
+                 [this](const CommandTrigger &) { ExportCsv(); });
 }
 
 ExportCaptions SlipExportCommands::captions() const

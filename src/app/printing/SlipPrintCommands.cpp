@@ -33,7 +33,8 @@ SlipPrintCommands::SlipPrintCommands(CommandTable &commands, SlipEditor &editor,
     , m_typefacesSwitched(std::move(typefacesSwitched))
 {
     setObjectName(QStringLiteral("slipPrinting"));
-    commands.set(Command::Print, [this](Qt::KeyboardModifiers) { PrintCommand(); });
+    commands.add({Command::Print, QStringLiteral("印刷"), QStringLiteral("印刷"), CommandPictures::printing},
+                 [this](const CommandTrigger &) { PrintCommand(); });
 }
 
 void SlipPrintCommands::PrintCommand()

@@ -30,10 +30,14 @@ ReceiptCommands::ReceiptCommands(CommandTable &commands, SlipEditor &editor, con
     , m_settings(settings)
     , m_printing(printing)
     , m_seal(seal)
+    , m_commands(commands)
     , m_receiptWindow(std::move(receiptWindow))
 {
     setObjectName(QStringLiteral("receiptCommands"));
-    commands.set(Command::MakeReceipt, [this](Qt::KeyboardModifiers) { HandOverFromSlip(); });
+    commands.add({Command::MakeReceipt, QString(), QString(), CommandPictures::sealedSlip, HoverArea::SlipSheet},
+                 [this](const CommandTrigger &) { HandOverFromSlip(); });
+    commands.add({Command::PrintReceipt, QStringLiteral("印刷"), QStringLiteral("印刷"), CommandPictures::printing},
+                 [this](const CommandTrigger &) { PrintReceiptCommand(); });
 }
 
 ReceiptWindow &ReceiptCommands::window()
@@ -41,7 +45,7 @@ ReceiptWindow &ReceiptCommands::window()
     ReceiptWindow &receipt = m_receiptWindow();
     if (!m_wired) {
         m_wired = true;
-        connect(&receipt, &ReceiptWindow::printRequested, this, &ReceiptCommands::PrintReceiptCommand);
+        m_commands.addButton(receipt.printButton);
     }
     return receipt;
 }
@@ -70,7 +74,6 @@ void ReceiptCommands::PrintReceiptCommand()
     if (!m_printing.choosePrinter()) return;
     ReceiptWindow &receipt = window();
     const ReceiptDocument doc = receipt.document();
-    receipt.captions[ReceiptWindow::AmountLineSlot]->setText(doc.amountLine()); // the hidden label composes the printed amount line
     ReceiptPrintOptions options;
     options.copy = m_settings.copy(0);
     options.verticalAdjust = m_settings.text(SettingText::VerticalOffset);

@@ -30,6 +30,8 @@
 #include "app/slip/SlipEntry.h"
 #include "app/slip/SlipSheetBinding.h"
 #include "app/history/SlipFileActions.h"
+#include "app/history/SlipFileCommands.h"
+#include "app/shell/HelpCommands.h"
 #include "app/exchange/SlipExportCommands.h"
 #include "app/printing/SlipPrintCommands.h"
 #include "app/shell/ToolbarBand.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     m_editor = new SlipEditor(this);
     m_settings = new SettingsModel(this);
     m_commands = new CommandTable(this);
+    RegisterHelpCommands(*m_commands);
     m_commands->setBeforeEach([this] {
         m_hover->hideCurrent();
         // The buttons take no focus, so a date still being typed has not been left: it is settled here,
@@ -130,9 +133,10 @@ void MainWindow::buildRegions()
     auto *historyLayout = new QVBoxLayout(m_openPanel->historyArea);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->addWidget(m_historyPanel);
-    connect(m_historyPanel, &HistoryPanel::openRequested, this, [this] { runCommand(Command::OpenChosenSlip); });
+    connect(m_historyPanel, &HistoryPanel::openRequested, this, [this] {
+        m_commands->run(Command::OpenChosenSlip, CommandTrigger{CommandSource::Key, Qt::NoModifier, Qt::NoButton});
+    });
     m_groupLists = new GroupLists(m_editor, this);
-    m_groupLists->setConfirmReplace([this] { return m_guard->confirmDiscardChanges(); });
     m_totalsPanel = new TotalsPanel(this);
     m_partyPanel = new PartyPanel(this);
     m_settingsPanel = new SettingsPanel(*m_settings, this);
@@ -143,32 +147,33 @@ void MainWindow::buildRegions()
     m_hover = new HoverHighlighter(this);
     for (QWidget *background :
          {static_cast<QWidget *>(this), static_cast<QWidget *>(m_toolbar), static_cast<QWidget *>(m_slipSheet),
-          static_cast<QWidget *>(m_openPanel), static_cast<QWidget *>(m_settingsPanel->closeBand),
-          static_cast<QWidget *>(m_settingsPanel->captionBand), static_cast<QWidget *>(m_settingsPanel->body),
+          static_cast<QWidget *>(m_openPanel),
           static_cast<QWidget *>(m_groupPrintBand), static_cast<QWidget *>(m_toolbar->versionLabel),
           static_cast<QWidget *>(m_totalsPanel), static_cast<QWidget *>(m_totalsPanel->customerSlipList),
           static_cast<QWidget *>(m_historyPanel->historyList->viewport())})
         m_hover->addBackground(background);
-    for (QGroupBox *frame : m_settingsPanel->frames)
-        m_hover->addBackground(frame);
+    for (QWidget *background : m_settingsPanel->backgrounds())
+        m_hover->addBackground(background);
     for (std::size_t i = 0; i < 2; ++i)
         m_slipSheet->recordButtons[i]->installEventFilter(this);
 }
 
 void MainWindow::installCommandButtons()
 {
+    std::vector<CommandButton *> buttons;
     for (const auto &[command, button] : m_toolbar->images())
-        m_commands->addButton(button);
+        buttons.push_back(button);
     for (CommandButton *button : m_slipSheet->images())
-        m_commands->addButton(button);
+        buttons.push_back(button);
     for (const auto &[command, button] : m_openPanel->images())
-        m_commands->addButton(button);
+        buttons.push_back(button);
     for (const auto &[command, button] : m_totalsPanel->images())
+        buttons.push_back(button);
+    buttons.insert(buttons.end(), {m_settingsPanel->closeButton(), m_partyPanel->closeButton, m_groupPrintBand->startButton});
+    for (CommandButton *button : buttons) {
         m_commands->addButton(button);
-    m_commands->addButton(m_settingsPanel->closeButton);
-    m_commands->addButton(m_partyPanel->closeButton);
-    m_commands->addButton(m_groupPrintBand->startButton);
-    connect(m_commands, &CommandTable::buttonHovered, this, [this](CommandButton *button) { m_hover->showForButton(button); });
+        m_hover->addButton(button);
+    }
 }
 
 void MainWindow::buildCommands()
@@ -184,18 +189,18 @@ void MainWindow::buildCommands()
     m_receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
                                           [this]() -> ReceiptWindow & { return ensureReceiptWindow(); }, this);
     new SlipExportCommands(*m_commands, *m_editor, *m_slipSheet, this);
-    new IssuerRecordCommands(*m_editor, *m_slipSheet, *m_partyPanel, *m_settings, *m_seal, this);
+    new IssuerRecordCommands(*m_commands, *m_editor, *m_slipSheet, *m_partyPanel, *m_settings, *m_seal, this);
     m_companions = new CompanionExchange(*m_commands, *m_editor, *m_slipSheet, *m_settings, *m_groupLists, *m_guard, this);
     connect(m_companions, &CompanionExchange::handOverArriving, m_settingsPanel, &QWidget::hide);
     connect(m_companions, &CompanionExchange::totalExpected, this, [this](qint32 total) { m_expectedTotal = total; });
     connect(m_companions, &CompanionExchange::continuousPrintModeEntered, this, &MainWindow::showContinuousPrintMode);
     connect(m_companions, &CompanionExchange::groupPrintRequested, this, &MainWindow::printGroup);
-    // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
-    m_entry = new SlipEntry(*m_editor, *m_slipSheet, this);
-    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { m_slipFiles->assignSlipNumber(modifiers); });
+    new SlipFileCommands(*m_commands, *m_editor, *m_slipFiles, *m_guard, *m_openPanel, *m_slipSheet, this);
+    // Typing without the mouse: Enter order, arrow keys, selection on focus.
+    m_entry = new SlipEntry(*m_commands, *m_editor, *m_slipSheet, this);
     connect(m_entry, &SlipEntry::dateFocused, this, [this] { m_settingsPanel->hide(); });
     m_catalogue = new CatalogueCommands(*m_editor, *m_slipSheet, *m_entry, *m_settings, *m_printService,
-                                      m_settingsPanel->catalogueArea, this);
+                                      m_settingsPanel->catalogueArea(), this);
     connect(m_entry, &SlipEntry::productNameFocused, this, &MainWindow::scrollRowIntoView);
 }
 
@@ -206,9 +211,9 @@ ReceiptWindow &MainWindow::ensureReceiptWindow()
     return *m_receiptWindow;
 }
 
-void MainWindow::printGroup(int mode)
+void MainWindow::printGroup(GroupPrintOrder order)
 {
-    PrintGroup(mode, *m_editor, *m_groupLists, *m_slipFiles, *m_printService, *m_slipPrinting);
+    PrintGroup(order, *m_editor, *m_groupLists, *m_slipFiles, *m_printService, *m_slipPrinting);
 }
 
 void MainWindow::writeBackSeal()
@@ -249,11 +254,6 @@ void MainWindow::wireCopies()
     }
 }
 
-void MainWindow::setCommand(Command command, CommandAction action)
-{
-    m_commands->set(command, std::move(action));
-}
-
 void MainWindow::runCommand(Command command, Qt::KeyboardModifiers modifiers)
 {
     m_commands->run(command, modifiers);
@@ -261,38 +261,12 @@ void MainWindow::runCommand(Command command, Qt::KeyboardModifiers modifiers)
 
 void MainWindow::installWindowCommands()
 {
-    setCommand(Command::NewSlip, [this](Qt::KeyboardModifiers) {
-        if (!m_guard->confirmDiscardChanges())
-            return;
-        m_editor->NewSlip();
-        m_editor->markClean();
-    });
-    setCommand(Command::OpenSettings, [this](Qt::KeyboardModifiers) { OpenSettingsPanel(); });
-    setCommand(Command::CloseSettings, [this](Qt::KeyboardModifiers) { CloseSettingsPanel(); });
-    setCommand(Command::ShowOpenPanel, [this](Qt::KeyboardModifiers) {
-        m_openPanel->show();
-        m_openPanel->raise();
-    });
-    setCommand(Command::CloseOpenPanel, [this](Qt::KeyboardModifiers) { m_openPanel->hide(); });
-    setCommand(Command::TodaysDate, [this](Qt::KeyboardModifiers) {
-        m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
-        m_slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
-    });
-    setCommand(Command::OpenManual, [](Qt::KeyboardModifiers) { OpenManual(ProgramFolder()); });
-    setCommand(Command::OpenHomePage,
-               [this](Qt::KeyboardModifiers) { openAddress(QStringLiteral("https://qavoworks.example/")); });
-    setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { m_partyPanel->hide(); });
-    // The slip file commands.
-    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { m_slipFiles->deleteSelectedSlip(); });
-    setCommand(Command::OpenChosenSlip, [this](Qt::KeyboardModifiers) {
-        if (m_guard->openChosenSlip(QStringLiteral("開く")))
-            m_openPanel->hide();
-    });
-    setCommand(Command::NextSlipNumber, [this](Qt::KeyboardModifiers modifiers) {
-        m_slipFiles->assignSlipNumber(modifiers);
-        m_slipSheet->slipNumberEdit->setFocus(Qt::OtherFocusReason);
-    });
-    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { m_slipFiles->saveSlip(true); });
+    // The settings panel is laid out by the window, so the window opens and closes it.
+    m_commands->add({Command::OpenSettings, QStringLiteral("設定"), QStringLiteral("設定"), CommandPictures::gear},
+                    [this](const CommandTrigger &) { OpenSettingsPanel(); });
+    m_commands->add({Command::CloseSettings, QStringLiteral("閉じる"), QStringLiteral("閉じる"),
+                     CommandPictures::closeCross, HoverArea::SettingsCaption},
+                    [this](const CommandTrigger &) { CloseSettingsPanel(); });
 }
 
 void MainWindow::OpenSettingsPanel()

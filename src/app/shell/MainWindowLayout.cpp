@@ -135,7 +135,7 @@ void MainWindow::showContinuousPrintMode()
     const GroupLists &groups = *m_groupLists;
     m_toolbar->groupPrintCaption->setText(QStringLiteral("　連続印刷モード：") +
                                        QFileInfo(groups.groupFolder()).fileName() + QStringLiteral("（") +
-                                       QString::number(groups.memberList->count()) +
+                                       QString::number(groups.members().size()) +
                                        QStringLiteral("件）　宛先はグループの登録から順に差し込まれます"));
     m_toolbar->groupPrintCaption->show();
     m_toolbar->groupPrintCaption->raise();

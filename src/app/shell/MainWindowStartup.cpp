@@ -1,4 +1,5 @@
 #include "app/shell/MainWindow.h"
+#include "app/shell/CommandTable.h"
 
 #include "app/shell/AppInfo.h"
 #include "app/billing/BillingCommands.h"
@@ -111,6 +112,7 @@ void MainWindow::createDocumentWindows()
     // persist between openings; every window shows the rates' captions.
     m_invoiceWindow = new InvoiceWindow(this);
     m_receiptWindow = new ReceiptWindow(this);
+    m_commands->addButton(m_receiptWindow->printButton);
     const TaxRates rates = m_editor->taxRates();
     const QString rate0 = RateCaption(rates[0]);
     const QString rate1 = RateCaption(rates[1]);
@@ -297,25 +299,10 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
 void MainWindow::ApplyTypefaceMarker()
 {
     m_typefacesSwitched = true;
-    const QString issuerFace = m_slipSheet->partyLineEdits[5]->font().family();
-    const QString kindFace = m_slipSheet->slipKindCombo->font().family();
-    auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
-    for (std::size_t i = 0; i < 5; ++i) {
-        face(m_slipSheet->partyLineEdits[i], issuerFace);
-        face(m_invoiceWindow->partyLineEdits[i], issuerFace);
-    }
-    face(m_slipSheet->messageEdit, issuerFace);
-    face(m_invoiceWindow->messageEdit, issuerFace);
-    for (std::size_t i = 0; i < SlipRowCount; ++i)
-        for (QWidget *w : {m_slipSheet->productNameEdits[i], m_slipSheet->quantityEdits[i], m_slipSheet->unitPriceEdits[i],
-                           m_slipSheet->amountFieldEdits[i], m_slipSheet->remarksEdits[i]})
-            face(w, kindFace);
-    for (std::size_t j = 0; j < TotalsRowCount; ++j)
-        for (QWidget *w : {m_slipSheet->baseFields[j], m_slipSheet->taxFields[j], m_slipSheet->grossFields[j]})
-            face(w, kindFace);
-    for (QWidget *w : m_invoiceWindow->amountEdits)
-        face(w, kindFace);
-    face(m_invoiceWindow->detailTable, kindFace);
+    // The faces are the slip sheet's: the issuer lines' and the slip kind's. Each window switches its own fields.
+    const SwitchedFaces faces = m_slipSheet->markerFaces();
+    m_slipSheet->switchFaces(faces);
+    m_invoiceWindow->switchFaces(faces);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -375,11 +362,6 @@ void MainWindow::writeSettingsAtShutdown()
 void MainWindow::openLocalFile(const QString &path)
 {
     OpenFileOrTellPath(path);
-}
-
-void MainWindow::openAddress(const QString &address)
-{
-    shell().openUrl(address);
 }
 
 bool MainWindow::anotherCopyRunning()

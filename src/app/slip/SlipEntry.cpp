@@ -1,6 +1,7 @@
 #include "app/slip/SlipEntry.h"
 
 #include "app/shell/ScreenUnits.h"
+#include "app/shell/CommandTable.h"
 #include "app/slip/SlipSheet.h"
 #include "core/SlipEditor.h"
 #include "storage/SlipFileName.h"
@@ -38,10 +39,18 @@ int ShiftState(Qt::KeyboardModifiers modifiers)
     return state;
 }
 
-SlipEntry::SlipEntry(SlipEditor &editor, SlipSheet &sheet, QObject *parent)
-    : QObject(parent), m_editor(editor), m_sheet(sheet)
+SlipEntry::SlipEntry(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet, QObject *parent)
+    : QObject(parent), m_commands(commands), m_editor(editor), m_sheet(sheet)
 {
     SlipSheet &s = m_sheet;
+    QLineEdit *dateField = s.slipDateEdit;
+    SlipEditor *slip = &editor;
+    commands.add({Command::TodaysDate, QString(), QStringLiteral("伝票No取得"), CommandPictures::calendar,
+                  HoverArea::SlipSheet},
+                 [slip, dateField](const CommandTrigger &) {
+                     slip->setDateToday();
+                     dateField->setFocus(Qt::OtherFocusReason);
+                 });
     watch(s.slipDateEdit, {EntryKind::Day, 0});
     watch(s.slipKindCombo, {EntryKind::SlipKind, 0});
     watch(s.slipNumberEdit, {EntryKind::SlipNumber, 0});
@@ -129,11 +138,11 @@ bool SlipEntry::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonDblClick:
         if (field.kind == EntryKind::Day) {
-            m_editor.setDateToday();
+            m_commands.run(Command::TodaysDate, CommandTrigger{CommandSource::Key, Qt::NoModifier, Qt::NoButton});
             return true;
         }
         if (field.kind == EntryKind::SlipNumber) {
-            assignSlipNumber(Qt::NoModifier);
+            m_commands.run(Command::NextSlipNumber, CommandTrigger{CommandSource::Key, Qt::NoModifier, Qt::NoButton});
             return true;
         }
         break;
@@ -173,12 +182,6 @@ bool SlipEntry::keyPressed(EntryField field, int key, Qt::KeyboardModifiers modi
     }
     if (field.kind == EntryKind::SlipNumber && (up || down)) {
         m_editor.stepSlipNumber(down);
-        return true;
-    }
-    if (key == Qt::Key_F5
-        && (field.kind == EntryKind::SlipNumber
-            || (field.kind == EntryKind::Party && field.index == PartyBlock::CustomerName))) {
-        assignSlipNumber(modifiers);
         return true;
     }
     return false;
@@ -221,18 +224,6 @@ void SlipEntry::focusOut(EntryField field, Qt::FocusReason reason)
     }
 }
 
-void SlipEntry::assignSlipNumber(Qt::KeyboardModifiers modifiers)
-{
-    if (m_numbering) {
-        m_numbering(modifiers);
-        return;
-    }
-    const int shift = ShiftState(modifiers);
-    const QStringList names = m_historyNames ? m_historyNames() : QStringList();
-    const QString customer = CustomerCommaRewritten(m_editor.document().Party[PartyBlock::CustomerName]);
-    m_editor.setPartyLine(PartyBlock::CustomerName, customer);
-    m_editor.setSlipNumber(NextSlipNumber(names, customer, shift));
-}
 
 void SlipEntry::enlargeMessage()
 {

@@ -79,8 +79,7 @@ void SlipSheet::buildHeader()
     PlaceBox(captions[SlipSlot::SlipNumber], G::Caption(SlipSlot::SlipNumber, m_layout));
     captions[SlipSlot::SlipNumber]->hide(); // printed, but on screen the slip-number button stands in its place
 
-    m_slipNumberButton = new CommandButton(Command::NextSlipNumber, QString(), this);
-    m_slipNumberButton->setToolTip(QStringLiteral("伝票No取得"));
+    m_slipNumberButton = new CommandButton(Command::NextSlipNumber, this);
     PlaceMm(m_slipNumberButton, 12.700, 1.300, 10.0, 5.8);
 
     slipNumberEdit = makeField(this, QStringLiteral("slipNumberEdit"), FormFont(fonts.slipNumber));
@@ -95,8 +94,7 @@ void SlipSheet::buildHeader()
     FieldBox kind = G::SlipKind();
     PlaceMm(slipKindCombo, kind.left, kind.top - 0.8, kind.width, kind.height + 1.2);
 
-    m_todayButton = new CommandButton(Command::TodaysDate, QString(), this);
-    m_todayButton->setToolTip(QStringLiteral("伝票No取得"));
+    m_todayButton = new CommandButton(Command::TodaysDate, this);
     PlaceMm(m_todayButton, 119.200, 1.400, 5.4, 5.4);
 
     slipDateEdit = makeField(this, QStringLiteral("slipDateEdit"), FormFont(fonts.slipDate));
@@ -128,8 +126,7 @@ void SlipSheet::buildParty()
     PlaceBox(captions[SlipSlot::PostalMark], G::Caption(SlipSlot::PostalMark, m_layout));
     captions[SlipSlot::PostalMark]->hide(); // printed; on screen the postal-code search button shows the mark
 
-    m_postalCodeButton = new CommandButton(Command::SearchPostalCode, QString(), this);
-    m_postalCodeButton->setToolTip(QStringLiteral("Zipfin"));
+    m_postalCodeButton = new CommandButton(Command::SearchPostalCode, this);
     PlaceMm(m_postalCodeButton, 12.000, 10.200, 4.8, 4.8);
 
     for (int i = 0; i < PartyLineCount; ++i) {
@@ -221,4 +218,23 @@ void SlipSheet::paintEvent(QPaintEvent *)
     painter.drawRect(MmRect(139.300, 202.400 + d, 161.500 - 139.300, boxBottom - (202.400 + d)));
     // The rule under the rows.
     painter.drawLine(Mm(F::TableLeft), Mm(193.675 + d), Mm(right), Mm(193.675 + d));
+}
+
+SwitchedFaces SlipSheet::markerFaces() const
+{
+    return {partyLineEdits[PartyBlock::IssuerFirst]->font().family(), slipKindCombo->font().family()};
+}
+
+void SlipSheet::switchFaces(const SwitchedFaces &faces)
+{
+    auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
+    for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i)
+        face(partyLineEdits[static_cast<std::size_t>(i)], faces.issuer);
+    face(messageEdit, faces.issuer);
+    for (std::size_t i = 0; i < SlipRowCount; ++i)
+        for (QWidget *w : {productNameEdits[i], quantityEdits[i], unitPriceEdits[i], amountFieldEdits[i], remarksEdits[i]})
+            face(w, faces.kind);
+    for (std::size_t j = 0; j < TotalsRowCount; ++j)
+        for (QWidget *w : {baseFields[j], taxFields[j], grossFields[j]})
+            face(w, faces.kind);
 }

@@ -8,6 +8,14 @@
 #include <array>
 
 class CommandButton;
+
+// The faces the typeface marker switches to: customer lines and messages take the issuer's face, rows and
+// amounts the slip kind's.
+struct SwitchedFaces
+{
+    QString issuer;
+    QString kind;
+};
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -38,6 +46,11 @@ public:
     // white, or in whiteRuleTextColor when the ruled-line colour is white (eco printing).
     void applyRuleColour(quint32 ruleColour, quint32 whiteRuleTextColor);
     quint32 ruleColour() const { return m_ruleColour; }
+
+    // The typeface marker: the faces of the issuer lines and of the slip kind, and switching the sheet's
+    // customer lines, message, rows and totals to them.
+    SwitchedFaces markerFaces() const;
+    void switchFaces(const SwitchedFaces &faces);
 
     // Header band and row fields.
     QWidget *headerBand = nullptr;

@@ -105,8 +105,7 @@ void SlipSheet::buildTotals()
     }
     taxModeButtons[1]->setChecked(true);
 
-    m_receiptButton = new CommandButton(Command::MakeReceipt, QString(), this);
-    m_receiptButton->setToolTip(QString());
+    m_receiptButton = new CommandButton(Command::MakeReceipt, this);
 
     messageCaption = new QLabel(QStringLiteral("メッセージ"), this);
     messageCaption->setObjectName(QStringLiteral("messageCaption"));

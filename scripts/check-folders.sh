@@ -20,12 +20,12 @@ if [ "${1:-}" = "--list" ]; then
     printf '%s\n' "$includes" | sort | uniq -c | awk '{ printf "%s -> %s (%d)\n", $2, $3, $1 }'
 fi
 
-# tsort orders the folders so that every edge points forward, and names a loop when there is none.
-if ! loop=$(printf '%s\n' "$includes" | sort -u | tsort 2>&1 >/dev/null) || [ -n "$loop" ]; then
-    echo "check-folders: the folders of src/ use each other in a loop:" >&2
-    printf '%s\n' "$loop" | sed -n 's/^tsort: \([^-:][^:]*\)$/  \1/p' >&2
-    printf '%s\n' "$includes" | sort | uniq -c | awk '{ printf "  %s -> %s (%d)\n", $2, $3, $1 }' |
-        grep -F -f "$(printf '%s\n' "$loop" | sed -n 's/^tsort: \([^-:][^:]*\)$/\1/p' | { f=$(mktemp); cat >"$f"; echo "$f"; })" >&2 || true
+# tsort orders the folders so that every edge points forward, and names the folders of a loop when there
+# is none.
+edges=$(printf '%s\n' "$includes" | sort -u)
+if ! loop=$(printf '%s\n' "$edges" | tsort 2>&1 >/dev/null) || [ -n "$loop" ]; then
+    echo "check-folders: the folders of src/ use each other in a loop (scripts/check-folders.sh --list):" >&2
+    printf '%s\n' "$loop" | sed -n 's/^tsort: \([^:]*\)$/  \1/p' >&2
     exit 1
 fi
-echo "check-folders: $(printf '%s\n' "$includes" | sort -u | wc -l) edges between the folders of src/, no loop"
+echo "check-folders: $(printf '%s\n' "$edges" | wc -l) edges between the folders of src/, no loop"

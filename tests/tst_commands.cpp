@@ -4,8 +4,8 @@
 #include "TestHome.h"
 
 #include "app/exchange/CompanionExchange.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandButton.h"
+#include "app/common/CommandTable.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -3,10 +3,10 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/receipt/ReceiptWindow.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 #include "app/history/SlipFileActions.h"
 #include "app/slip/SlipSheet.h"
 #include "app/shell/ToolbarBand.h"

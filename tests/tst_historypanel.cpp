@@ -3,10 +3,10 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/exchange/GroupLists.h"
 #include "app/history/HistoryPanel.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/history/OpenPanel.h"
 #include "app/history/SlipFileActions.h"
 #include "app/slip/SlipSheet.h"

@@ -4,10 +4,10 @@
 
 #include "app/shell/MainWindow.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/billing/InvoiceWindow.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
 #include "app/history/OpenPanel.h"
 #include "app/parties/PartyPanel.h"
 #include "app/billing/TotalsPanel.h"

@@ -2,7 +2,7 @@
 // and the header band's rules under eco printing.
 #include "TestHome.h"
 
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/slip/SlipSheet.h"
 
 #include <QComboBox>

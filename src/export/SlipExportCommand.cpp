@@ -1,7 +1,7 @@
 #include "export/SlipExportCommand.h"
 
 #include "core/Prompt.h"
-#include "platform/Shell.h"
+#include "core/Shell.h"
 #include "storage/TextFile.h"
 
 #include <QDir>

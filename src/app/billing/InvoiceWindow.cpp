@@ -3,9 +3,9 @@
 
 #include "app/slip/Cp932Guard.h"
 #include "app/slip/FormFonts.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/InvoiceForm.h"
 
 #include <QApplication>

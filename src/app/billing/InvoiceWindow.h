@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Command.h"
+#include "app/common/Command.h"
 #include "app/slip/SlipSheet.h"
 
 #include "core/SlipDocument.h"

@@ -2,9 +2,9 @@
 
 #include "app/slip/AmountTyping.h"
 #include "app/slip/FormFonts.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/PanelCaption.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/PanelCaption.h"
+#include "app/common/ScreenUnits.h"
 #include "core/Prompt.h"
 
 #include <QLabel>

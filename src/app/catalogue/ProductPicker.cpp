@@ -1,7 +1,7 @@
 #include "app/catalogue/ProductPicker.h"
 
 #include "app/slip/FormFonts.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/slip/SlipSheet.h"
 #include "catalogue/ProductCatalogue.h"
 #include "catalogue/ProductPicking.h"

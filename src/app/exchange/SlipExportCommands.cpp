@@ -1,7 +1,7 @@
 #include "app/exchange/SlipExportCommands.h"
 
 #include "app/slip/SlipSheet.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "core/SlipEditor.h"
 #include "export/SlipExportCommand.h"
 #include "print/forms/SlipFormGeometry.h"

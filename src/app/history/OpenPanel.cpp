@@ -1,8 +1,8 @@
 #include "app/history/OpenPanel.h"
 
-#include "app/shell/CommandButton.h"
-#include "app/shell/PanelCaption.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/PanelCaption.h"
+#include "app/common/ScreenUnits.h"
 
 OpenPanel::OpenPanel(QWidget *parent)
     : QWidget(parent)

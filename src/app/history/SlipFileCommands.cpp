@@ -2,8 +2,8 @@
 
 #include "app/history/OpenPanel.h"
 #include "app/history/SlipFileActions.h"
-#include "app/shell/CommandTable.h"
-#include "app/shell/DocumentGuard.h"
+#include "app/common/CommandTable.h"
+#include "app/history/DocumentGuard.h"
 #include "app/slip/SlipSheet.h"
 #include "core/SlipDocument.h"
 #include "core/SlipEditor.h"

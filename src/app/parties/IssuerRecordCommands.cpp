@@ -1,9 +1,9 @@
 #include "app/parties/IssuerRecordCommands.h"
 
 #include "app/parties/PartyPanel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealBox.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/slip/SlipSheet.h"
 #include "settings/SettingsModel.h"
 #include "core/Prompt.h"

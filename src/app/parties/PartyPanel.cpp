@@ -1,8 +1,8 @@
 #include "app/parties/PartyPanel.h"
 
-#include "app/shell/CommandButton.h"
-#include "app/shell/PanelCaption.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/PanelCaption.h"
+#include "app/common/ScreenUnits.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/printing/SealBox.h"
 
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealMenu.h"
 #include "app/slip/SlipSheet.h"
 #include "parties/SealPlacement.h"

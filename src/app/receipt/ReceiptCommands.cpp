@@ -2,11 +2,11 @@
 
 #include "app/receipt/ReceiptWindow.h"
 #include "app/slip/RegistrationLabel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealBox.h"
 #include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "export/IssuedEntries.h"

@@ -1,10 +1,10 @@
 #include "app/receipt/ReceiptWindow.h"
 
 #include "app/slip/FormFonts.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
 #include "app/slip/RegistrationLabel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/ReceiptFormGeometry.h"
 
 #include <QCheckBox>

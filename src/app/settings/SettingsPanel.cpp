@@ -1,9 +1,9 @@
 #include "app/settings/SettingsPanel.h"
 
 #include "app/slip/Cp932Guard.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/printing/RuleColourDialog.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "parties/RegistrationNumber.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/shell/HelpCommands.h"
 
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "platform/FileOpening.h"
 #include "platform/Shell.h"
 #include "storage/DataPaths.h"

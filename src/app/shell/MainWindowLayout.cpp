@@ -2,7 +2,7 @@
 
 #include "app/exchange/GroupPrintBand.h"
 #include "app/exchange/GroupLists.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/slip/SlipSheet.h"
 #include "app/shell/ToolbarBand.h"

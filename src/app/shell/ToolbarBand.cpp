@@ -1,7 +1,7 @@
 #include "app/shell/ToolbarBand.h"
 
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

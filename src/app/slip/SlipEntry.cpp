@@ -1,7 +1,7 @@
 #include "app/slip/SlipEntry.h"
 
-#include "app/shell/ScreenUnits.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/ScreenUnits.h"
+#include "app/common/CommandTable.h"
 #include "app/slip/SlipSheet.h"
 #include "core/SlipEditor.h"
 #include "storage/SlipFileName.h"

@@ -2,8 +2,8 @@
 
 #include "app/slip/RegistrationLabel.h"
 #include "app/slip/FormFonts.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/SlipFormGeometry.h"
 
 #include <QCheckBox>

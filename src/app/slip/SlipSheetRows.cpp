@@ -1,8 +1,8 @@
 #include "app/slip/SlipSheet.h"
 
 #include "app/slip/FormFonts.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/SlipFormGeometry.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/CommandDescription.h"
+#include "app/common/CommandDescription.h"
 
 #include <QWidget>
 

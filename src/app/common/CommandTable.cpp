@@ -1,6 +1,6 @@
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 
 #include <QKeyEvent>
 #include <QShortcut>

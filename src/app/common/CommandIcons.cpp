@@ -1,4 +1,4 @@
-#include "app/shell/CommandIcons.h"
+#include "app/common/CommandIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "app/shell/HoverMask.h"
+#include "app/common/HoverMask.h"
 
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell/Command.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/Command.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell/Command.h"
-#include "app/shell/CommandIcons.h"
-#include "app/shell/HoverArea.h"
+#include "app/common/Command.h"
+#include "app/common/CommandIcons.h"
+#include "app/common/HoverArea.h"
 
 #include <QKeySequence>
 #include <QString>

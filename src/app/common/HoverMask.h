@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/HoverArea.h"
+#include "app/common/HoverArea.h"
 
 #include <QObject>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 
-#include "app/shell/CommandIcons.h"
+#include "app/common/CommandIcons.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -166,11 +166,11 @@ private slots:
             QCOMPARE(form.editor().document().Party[1], QStringLiteral("東京都千代田区千代田1,2"));
             QCOMPARE(form.editor().document().Honorific, honorific);
             QVERIFY(!form.groupPrintBand()->isVisible());
-            QVERIFY(form.slipSheet()->partyLineEdits[3]->isVisible());
+            QVERIFY(form.slipSheet()->partyField(3)->isVisible());
         } else {
             QTRY_VERIFY(form.companions()->continuousPrintMode());
             QVERIFY(form.groupPrintBand()->isVisible());
-            QVERIFY(!form.slipSheet()->partyLineEdits[3]->isVisible());
+            QVERIFY(!form.slipSheet()->partyField(3)->isVisible());
             QCOMPARE(form.editor().document().Party[3], QString()); // emptied for the members
             QCOMPARE(form.editor().document().Honorific, honorific);
             QCOMPARE(form.groupLists()->members().size(), 3);

@@ -165,14 +165,14 @@ private slots:
         QVERIFY(seal->sealShown());
         QCOMPARE(seal->tag(), WriteBackSealPath(DataRoot()));
         // The issuer lines that reach below the seal's top are narrowed by its width.
-        const int full = form->slipSheet()->partyLineEdits[5]->width();
-        QVERIFY(form->slipSheet()->partyLineEdits[9]->width() < full - 60);
-        QCOMPARE(seal->geometry().right() + 1, form->slipSheet()->partyLineEdits[5]->geometry().right() + 1);
+        const int full = form->slipSheet()->partyField(5)->width();
+        QVERIFY(form->slipSheet()->partyField(9)->width() < full - 60);
+        QCOMPARE(seal->geometry().right() + 1, form->slipSheet()->partyField(5)->geometry().right() + 1);
 
         // Entry 0 drops the seal for now.
         seal->sealMenu->sealActions[0]->trigger();
         QVERIFY(!seal->sealShown());
-        QCOMPARE(form->slipSheet()->partyLineEdits[9]->width(), full);
+        QCOMPARE(form->slipSheet()->partyField(9)->width(), full);
         QVERIFY(!form->slipPrinting()->PrintOptions().sealShown);
         // Opening a slip brings it back.
         form->editor().setPartyLine(PartyBlock::CustomerName, QStringLiteral("再"));
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(seal->width(), Mm(283 / 300.0 * 25.4));
         // Its right edge on the issuer lines' full right edge; all five lines reach below its top.
         QVERIFY(qAbs(seal->geometry().right() + 1 - Mm(99.483 + 51.065)) <= 1);
-        QCOMPARE(form->slipSheet()->partyLineEdits[5]->geometry().right() + 1, seal->x());
+        QCOMPARE(form->slipSheet()->partyField(5)->geometry().right() + 1, seal->x());
 
         editor.setSlipKind(QStringLiteral("納品・領収証"));
         editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("印紙商店"));

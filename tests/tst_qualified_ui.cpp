@@ -91,7 +91,7 @@ private slots:
         QVERIFY(panel.flagBox(SettingFlag::CheckQualified)->isChecked());
         QVERIFY(!panel.flagBox(SettingFlag::KeepIssuedPdfs)->isChecked());
         // The slip sheet shows the number as it prints; cleared, nothing shows.
-        QLabel *onSheet = form.slipSheet()->registrationLabel;
+        QLabel *onSheet = form.slipSheet()->registrationLabel();
         QVERIFY(onSheet->isVisibleTo(form.slipSheet()));
         QVERIFY(onSheet->text().contains(QStringLiteral("T7010705000725")));
         const QString shots = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");

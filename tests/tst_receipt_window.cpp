@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(shell.calls.size(), 2);
         QCOMPARE(shell.calls[0].target, txt);
         QVERIFY(QFileInfo::exists(QDir(desktop()).filePath(QStringLiteral("240501 000123 山田商店.csv"))));
-        QCOMPARE(form->slipSheet()->captions[13]->text(), QStringLiteral("外税表示です"));
+        QCOMPARE(form->slipSheet()->caption(13)->text(), QStringLiteral("外税表示です"));
     }
 
     // Without the address companion the panel still saves (creating the folder), recalls and deletes.
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder));
         PartyPanel *panel = form->partyPanel();
 
-        form->slipSheet()->recordButtons[0]->click();
+        form->slipSheet()->recordButton(0)->click();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->actionButtons[0]->text(), QStringLiteral("保存"));
         QCOMPARE(panel->recordNameEdit->text(), QStringLiteral("Qavo商会"));
@@ -247,7 +247,7 @@ private slots:
 
         editor.setPartyLine(5, QString());
         editor.setPartyLine(8, QStringLiteral("別会社"));
-        form->slipSheet()->recordButtons[1]->click();
+        form->slipSheet()->recordButton(1)->click();
         QCOMPARE(panel->actionButtons[0]->text(), QStringLiteral("呼出"));
         QCOMPARE(panel->recordList->count(), 1);
         panel->recordList->setCurrentRow(0);
@@ -260,7 +260,7 @@ private slots:
         QVERIFY((&form->seal())->sealShown());
 
         // Delete: nothing chosen is told; the chosen record goes after Yes.
-        form->slipSheet()->recordButtons[1]->click();
+        form->slipSheet()->recordButton(1)->click();
         panel->actionButtons[1]->click();
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("削除するファイルを選択してから[削除]をクリックして下さい"));

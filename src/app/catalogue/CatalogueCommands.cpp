@@ -149,6 +149,6 @@ void CatalogueCommands::PrintCatalogueList()
         return;
     m_printing.print(CatalogueListDocumentName(), [&](PageSurface &surface) {
         ::PrintCatalogueList(surface, m_catalogue, answer == PromptAnswer::Yes, frame->topVisibleEntry(),
-                             m_sheet.slipKindCombo->font().family());
+                             m_sheet.kindField()->font().family());
     });
 }

@@ -90,14 +90,14 @@ CompanionExchange::CompanionExchange(CommandTable &commands, SlipEditor &editor,
                  [this](const CommandTrigger &) {
                      emit handOverArriving();
                      TakeAddressHandOver();
-                     m_sheet.slipDateEdit->setFocus(Qt::OtherFocusReason);
+                     m_sheet.dateField()->setFocus(Qt::OtherFocusReason);
                  });
     commands.add(CommandDescription(Command::TakeParcelSlip, QString(), QString())
                      .withShortcut(CompanionKeyCombination(static_cast<int>(CompanionKey::ParcelSlip), CompanionShiftState)),
                  [this](const CommandTrigger &) {
                      emit handOverArriving();
                      ImportParcel();
-                     m_sheet.slipDateEdit->setFocus(Qt::OtherFocusReason);
+                     m_sheet.dateField()->setFocus(Qt::OtherFocusReason);
                  });
     commands.add(CommandDescription(Command::TakePostalCodeResult, QString(), QString())
                      .withShortcut(CompanionKeyCombination(static_cast<int>(CompanionKey::PostalCodeResult), CompanionShiftState)),
@@ -189,7 +189,7 @@ void CompanionExchange::HandToAddressBook()
 
 void CompanionExchange::StartPostalCodeSearch(Qt::MouseButton button)
 {
-    m_sheet.partyLineEdits[0]->setFocus(Qt::OtherFocusReason);
+    m_sheet.partyField(0)->setFocus(Qt::OtherFocusReason);
     const CompanionProgram postalSearch = Companions::postalCodeSearch();
     if (!CompanionInstalled(postalSearch)) {
         OfferMissingCompanion(postalSearch, AppMajorVersion());
@@ -217,7 +217,7 @@ void CompanionExchange::takePostalCodeResult(bool askBeforeReplacing)
     if (!result.present)
         return;
     if (ApplyZipfinResult(m_editor, result, askBeforeReplacing)) {
-        QLineEdit *line = m_sheet.partyLineEdits[1];
+        QLineEdit *line = m_sheet.partyField(1);
         line->setFocus(Qt::OtherFocusReason);
         line->end(false);
     }

@@ -27,8 +27,8 @@ ExportCaptions SlipExportCommands::captions() const
     const SlipSheet &sheet = m_sheet;
     ExportCaptions c;
     for (std::size_t i = 0; i < c.label.size(); ++i)
-        if (sheet.captions[i]) c.label[i] = sheet.captions[i]->text();
-    c.exclusiveTaxCaption = sheet.taxModeButtons[0]->text();
+        if (sheet.caption(i)) c.label[i] = sheet.caption(i)->text();
+    c.exclusiveTaxCaption = sheet.taxModeButton(0)->text();
     return c;
 }
 
@@ -38,7 +38,7 @@ void SlipExportCommands::exportSlip(ExportKind kind)
     SlipDocument slip = editor.document();
     const ExportCaptions c = captions();
     // The hidden tax-mode caption keeps the tax-mode line, as the printout leaves it.
-    m_sheet.captions[SlipSlot::TaxModeLine]->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
+    m_sheet.caption(SlipSlot::TaxModeLine)->setText(TaxModeLine(slip, c.exclusiveTaxCaption));
     ExportSlip(slip, c, kind);
     // Naming the file rewrote "，" in the customer name field; the window shows that too.
     editor.setPartyLine(PartyBlock::CustomerName, slip.Party[PartyBlock::CustomerName]);

@@ -19,7 +19,7 @@ SlipFileCommands::SlipFileCommands(CommandTable &commands, SlipEditor &editor, S
     SlipFileActions *files = &slipFiles;
     DocumentGuard *documents = &guard;
     OpenPanel *panel = &openPanel;
-    QLineEdit *numberField = sheet.slipNumberEdit;
+    QLineEdit *numberField = sheet.numberField();
 
     commands.add({Command::NewSlip, QStringLiteral("新規"), QStringLiteral("新規"), CommandPictures::newSlip},
                  [slip, documents](const CommandTrigger &) {
@@ -51,7 +51,7 @@ SlipFileCommands::SlipFileCommands(CommandTable &commands, SlipEditor &editor, S
     // focus; F5 leaves it in the field where it was pressed.
     commands.add(CommandDescription(Command::NextSlipNumber, QString(), QStringLiteral("伝票No取得"),
                                     CommandPictures::numberBadge, HoverArea::SlipSheet)
-                     .withShortcut(QKeySequence(Qt::Key_F5), {numberField, sheet.partyLineEdits[PartyBlock::CustomerName]}),
+                     .withShortcut(QKeySequence(Qt::Key_F5), {numberField, sheet.partyField(PartyBlock::CustomerName)}),
                  [files, numberField](const CommandTrigger &trigger) {
                      files->assignSlipNumber(trigger.modifiers);
                      if (trigger.source != CommandSource::Key)

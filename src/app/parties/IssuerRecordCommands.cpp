@@ -25,8 +25,8 @@ IssuerRecordCommands::IssuerRecordCommands(CommandTable &commands, SlipEditor &e
     , m_settings(settings)
     , m_seal(seal)
 {
-    connect(sheet.recordButtons[0], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Save); });
-    connect(sheet.recordButtons[1], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Recall); });
+    connect(sheet.recordButton(0), &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Save); });
+    connect(sheet.recordButton(1), &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Recall); });
     connect(panel.actionButtons[0], &QPushButton::clicked, this, &IssuerRecordCommands::CarryOut);
     connect(panel.actionButtons[1], &QPushButton::clicked, this, &IssuerRecordCommands::DeleteIssuerRecord);
     PartyPanel *shown = &panel;
@@ -63,7 +63,7 @@ void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
     panel.folderLabel->setText(panel.folderLabel->fontMetrics().elidedText(folder(), Qt::ElideLeft, panel.folderLabel->width()));
     panel.folderLabel->setToolTip(folder());
     // The panel's right edge at the recall button's right edge, its top at the button's top.
-    const QWidget *button = m_sheet.recordButtons[1];
+    const QWidget *button = m_sheet.recordButton(1);
     panel.move(button->x() + button->width() - panel.width(), button->y());
     panel.show();
     panel.raise();

@@ -76,11 +76,11 @@ SlipPrintOptions SlipPrintCommands::PrintOptions() const
     // Captions as the labels read now (the label file may have replaced them); the postal mark and the
     // tax-mode note are set by the printout itself.
     options.labelCaptions = DefaultSlipLabelCaptions(m_editor.taxRates());
-    for (std::size_t i = 0; i < m_sheet.captions.size() && i < options.labelCaptions.size(); ++i) {
-        if (m_sheet.captions[i] && i != SlipSlot::PostalMark && i != SlipSlot::Unused && i != SlipSlot::TaxModeLine)
-            options.labelCaptions[i] = m_sheet.captions[i]->text();
+    for (std::size_t i = 0; i < SlipSheet::CaptionCount && i < options.labelCaptions.size(); ++i) {
+        if (m_sheet.caption(i) && i != SlipSlot::PostalMark && i != SlipSlot::Unused && i != SlipSlot::TaxModeLine)
+            options.labelCaptions[i] = m_sheet.caption(i)->text();
     }
-    options.exclusiveTaxCaption = m_sheet.taxModeButtons[0]->text();
+    options.exclusiveTaxCaption = m_sheet.taxModeButton(0)->text();
     if (m_typefacesSwitched())
         options.fonts.applyTypefaceMarker();
     m_seal.refreshFromFile(); // the seal file as it is now

@@ -141,7 +141,7 @@ void MainWindow::buildRegions()
     m_partyPanel = new PartyPanel(this);
     m_settingsPanel = new SettingsPanel(*m_settings, this);
     connect(m_settings, &SettingsModel::registrationNumberChanged, this,
-            [this](const QString &number) { RegistrationLabel::show(m_slipSheet->registrationLabel, number); });
+            [this](const QString &number) { RegistrationLabel::show(m_slipSheet->registrationLabel(), number); });
     connect(m_settingsPanel, &SettingsPanel::ruleColoursChosen, this, &MainWindow::ApplyRuleColour);
 
     m_hover = new HoverHighlighter(this);
@@ -155,7 +155,7 @@ void MainWindow::buildRegions()
     for (QWidget *background : m_settingsPanel->backgrounds())
         m_hover->addBackground(background);
     for (std::size_t i = 0; i < 2; ++i)
-        m_slipSheet->recordButtons[i]->installEventFilter(this);
+        m_slipSheet->recordButton(i)->installEventFilter(this);
 }
 
 void MainWindow::installCommandButtons()
@@ -249,7 +249,7 @@ void MainWindow::wireCopies()
     for (int k = 0; k < 3; ++k) {
         connect(m_toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
             m_editor->setLayout(static_cast<RowLayout>(k));
-            m_slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
+            m_slipSheet->dateField()->setFocus(Qt::OtherFocusReason);
         });
     }
 }
@@ -294,7 +294,7 @@ void MainWindow::CloseSettingsPanel()
 
 void MainWindow::RebuildSlipKinds()
 {
-    QComboBox *combo = m_slipSheet->slipKindCombo;
+    QComboBox *combo = m_slipSheet->kindField();
     const QString current = combo->currentText();
     combo->clear();
     combo->addItems(SlipKindList(m_settings->text(SettingText::SlipKindNames)));
@@ -328,8 +328,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseMove) {
         for (std::size_t i = 0; i < 2; ++i) {
-            if (watched == m_slipSheet->recordButtons[i])
-                m_hover->showForRecordButton(static_cast<int>(i), m_slipSheet->recordButtons[i]);
+            if (watched == m_slipSheet->recordButton(i))
+                m_hover->showForRecordButton(static_cast<int>(i), m_slipSheet->recordButton(i));
         }
     }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()

@@ -116,10 +116,10 @@ void MainWindow::createDocumentWindows()
     const TaxRates rates = m_editor->taxRates();
     const QString rate0 = RateCaption(rates[0]);
     const QString rate1 = RateCaption(rates[1]);
-    for (QLabel *label : {m_slipSheet->captions[SlipSlot::FirstRate], m_totalsPanel->captions[TotalsPanel::FirstRateSlot], m_invoiceWindow->captions[InvoiceSlot::FirstRate],
+    for (QLabel *label : {m_slipSheet->caption(SlipSlot::FirstRate), m_totalsPanel->captions[TotalsPanel::FirstRateSlot], m_invoiceWindow->captions[InvoiceSlot::FirstRate],
                           m_receiptWindow->captions[ReceiptWindow::FirstRateSlot]})
         label->setText(rate0);
-    for (QLabel *label : {m_slipSheet->captions[SlipSlot::SecondRate], m_totalsPanel->captions[TotalsPanel::SecondRateSlot], m_invoiceWindow->captions[InvoiceSlot::SecondRate],
+    for (QLabel *label : {m_slipSheet->caption(SlipSlot::SecondRate), m_totalsPanel->captions[TotalsPanel::SecondRateSlot], m_invoiceWindow->captions[InvoiceSlot::SecondRate],
                           m_receiptWindow->captions[ReceiptWindow::SecondRateSlot]})
         label->setText(rate1);
     new BillingCommands(*m_commands, *m_editor, *m_slipFiles, *m_guard, *m_openPanel, *m_totalsPanel, *m_invoiceWindow,
@@ -146,7 +146,7 @@ void MainWindow::hidePanels()
     m_groupPrintOverlay->move(0, 0);
     m_toolbar->groupPrintCaption->move(0, Mm(14.817));
     for (int i = 0; i < SlipRowCount; ++i)
-        m_slipSheet->rowNumberLabels[static_cast<std::size_t>(i)]->setText(QString::number(i + 1));
+        m_slipSheet->rowNumberLabel(i)->setText(QString::number(i + 1));
 }
 
 void MainWindow::prepareDataTree()
@@ -169,7 +169,7 @@ void MainWindow::prepareDataTree()
 void MainWindow::loadSlipKinds()
 {
     // The fixed slip kinds, then those of "伝票名.txt"; the first is selected.
-    QComboBox *kinds = m_slipSheet->slipKindCombo;
+    QComboBox *kinds = m_slipSheet->kindField();
     kinds->clear();
     kinds->addItems(FixedSlipKinds());
     kinds->addItems(LoadSlipNameFile(ProgramDriveRoot(), ProgramFolder()));
@@ -221,7 +221,7 @@ SettingsFile MainWindow::CollectSettings() const
     const SlipDocument &doc = m_editor->document();
     SettingsFile s;
     s.Party = doc.Party;
-    s.SlipKind = m_slipSheet->slipKindCombo->currentText();
+    s.SlipKind = m_slipSheet->kindField()->currentText();
     m_settings->writeTo(s);
     s.SpareSettingsLine = m_spareSettingsBytes;
     s.TaxOption = doc.TaxMode;
@@ -242,7 +242,7 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     // held them.
     for (int i = 0; i < PartyLineCount; ++i)
         m_editor->setPartyLine(i, s.Party[i]);
-    m_slipSheet->slipKindCombo->setEditText(s.SlipKind);
+    m_slipSheet->kindField()->setEditText(s.SlipKind);
     m_editor->setSlipKind(s.SlipKind);
     m_spareSettingsBytes = s.SpareSettingsLine;
     m_editor->setTaxMode(s.TaxOption);
@@ -254,7 +254,7 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     m_editor->setLayout(s.Layout);
     m_editor->setHonorific(s.Honorific);
     m_settings->readFrom(s);
-    RegistrationLabel::show(m_slipSheet->registrationLabel, m_settings->registrationNumber());
+    RegistrationLabel::show(m_slipSheet->registrationLabel(), m_settings->registrationNumber());
     if (ruleColourRead)
         ApplyRuleColour();
     if (rebuildKinds)
@@ -274,18 +274,18 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
         const auto k = static_cast<std::size_t>(o.index);
         switch (o.target) {
         case LabelTarget::MainCaption:
-            if (k < m_slipSheet->captions.size() && m_slipSheet->captions[k])
-                m_slipSheet->captions[k]->setText(o.text);
+            if (QLabel *caption = m_slipSheet->caption(k))
+                caption->setText(o.text);
             break;
         case LabelTarget::TaxOption:
-            if (k < m_slipSheet->taxModeButtons.size())
-                m_slipSheet->taxModeButtons[k]->setText(o.text);
+            if (k < 2)
+                m_slipSheet->taxModeButton(static_cast<int>(k))->setText(o.text);
             break;
         case LabelTarget::CurrencyMark:
             SetCurrencyMark(o.text);
             break;
         case LabelTarget::Honorific:
-            m_slipSheet->honorificCombo->setEditText(o.text);
+            m_slipSheet->honorificField()->setEditText(o.text);
             m_editor->setHonorific(o.text);
             break;
         case LabelTarget::InvoiceCaption:

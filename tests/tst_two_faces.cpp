@@ -17,7 +17,9 @@
 #include "core/SlipEditor.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
+#include "settings/SettingsModel.h"
 #include "storage/DataPaths.h"
+#include "storage/IssuedArchive.h"
 #include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFile.h"
@@ -187,6 +189,28 @@ private slots:
         QVERIFY(form->slipFiles()->openSelectedSlip(u"開く"_s));
         form->editor().Recalculate();
         QCOMPARE(form->editor().document().Totals[0].Tax, firstRateTax);
+        form->close();
+    }
+
+    // A setting changed in the open window reaches pelmo-batch at once: the settings file is written when
+    // the setting changes, not only at close.
+    void settingReachesTheBatchAtOnce()
+    {
+        writeSettings(0, u"T7000012050002"_s);
+        const QString name = SlipFileName(fixtureSlip().SlipDate, u"000009"_s, Customer);
+        SlipDocument slip = fixtureSlip();
+        slip.SlipNumber = u"000009"_s;
+        QVERIFY(WriteSlipTo(SlipFolder(DataRoot()), name, slip));
+        auto form = std::make_unique<MainWindow>();
+        QVERIFY(form->startUp());
+        form->settings().setOn(SettingFlag::KeepIssuedPdfs, true);
+        SettingsFile written;
+        QTRY_VERIFY_WITH_TIMEOUT((ReadSettings(SettingsPath(), written), written.CheckArchive == 1), 5000);
+        const qsizetype keptBefore = ReadArchiveIndex(DataRoot()).size();
+        const Run run = runTool({u"pdf"_s, SlipFilePath(SlipFolder(DataRoot()), name), u"-o"_s,
+                                 QDir(m_batchFolder).filePath(u"kept.pdf"_s)});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(ReadArchiveIndex(DataRoot()).size(), keptBefore + 1);
         form->close();
     }
 

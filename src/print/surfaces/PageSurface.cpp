@@ -1,6 +1,6 @@
 #include "print/surfaces/PageSurface.h"
 
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 #include "print/fonts/PrintFonts.h"
 #include "storage/Cp932.h"
 

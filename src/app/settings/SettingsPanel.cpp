@@ -5,6 +5,7 @@
 #include "app/printing/RuleColourDialog.h"
 #include "app/shell/ScreenUnits.h"
 #include "parties/RegistrationNumber.h"
+#include "totals/BillingPeriod.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,6 +165,23 @@ void SettingsPanel::buildOtherFrame()
                         f, 3.0, 25.0, 86.0);
     plainPrintingBox = box(QStringLiteral("カラフル印刷しない"), QStringLiteral("plainPrintingBox"), f, 3.0, 31.0, 86.0);
     plainPrintingBox->hide();
+
+    // The billing period of the combined invoice, and which document is the qualified invoice.
+    note(QStringLiteral("締日"), f, 3.0, 12.0, 9.0);
+    closingDayCombo = new QComboBox(f);
+    closingDayCombo->setObjectName(QStringLiteral("closingDayCombo"));
+    closingDayCombo->setToolTip(QStringLiteral("合計請求書の請求期間。末日なら暦の月ごとです。"));
+    for (int day : ClosingDays())
+        closingDayCombo->addItem(ClosingDayText(day), day);
+    PlaceMm(closingDayCombo, 12.0, 11.0, 26.0, 5.5);
+    note(QStringLiteral("適格請求書として交付する書類"), f, 3.0, 31.4, 50.0);
+    qualifiedDocumentCombo = new QComboBox(f);
+    qualifiedDocumentCombo->setObjectName(QStringLiteral("qualifiedDocumentCombo"));
+    qualifiedDocumentCombo->addItem(QStringLiteral("納品書"), static_cast<int>(InvoiceTaxBasis::Slips));
+    qualifiedDocumentCombo->addItem(QStringLiteral("合計請求書"), static_cast<int>(InvoiceTaxBasis::Invoice));
+    qualifiedDocumentCombo->setToolTip(QStringLiteral("納品書: 各納品書の消費税額を合計します。"
+                                                      "合計請求書: 税率ごとの合計額から消費税額を一度だけ計算します。"));
+    PlaceMm(qualifiedDocumentCombo, 54.0, 30.8, 34.0, 5.5);
 }
 
 void SettingsPanel::buildQualifiedFrame()
@@ -226,6 +244,19 @@ void SettingsPanel::bindToSettings()
     provisoCombo->setCurrentIndex(m_settings.provisoSource());
     connect(provisoCombo, &QComboBox::currentIndexChanged, &m_settings, &SettingsModel::setProvisoSource);
     connect(&m_settings, &SettingsModel::provisoSourceChanged, provisoCombo, &QComboBox::setCurrentIndex);
+
+    closingDayCombo->setCurrentIndex(closingDayCombo->findData(m_settings.closingDay()));
+    connect(closingDayCombo, &QComboBox::currentIndexChanged, this,
+            [this] { m_settings.setClosingDay(closingDayCombo->currentData().toInt()); });
+    connect(&m_settings, &SettingsModel::closingDayChanged, this,
+            [this](int day) { closingDayCombo->setCurrentIndex(closingDayCombo->findData(day)); });
+    qualifiedDocumentCombo->setCurrentIndex(qualifiedDocumentCombo->findData(static_cast<int>(m_settings.qualifiedDocument())));
+    connect(qualifiedDocumentCombo, &QComboBox::currentIndexChanged, this, [this] {
+        m_settings.setQualifiedDocument(static_cast<InvoiceTaxBasis>(qualifiedDocumentCombo->currentData().toInt()));
+    });
+    connect(&m_settings, &SettingsModel::qualifiedDocumentChanged, this, [this](InvoiceTaxBasis basis) {
+        qualifiedDocumentCombo->setCurrentIndex(qualifiedDocumentCombo->findData(static_cast<int>(basis)));
+    });
 
     showRuleColour();
     connect(&m_settings, &SettingsModel::ruleColoursChanged, this, &SettingsPanel::showRuleColour);

@@ -54,6 +54,8 @@ public:
     std::array<QCheckBox *, 2> roundingBoxes{}; // roundingBoxes[1] is never shown
     QCheckBox *sendSlipDataBox = nullptr;
     QCheckBox *plainPrintingBox = nullptr;        // hidden option, only kept in the settings file
+    QComboBox *closingDayCombo = nullptr;         // 締日: 5日 … 25日, 末日 (the calendar month)
+    QComboBox *qualifiedDocumentCombo = nullptr;  // 適格請求書として交付する書類: 納品書 or 合計請求書
     // qualifiedFrame "適格請求書・電子保存"
     QGroupBox *qualifiedFrame = nullptr;
     QLineEdit *registrationNumberEdit = nullptr;     // 登録番号, made canonical when editing ends

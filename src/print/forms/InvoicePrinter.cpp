@@ -89,6 +89,9 @@ private:
             const Point p = Caption[static_cast<std::size_t>(i)];
             text(s, o.X + p.x, o.Y + (i == 10 ? 100.5 : p.y), caption);
         }
+        // Whose tax the breakdown states, left of the reduced-rate note.
+        font(s, label.name, label.size - 2, false, ink);
+        text(s, o.X + TaxBasisNote.x, o.Y + TaxBasisNote.y, TaxBasisLine(inv.TaxBasis));
     }
 
     void party()

@@ -4,6 +4,8 @@
 #include "core/SlipDocument.h"
 #include "storage/SlipFileName.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -24,13 +26,16 @@ QString NextSlipNumber(const QStringList &sortedNames, const QString &customerNa
     const QString name = shift == 1 ? QStringLiteral("-") : FileCustomerPart(customerName);
     double next = 1;
     if (name != QStringLiteral("-")) {
+        QSet<double> taken; // the numbers this customer has filed
         for (qsizetype i = sortedNames.size() - 1; i >= 0; --i) {
             const QString &entry = sortedNames.at(i);
-            if (QStringView(entry).mid(CustomerStart) == name) {
-                next = FileNameNumber(entry) + 1;
-                break;
-            }
+            if (QStringView(entry).mid(CustomerStart) != name) continue;
+            if (taken.isEmpty()) next = FileNameNumber(entry) + 1;
+            taken.insert(std::trunc(FileNameNumber(entry)));
         }
+        // Never a number the customer already has (numbers restarted, or a slip re-dated into the past).
+        while (taken.contains(std::trunc(next)))
+            next = std::trunc(next) + 1;
     } else if (!sortedNames.isEmpty()) {
         double largest = 0;
         for (const QString &entry : sortedNames)

@@ -69,7 +69,7 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
         const QString entry = list->item(i)->text();
         if (!entry.startsWith(QStringLiteral("■"))) continue;
         SlipDocument slip = editor.document();
-        FillCustomerFromGroup(slip.Party, groups.groupFolder(), entry);
+        FillCustomerFromGroup(slip.Party, groups.groupFolder(), entry, &slip.Honorific);
         documents << QualifiedFactsOfSlip(slip, options.labelCaptions, options.registrationNumber);
     }
     if (!printing.confirmComplete(documents))
@@ -88,8 +88,10 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
             const QString entry = list->item(i)->text();
             if (!entry.startsWith(QStringLiteral("■"))) continue;
             groups.selectEntry(list, i);
-            // Each member's slip is a slip of its own: it never replaces the file the slip on screen came from.
+            // Each member's slip is a slip of its own: it never replaces the file the slip on screen came from,
+            // and takes the member's next number by the numbering rule (never one the member has filed).
             editor.setFiledName(QString());
+            slipFiles.assignSlipNumber(Qt::NoModifier);
             // Each member's slip is filed under its own name before it is printed.
             const SlipSaveResult saved = slipFiles.saveSlip(false);
             if (!saved.saved && !saved.declined) {
@@ -103,6 +105,12 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
             editor.setSlipNumber(FormatSixDigits(LeadingNumber(editor.document().SlipNumber) + 1));
         }
         surface.EndDoc();
+        // Every member's slip is filed: the slip on screen (the last member, with the next number) is the
+        // pattern for another run, not a slip waiting to be saved.
+        if (stoppedAt.isEmpty()) {
+            editor.setFiledName(QString());
+            editor.markClean();
+        }
         QApplication::restoreOverrideCursor();
         if (focused) focused->setFocus(Qt::OtherFocusReason);
     };

@@ -61,11 +61,15 @@ QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today)
     const PartyBlock &p = invoice.Party;
     const auto &c = invoice.Captions;
     QStringList lines;
-    // The period and the issue date follow the fields older files had on these lines.
-    lines << joined({invoice.Title, invoice.Month, c[5], invoice.Period});
+    // The period and the issue date follow the fields older files had on these lines, when the invoice has
+    // them.
+    QStringList first{invoice.Title, invoice.Month, c[5]};
+    if (!invoice.Period.isEmpty()) first << invoice.Period;
+    lines << joined(first);
     const std::optional<QDate> issued = ParseSlipDate(invoice.IssueDate);
-    lines << joined({(issued ? *issued : today).toString(QStringLiteral("yyMMdd")), QStringLiteral("発行日"),
-                     invoice.IssueDate});
+    QStringList second{(issued ? *issued : today).toString(QStringLiteral("yyMMdd"))};
+    if (!invoice.IssueDate.isEmpty()) second << QStringLiteral("発行日") << invoice.IssueDate;
+    lines << joined(second);
     lines << QString();
     QString postal = p[0];
     if (postal.startsWith(QStringLiteral("〒"))) postal.remove(0, 1);

@@ -21,21 +21,33 @@ double FileNameNumber(const QString &fileName)
     return LeadingNumber(fileName.mid(NumberStart, NumberLength));
 }
 
+QString NumberFreeForCustomer(const QStringList &names, const QString &customerName, const QString &number)
+{
+    const QString name = FileCustomerPart(customerName);
+    QSet<double> taken;
+    for (const QString &entry : names)
+        if (QStringView(entry).mid(CustomerStart) == name) taken.insert(std::trunc(FileNameNumber(entry)));
+    double next = std::trunc(LeadingNumber(number));
+    if (!taken.contains(next)) return number;
+    while (taken.contains(next))
+        next += 1;
+    return SlipNumberPart(PlainNumberText(next));
+}
+
 QString NextSlipNumber(const QStringList &sortedNames, const QString &customerName, int shift)
 {
     const QString name = shift == 1 ? QStringLiteral("-") : FileCustomerPart(customerName);
     double next = 1;
     if (name != QStringLiteral("-")) {
-        QSet<double> taken; // the numbers this customer has filed
         for (qsizetype i = sortedNames.size() - 1; i >= 0; --i) {
             const QString &entry = sortedNames.at(i);
-            if (QStringView(entry).mid(CustomerStart) != name) continue;
-            if (taken.isEmpty()) next = FileNameNumber(entry) + 1;
-            taken.insert(std::trunc(FileNameNumber(entry)));
+            if (QStringView(entry).mid(CustomerStart) == name) {
+                next = FileNameNumber(entry) + 1;
+                break;
+            }
         }
         // Never a number the customer already has (numbers restarted, or a slip re-dated into the past).
-        while (taken.contains(std::trunc(next)))
-            next = std::trunc(next) + 1;
+        return NumberFreeForCustomer(sortedNames, customerName, SlipNumberPart(PlainNumberText(next)));
     } else if (!sortedNames.isEmpty()) {
         double largest = 0;
         for (const QString &entry : sortedNames)

@@ -12,6 +12,10 @@ struct SlipDocument;
 // matches. Numbers are read from characters 8-13 of the names.
 QString NextSlipNumber(const QStringList &sortedNames, const QString &customerName, int shift);
 
+// The number, or the first one after it that the customer has not filed (numbers read from the names as
+// NextSlipNumber reads them).
+QString NumberFreeForCustomer(const QStringList &names, const QString &customerName, const QString &number);
+
 // Sets the document's slip number to the next number. Rewrites "，" to "," in the customer name first.
 void AssignSlipNumber(SlipDocument &doc, const QStringList &sortedNames, int shift);
 

@@ -16,6 +16,8 @@
 #include "receipt/RevenueStamp.h"
 #include "storage/DataPaths.h"
 #include "storage/GroupList.h"
+#include "storage/SlipHistory.h"
+#include "storage/SlipNumbering.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,7 +61,8 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
         prompts().notify(QStringLiteral("このグループには登録がありません"), PromptIcon::Information);
         return;
     }
-    if (LeadingNumber(editor.document().SlipNumber) < 1) editor.setSlipNumber(QStringLiteral("000001"));
+    // Without a number the run starts at the first member's next number by the numbering rule.
+    bool numberFromRule = LeadingNumber(editor.document().SlipNumber) < 1;
     QListWidget *list = mode == 1 ? groups.memberList : groups.sentOrderList;
     const SlipPrintOptions options = slipPrinting.PrintOptions();
     // The completeness check looks at every member's slip as it will be printed: the slip on screen with
@@ -89,9 +92,17 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
             if (!entry.startsWith(QStringLiteral("■"))) continue;
             groups.selectEntry(list, i);
             // Each member's slip is a slip of its own: it never replaces the file the slip on screen came from,
-            // and takes the member's next number by the numbering rule (never one the member has filed).
+            // and never takes a number the member already has filed.
             editor.setFiledName(QString());
-            slipFiles.assignSlipNumber(Qt::NoModifier);
+            if (numberFromRule) {
+                slipFiles.assignSlipNumber(Qt::NoModifier);
+                numberFromRule = false;
+            } else {
+                slipFiles.history()->syncWithFolder();
+                editor.setSlipNumber(NumberFreeForCustomer(slipFiles.history()->names(),
+                                                           editor.document().Party[PartyBlock::CustomerName],
+                                                           editor.document().SlipNumber));
+            }
             // Each member's slip is filed under its own name before it is printed.
             const SlipSaveResult saved = slipFiles.saveSlip(false);
             if (!saved.saved && !saved.declined) {

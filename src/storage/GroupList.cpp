@@ -44,8 +44,9 @@ bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const 
         party[k] = value;
     }
     constexpr int honorificLine = 9;
-    if (honorific && content.lines.size() >= honorificLine) {
-        QString value = content.lines.at(honorificLine - 1);
+    if (honorific) {
+        // As the address book reads its group records: an older record without the line is 様.
+        QString value = content.lines.size() >= honorificLine ? content.lines.at(honorificLine - 1) : QStringLiteral("様");
         value.remove(u'\r');
         *honorific = value.trimmed();
     }

@@ -20,6 +20,6 @@ bool IsGroupEntryName(const QString &entry);
 // 3 and 4, with "#$%&" read as ",". A short file fills the lines it has; a missing file or an entry that
 // is not a plain name in the folder changes nothing. Returns whether the file was read.
 // The record's honorific (line 9, as the address book writes it: empty for none) goes into *honorific when
-// honorific is given and the file has that line; an older record without it leaves *honorific as it is.
+// honorific is given; an older record without the line gives 様, as the address book reads it.
 bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const QString &entry,
                            QString *honorific = nullptr);

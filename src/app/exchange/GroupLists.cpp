@@ -54,7 +54,7 @@ bool GroupLists::fillCustomer(const QString &entry)
 {
     PartyBlock party = m_editor->document().Party;
     // Each member keeps the honorific of its record (様 stays 様, a company's 御中 is its own).
-    QString honorific = m_editor->document().Honorific;
+    QString honorific;
     if (!FillCustomerFromGroup(party, m_folder, entry, &honorific)) return false;
     for (int line = 0; line <= PartyBlock::CustomerLastLine; ++line)
         m_editor->setPartyLine(line, party[line]);

@@ -16,6 +16,7 @@
 #include "app/history/SlipFileActions.h"
 #include "app/billing/TotalsPanel.h"
 #include "settings/SettingsModel.h"
+#include "app/settings/SettingsPanel.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -123,13 +124,18 @@ private slots:
         QCOMPARE(panel.selectedSlips().size(), 4);
         QVERIFY(panel.skippedLabel->text().contains(u"191102_000004_山田"_s));
 
-        // With the 15th as closing day, 2019/09/16 to 10/15 is one period: three slips.
-        m_form->settings().setClosingDay(15);
+        // With the 15th as closing day (chosen in the settings panel), 2019/09/16 to 10/15 is one period:
+        // three slips.
+        QComboBox *closing = m_form->settingsPanel()->closingDayCombo;
+        QCOMPARE(closing->currentText(), u"末日"_s);
+        closing->setCurrentIndex(closing->findText(u"15日"_s));
+        QCOMPARE(m_form->settings().closingDay(), 15);
         panel.hide();
         m_form->runCommand(Command::OpenTotals);
         QCOMPARE(panel.periodCombo->currentText(), u"2019年9月16日～10月15日"_s);
         QCOMPARE(panel.selectedSlips().size(), 3);
         m_form->settings().setClosingDay(0);
+        QCOMPARE(closing->currentText(), u"末日"_s);
         panel.hide();
         m_form->runCommand(Command::OpenTotals);
 

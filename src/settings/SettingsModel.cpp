@@ -1,6 +1,7 @@
 #include "settings/SettingsModel.h"
 
 #include "core/LineBreaks.h"
+#include "core/SlipEditor.h"
 
 #include "parties/RegistrationNumber.h"
 #include "totals/BillingPeriod.h"
@@ -163,4 +164,10 @@ void SettingsModel::writeTo(SettingsFile &s) const
     s.SimplifiedInvoice = flag(SettingFlag::SimplifiedInvoice);
     s.ClosingDay = m_closingDay;
     s.QualifiedDocument = static_cast<int>(m_qualifiedDocument);
+}
+
+void SettingsModel::applyTaxRounding(SlipEditor &editor) const
+{
+    editor.setTaxRoundingOption(0, isOn(SettingFlag::RoundExclusiveTax));
+    editor.setTaxRoundingOption(1, isOn(SettingFlag::RoundBase));
 }

@@ -177,8 +177,8 @@ void MainWindow::buildCommands()
     // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
     m_seal = new SealBox(m_slipSheet);
     connect(m_slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
-    m_slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *m_slipFiles, *m_slipSheet, *m_settings, *m_printService,
-                                     *m_seal, [this] { return m_typefacesSwitched; }, this);
+    m_slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *m_slipFiles, *m_settings, *m_printService, *m_seal,
+                                           this);
     // The window writes its settings first, then the default seal goes back to its file.
     connect(this, &MainWindow::shutDown, this, &MainWindow::writeBackSeal);
     m_receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
@@ -233,11 +233,9 @@ void MainWindow::wireCopies()
     // The rounding switches are the slip editor's: its calculation follows them, and a slip read from its
     // file brings its own.
     const SettingFlag rounding[2] = {SettingFlag::RoundExclusiveTax, SettingFlag::RoundBase};
-    connect(m_settings, &SettingsModel::flagChanged, this, [this, rounding](SettingFlag which, int value) {
-        for (int k = 0; k < 2; ++k) {
-            if (which == rounding[k])
-                m_editor->setTaxRoundingOption(k, value != 0);
-        }
+    connect(m_settings, &SettingsModel::flagChanged, this, [this, rounding](SettingFlag which) {
+        if (which == rounding[0] || which == rounding[1])
+            m_settings->applyTaxRounding(*m_editor);
     });
     connect(m_editor, &SlipEditor::taxRoundingOptionChanged, this,
             [this, rounding](int k, bool checked) { m_settings->setOn(rounding[k], checked); });

@@ -328,7 +328,8 @@ private slots:
         const QStringList lines = ReadTextLines(csv).lines;
         QCOMPARE(lines.mid(13, 3), rows.mid(0, 3));
         QCOMPARE(lines.value(10), rows[3]);
-        const QString text = pdfText(pdf);
+        // The note stands in two lines left of the breakdown.
+        const QString text = pdfText(pdf).remove(u'\n');
         QVERIFY2(text.contains(note), qPrintable(text));
     }
 

@@ -43,10 +43,16 @@ QString IssueDateLine(const QString &issueDate)
                  : issueDate.trimmed());
 }
 
+QStringList TaxBasisLines(InvoiceTaxBasis basis)
+{
+    if (basis == InvoiceTaxBasis::Slips)
+        return {QStringLiteral("消費税額は各納品書の"), QStringLiteral("消費税額の合計です")};
+    return {QStringLiteral("消費税額は税率ごとの"), QStringLiteral("合計額から計算しています")};
+}
+
 QString TaxBasisLine(InvoiceTaxBasis basis)
 {
-    return basis == InvoiceTaxBasis::Slips ? QStringLiteral("消費税額は各納品書の消費税額の合計です")
-                                           : QStringLiteral("消費税額は税率ごとの合計額から計算しています");
+    return TaxBasisLines(basis).join(QString());
 }
 
 QString InvoiceMonthText(int month)

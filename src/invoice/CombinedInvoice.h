@@ -56,6 +56,8 @@ QString IssueDateLine(const QString &issueDate);
 // The line an invoice prints about its tax: under InvoiceTaxBasis::Slips "消費税額は各納品書の消費税額の合計
 // です"; under InvoiceTaxBasis::Invoice "消費税額は税率ごとの合計額から計算しています".
 QString TaxBasisLine(InvoiceTaxBasis basis);
+// The same in the two lines the printed invoice gives it, left of the breakdown.
+QStringList TaxBasisLines(InvoiceTaxBasis basis);
 
 // The text of a closing month in the month list: 10 gives "10月".
 QString InvoiceMonthText(int month);

@@ -115,7 +115,9 @@ void InvoiceWindow::buildHeading()
     taxBasisLabel = new QLabel(m_page);
     taxBasisLabel->setObjectName(QStringLiteral("taxBasisLabel"));
     taxBasisLabel->setFont(FormFont(FormGothic(), 7));
-    placeAt(taxBasisLabel, InvoiceForm::TaxBasisNote, 49.0, 4.0);
+    // On screen beside the reduced-rate note, under the breakdown.
+    PlaceMm(taxBasisLabel, InvoiceForm::TaxBasisNote.x, InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift,
+            48.0, 3.5);
 }
 
 void InvoiceWindow::buildDetailTable()
@@ -283,6 +285,7 @@ void InvoiceWindow::buildAmounts()
     }
     captions[InvoiceSlot::ReducedRateNote] = caption(m_page, InvoiceSlot::ReducedRateNote, QString());
     captions[InvoiceSlot::ReducedRateNote]->setFont(FormFont(FormGothic(), 7));
+    taxBasisLabel->raise();
     PlaceMm(captions[InvoiceSlot::ReducedRateNote], InvoiceForm::Caption[InvoiceSlot::ReducedRateNote].x,
             InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
     const char16_t *rates[3] = {u"10%対象", u"8%対象", u"合　 計"};

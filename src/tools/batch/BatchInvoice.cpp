@@ -235,13 +235,18 @@ int printInvoice(InvoiceArgs &a)
         }
         a.slips = inPeriod;
     } else {
+        // Without a period the invoice is labelled, as the window labels it, with the period of the slip the
+        // customer comes from (the last one); all the slips given are billed.
+        if (const std::optional<QDate> d = ParseSlipDate(cache.totalsOf(QString(), a.slips.constLast()).date))
+            period = BillingPeriodOf(*d, closingDay);
         QList<BillingPeriod> periods;
         for (const QString &path : std::as_const(a.slips))
             if (const std::optional<QDate> d = ParseSlipDate(cache.totalsOf(QString(), path).date))
                 if (!periods.contains(BillingPeriodOf(*d, closingDay))) periods << BillingPeriodOf(*d, closingDay);
         if (periods.size() > 1)
             err() << "pelmo-batch: warning: the slips fall in " << periods.size()
-                  << " billing periods; --period YYYY-MM bills one of them" << Qt::endl;
+                  << " billing periods, all are billed under " << (period ? period->label() : QString())
+                  << "; --period YYYY-MM bills one of them" << Qt::endl;
     }
 
     // One slip filed twice: a copy of equal content is taken once; two of one number and customer with

@@ -15,6 +15,7 @@
 #include "app/shell/CommandTable.h"
 #include "app/shell/DocumentGuard.h"
 #include "app/printing/SealMenu.h"
+#include "storage/SlipFileReader.h"
 #include "storage/DataPaths.h"
 #include "app/catalogue/CatalogueFrame.h"
 #include "app/shell/HoverMask.h"
@@ -177,6 +178,10 @@ void MainWindow::buildCommands()
     // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
     m_seal = new SealBox(m_slipSheet);
     connect(m_slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
+    connect(m_slipFiles, &SlipFileActions::slipOpened, this, [this] {
+        if (const QStringList fields = UserDefinedCharacterFields(m_editor->document()); !fields.isEmpty())
+            prompts().notify(UserDefinedCharacterNotice(fields), PromptIcon::Information);
+    });
     m_slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *m_slipFiles, *m_settings, *m_printService, *m_seal,
                                            this);
     // The window writes its settings first, then the default seal goes back to its file.

@@ -2,6 +2,8 @@
 #include "BatchRun.h"
 #include "TestHome.h"
 
+#include "core/SlipCalculation.h"
+#include "core/SlipDates.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
 
@@ -60,6 +62,14 @@ private slots:
                                                << u"--carried needs an amount"_s;
         QTest::newRow("carried empty") << QStringList{u"invoice"_s, u"a"_s, u"-o"_s, u"x.pdf"_s, u"--carried"_s, QString()}
                                        << u"--carried needs an amount"_s;
+        const QStringList invoice{u"invoice"_s, u"a"_s, u"-o"_s, u"x.pdf"_s};
+        QTest::newRow("period not a month") << invoice + QStringList{u"--period"_s, u"2026-13"_s} << u"--period needs"_s;
+        QTest::newRow("closing day not offered") << invoice + QStringList{u"--period"_s, u"2026-12"_s, u"--closing-day"_s, u"31"_s}
+                                                 << u"--closing-day needs"_s;
+        QTest::newRow("issued not a date") << invoice + QStringList{u"--issued"_s, u"2026-02-30"_s} << u"--issued needs a date"_s;
+        QTest::newRow("qualified unknown") << invoice + QStringList{u"--qualified"_s, u"both"_s} << u"slips or invoice"_s;
+        QTest::newRow("month and period") << invoice + QStringList{u"--month"_s, u"12"_s, u"--period"_s, u"2026-12"_s}
+                                          << u"give one"_s;
     }
     void usage()
     {
@@ -99,7 +109,9 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(u"1\\s*頁"_s)));
         QVERIFY(!text.contains(QRegularExpression(u"次\\s+頁"_s)));
         const QStringList lines = ReadTextLines(csv).lines;
-        QCOMPARE(lines.value(0), u"請求明細書,10月,締分"_s);
+        // --month 10 is the period closing in October of the slips' year.
+        QCOMPARE(lines.value(0), u"請求明細書,10月,締分,2019年10月締分"_s);
+        QCOMPARE(lines.value(18), u"(日付),(伝票No),(品名),(軽減税率),(数量),(単価),(金額)"_s);
         QCOMPARE(lines.value(10), u"5000,4920,420,9920,"_s);
         QCOMPARE(lines.value(19), u"2019/10/01,000001,りんご1,　,2,750,1500"_s);
     }
@@ -187,6 +199,167 @@ private slots:
         QVERIFY(!lastRows.isEmpty());
         for (const QString &row : lastRows)
             QVERIFY2(row.trimmed().endsWith(u" 6,080"_s), qPrintable(row));
+    }
+
+    // --period bills the slips dated in one billing period and names the others; the closing day comes
+    // from the settings (line 128) or --closing-day; the invoice prints the period and the issue date, and
+    // its CSV carries both.
+    void invoiceOfOnePeriod_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("billed");  // slip numbers
+        QTest::addColumn<QStringList>("dropped");
+        QTest::newRow("closing day 20 from the settings") << QStringList{u"--period"_s, u"2026-12"_s} << u"2026年11月21日～12月20日"_s
+                                                          << QStringList{u"000002"_s, u"000003"_s} << QStringList{u"000001"_s, u"000004"_s};
+        QTest::newRow("month end by --closing-day") << QStringList{u"--period"_s, u"2026-12"_s, u"--closing-day"_s, u"末日"_s}
+                                                    << u"2026年12月締分"_s
+                                                    << QStringList{u"000003"_s, u"000004"_s} << QStringList{u"000001"_s, u"000002"_s};
+        QTest::newRow("--month, the short form") << QStringList{u"--month"_s, u"11"_s} << u"2026年10月21日～11月20日"_s
+                                                 << QStringList{u"000001"_s} << QStringList{u"000002"_s, u"000003"_s, u"000004"_s};
+    }
+    void invoiceOfOnePeriod()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, label);
+        QFETCH(QStringList, billed);
+        QFETCH(QStringList, dropped);
+        SettingsFile settings;
+        settings.ClosingDay = 20;
+        settings.PrintCopies = {0, 0, 0};
+        QVERIFY(QDir().mkpath(AppDataDir()));
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        const QString folder = QDir::home().filePath(u"period"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QStringList slips;
+        const QStringList dates{u"2026/11/20"_s, u"2026/11/21"_s, u"2026/12/20"_s, u"2026/12/21"_s};
+        for (int i = 0; i < dates.size(); ++i) {
+            const QString number = u"00000%1"_s.arg(i + 1);
+            SlipDocument d = BillingSlip(u"松風堂"_s, dates[i], number, TotalsRow{u"1000"_s, u"100"_s, u"1100"_s}, {});
+            d.row(0) = {u"品"_s + number, u"1"_s, u"1000"_s, u"1000"_s, {}, 0};
+            slips << QDir(folder).filePath(FormatYymmdd(dates[i]) + u"_"_s + number + u"_松風堂"_s);
+            QVERIFY(WriteSlipTo(folder, QFileInfo(slips.last()).fileName(), d));
+        }
+        const QString pdf = QDir::home().filePath(u"period.pdf"_s);
+        const QString csv = QDir::home().filePath(u"period.csv"_s);
+        const Run run = runTool(QStringList{u"invoice"_s} + slips + options
+                                + QStringList{u"--issued"_s, u"2026-12-25"_s, u"-o"_s, pdf, u"--csv"_s, csv});
+        QCOMPARE(run.status, 0);
+        for (int i = 0; i < slips.size(); ++i) {
+            const QString number = u"00000%1"_s.arg(i + 1);
+            QCOMPARE(run.err.contains(slips[i] + u": dated "_s), dropped.contains(number));
+        }
+        const QStringList lines = ReadTextLines(csv).lines;
+        QCOMPARE(lines.value(0), u"ご請求書,%1月,締分,"_s.arg(label.contains(u"11月20日"_s) ? 11 : 12) + label);
+        QCOMPARE(lines.value(1), u"261225,発行日,2026/12/25"_s);
+        QCOMPARE(lines.value(10), u"0,%1,%2,%1,"_s.arg(1100 * billed.size()).arg(100 * billed.size()));
+        QStringList numbers;
+        for (const QString &line : lines.mid(19))
+            if (line.startsWith(u"2026/"_s)) numbers << line.section(u',', 1, 1);
+        QCOMPARE(numbers, billed);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(label) && text.contains(u"発行日 2026年12月25日"_s), qPrintable(text));
+    }
+
+    // An invoice bills one customer: slips of two are refused and both named; nothing is written.
+    void invoiceRefusesTwoCustomers()
+    {
+        const QString folder = QDir::home().filePath(u"two"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(WriteSlipTo(folder, u"261201_000001_山田商店"_s,
+                            BillingSlip(u"山田商店"_s, u"2026/12/01"_s, u"1"_s, TotalsRow{u"1000"_s, u"100"_s, u"1100"_s}, {})));
+        QVERIFY(WriteSlipTo(folder, u"261202_000001_松風堂"_s,
+                            BillingSlip(u"松風堂"_s, u"2026/12/02"_s, u"1"_s, TotalsRow{u"2000"_s, u"200"_s, u"2200"_s}, {})));
+        const QString pdf = QDir::home().filePath(u"two.pdf"_s);
+        const Run run = runShell(folder, u"$B invoice 2612* --period 2026-12 -o ~/two.pdf"_s);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(u"more than one customer"_s) && run.err.contains(u"山田商店"_s) && run.err.contains(u"松風堂"_s),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    // 適格請求書として交付する書類: 納品書 adds the slips' taxes (and says so), 合計請求書 computes each rate's
+    // tax once from the sums; the settings' choice (line 129) or --qualified. Three 外税 slips of ¥1,009 at
+    // 10 % and ¥1,005 at 8 %.
+    void qualifiedInvoiceTax_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("rows"); // CSV lines 14 to 16, then line 11
+        QTest::addColumn<QString>("note");
+        const QStringList bySlips{u"(10%対象),3027,300,3327"_s, u"(8%対象),3015,240,3255"_s, u"(合　 計),6042,540,6582"_s,
+                                  u"0,6582,540,6582,"_s};
+        const QStringList once{u"(10%対象),3027,302,3329"_s, u"(8%対象),3015,241,3256"_s, u"(合　 計),6042,543,6585"_s,
+                               u"0,6585,543,6585,"_s};
+        QTest::newRow("納品書 by the settings") << 0 << QStringList() << bySlips << u"消費税額は各納品書の消費税額の合計です"_s;
+        QTest::newRow("合計請求書 by the settings") << 1 << QStringList() << once << u"消費税額は税率ごとの合計額から計算しています"_s;
+        QTest::newRow("--qualified slips over the settings") << 1 << QStringList{u"--qualified"_s, u"slips"_s} << bySlips
+                                                             << u"消費税額は各納品書の消費税額の合計です"_s;
+        QTest::newRow("--qualified invoice over the settings") << 0 << QStringList{u"--qualified"_s, u"invoice"_s} << once
+                                                               << u"消費税額は税率ごとの合計額から計算しています"_s;
+    }
+    void qualifiedInvoiceTax()
+    {
+        QFETCH(int, setting);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, note);
+        SettingsFile settings;
+        settings.QualifiedDocument = setting;
+        settings.PrintCopies = {0, 0, 0};
+        QVERIFY(QDir().mkpath(AppDataDir()));
+        QVERIFY(WriteSettings(SettingsPath(), settings));
+        const QString folder = QDir::home().filePath(u"qualified"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QStringList slips;
+        for (int i = 1; i <= 3; ++i) {
+            SlipDocument d = BillingSlip(u"千代田物産"_s, u"2026/12/0%1"_s.arg(i), u"%1"_s.arg(i), {}, {});
+            d.TaxMode = TaxMode::Exclusive;
+            d.row(0) = {u"品"_s, u"1"_s, u"1009"_s, u"1009"_s, {}, 0};
+            d.row(1) = {u"食品"_s, u"1"_s, u"1005"_s, u"1005"_s, {}, 1};
+            d.Totals = ComputeTotals(d, TaxRates{}, false).totals;
+            slips << QDir(folder).filePath(u"26120%1_00000%1_千代田物産"_s.arg(i));
+            QVERIFY(WriteSlipTo(folder, QFileInfo(slips.last()).fileName(), d));
+        }
+        const QString pdf = QDir::home().filePath(u"qualified.pdf"_s);
+        const QString csv = QDir::home().filePath(u"qualified.csv"_s);
+        const Run run = runTool(QStringList{u"invoice"_s} + slips + options + QStringList{u"-o"_s, pdf, u"--csv"_s, csv});
+        QCOMPARE(run.status, 0);
+        const QStringList lines = ReadTextLines(csv).lines;
+        QCOMPARE(lines.mid(13, 3), rows.mid(0, 3));
+        QCOMPARE(lines.value(10), rows[3]);
+        // The note stands in two lines left of the breakdown.
+        const QString text = pdfText(pdf).remove(u'\n');
+        QVERIFY2(text.contains(note), qPrintable(text));
+    }
+
+    // One slip filed twice: a backup copy in another folder is billed once and named; a re-dated leftover of
+    // the same number and customer is billed with a warning naming both.
+    void repeatedSlipsAreNamed()
+    {
+        const QString folder = QDir::home().filePath(u"repeat"_s);
+        const QString backup = QDir::home().filePath(u"repeat-backup"_s);
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(backup));
+        QVERIFY(WriteSlipTo(folder, u"261201_000001_山田商店"_s,
+                            BillingSlip(u"山田商店"_s, u"2026/12/01"_s, u"000001"_s, TotalsRow{u"1000"_s, u"100"_s, u"1100"_s}, {})));
+        QVERIFY(QFile::copy(folder + u"/261201_000001_山田商店"_s, backup + u"/261201_000001_山田商店"_s));
+        QVERIFY(WriteSlipTo(folder, u"261203_000002_山田商店"_s,
+                            BillingSlip(u"山田商店"_s, u"2026/12/03"_s, u"000002"_s, TotalsRow{u"2000"_s, u"200"_s, u"2200"_s}, {})));
+        QVERIFY(WriteSlipTo(folder, u"261210_000002_山田商店"_s,
+                            BillingSlip(u"山田商店"_s, u"2026/12/10"_s, u"000002"_s, TotalsRow{u"2000"_s, u"200"_s, u"2200"_s}, {})));
+
+        const Run totals = runShell(QDir::homePath(), u"$B totals repeat/* repeat-backup/*"_s);
+        QCOMPARE(totals.status, 0);
+        QCOMPARE(totals.out.section(u'\n', 2, 2), u"5000	500	5500"_s);
+        QVERIFY2(totals.err.contains(u"repeat-backup/261201_000001_山田商店: the same slip as repeat/261201_000001_山田商店, taken once"_s)
+                     && totals.err.contains(u"repeat/261203_000002_山田商店 and repeat/261210_000002_山田商店"_s),
+                 qPrintable(totals.err));
+
+        const Run invoice = runShell(QDir::homePath(), u"$B invoice repeat/* repeat-backup/* --period 2026-12 -o ~/repeat.pdf --csv ~/repeat.csv"_s);
+        QCOMPARE(invoice.status, 0);
+        QVERIFY2(invoice.err.contains(u"taken once"_s) && invoice.err.contains(u"one slip number and customer"_s),
+                 qPrintable(invoice.err));
+        QCOMPARE(ReadTextLines(QDir::home().filePath(u"repeat.csv"_s)).lines.value(10), u"0,5500,500,5500,"_s);
     }
 
 private:

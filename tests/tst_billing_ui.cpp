@@ -15,6 +15,8 @@
 #include "app/history/HistoryPanel.h"
 #include "app/history/SlipFileActions.h"
 #include "app/billing/TotalsPanel.h"
+#include "settings/SettingsModel.h"
+#include "app/settings/SettingsPanel.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -47,14 +49,18 @@ private slots:
         const QString folder = DataRoot() + u"Pelmo_Data/ファイル_Data"_s;
         QVERIFY(QDir().mkpath(folder));
         const TotalsRow none{u"0"_s, u"0"_s, u"0"_s};
+        // Each slip is dated by its name.
         auto write = [&](const QString &name, const QString &customer, const TotalsRow &standard, const TotalsRow &reduced) {
-            SlipDocument d = BillingSlip(customer, u"2019/10/01"_s, name.mid(7, 6), standard, reduced);
+            SlipDocument d = BillingSlip(customer, u"20"_s + name.left(2) + u"/"_s + name.mid(2, 2) + u"/"_s + name.mid(4, 2),
+                                         name.mid(7, 6), standard, reduced);
             d.row(0) = {u"品"_s + name.left(6), u"1"_s, u"100"_s, u"100"_s, {}, 0};
             QVERIFY(WriteSlipTo(folder, name, d));
         };
+        write(u"190925_000005_山田"_s, u"山田"_s, TotalsRow{u"4000"_s, u"400"_s, u"4400"_s}, none);
         write(u"191001_000001_山田"_s, u"山田"_s, TotalsRow{u"1000"_s, u"100"_s, u"1100"_s}, none);
-        write(u"191020_000002_山田商店"_s, u"山田商店"_s, TotalsRow{u"2000"_s, u"200"_s, u"2200"_s},
+        write(u"191015_000006_山田"_s, u"山田"_s, TotalsRow{u"2000"_s, u"200"_s, u"2200"_s},
               TotalsRow{u"500"_s, u"40"_s, u"540"_s});
+        write(u"191020_000002_山田商店"_s, u"山田商店"_s, TotalsRow{u"8000"_s, u"800"_s, u"8800"_s}, none);
         write(u"191101_000003_田中"_s, u"田中"_s, TotalsRow{u"9000"_s, u"900"_s, u"9900"_s}, none);
         QVERIFY(WriteTextLines(folder + u"/191102_000004_山田"_s, {u"[Ver.20191001]"_s}));
         QVERIFY(WriteTextLines(folder + u"/古いデータ"_s, {u">x"_s}));
@@ -74,7 +80,8 @@ private slots:
         SetToday(QDate());
     }
 
-    // "計算" on 山田: the 山田 slips (山田商店 included), all selected and summed; the short one is named.
+    // "計算" on 山田: exactly the 山田 slips (not 山田商店's), those of the chosen slip's month selected and
+    // summed; the period can be changed in the panel; a short file is named once it is selected.
     void totalsPanelFromHistory()
     {
         TotalsPanel &panel = *m_form->totalsPanel();
@@ -83,27 +90,54 @@ private slots:
         m_form->runCommand(Command::OpenTotals);
         QVERIFY(panel.isVisible());
         QCOMPARE(panel.captions[0]->text(), u"山田"_s);
-        QCOMPARE(panel.customerSlipList->count(), 3);
-        QCOMPARE(panel.selectedSlips().size(), 3);
+        QListWidget *list = panel.customerSlipList;
+        QCOMPARE(itemsOf(list), (QStringList{u"190925_000005_山田"_s, u"191001_000001_山田"_s, u"191015_000006_山田"_s,
+                                             u"191102_000004_山田"_s}));
+        QCOMPARE(panel.selectedSlips(), (QStringList{u"191001_000001_山田"_s, u"191015_000006_山田"_s}));
         QCOMPARE(sumsOf(panel), (QStringList{u"3000"_s, u"300"_s, u"3300"_s, u"500"_s, u"40"_s, u"540"_s,
                                              u"3500"_s, u"340"_s, u"3840"_s}));
-        QVERIFY(panel.skippedLabel->text().contains(u"191102_000004_山田"_s));
+        QCOMPARE(panel.periodCombo->currentText(), u"2019年10月締分"_s);
+        QVERIFY(panel.skippedLabel->text().isEmpty());
+
+        // Another period is chosen in the panel: its slips are selected instead.
+        QCOMPARE(panel.periodCombo->count(), 2);
+        panel.periodCombo->setCurrentIndex(panel.periodCombo->findText(u"2019年9月締分"_s));
+        panel.SelectPeriod();
+        QCOMPARE(panel.selectedSlips(), QStringList{u"190925_000005_山田"_s});
+        QCOMPARE(sumsOf(panel).mid(6), (QStringList{u"4000"_s, u"400"_s, u"4400"_s}));
+        panel.periodCombo->setCurrentIndex(panel.periodCombo->findText(u"2019年10月締分"_s));
+        panel.SelectPeriod();
 
         // Ctrl-click takes one slip out of all three rows; nothing is read again.
         const int read = panel.cache().filesRead();
-        QListWidget *list = panel.customerSlipList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          list->visualItemRect(list->item(1)).center());
+                          list->visualItemRect(list->item(2)).center());
         QCOMPARE(sumsOf(panel), (QStringList{u"1000"_s, u"100"_s, u"1100"_s, u"0"_s, u"0"_s, u"0"_s,
                                              u"1000"_s, u"100"_s, u"1100"_s}));
         QCOMPARE(panel.cache().filesRead(), read);
         // A plain click selects one, Shift-click extends, 全選択 selects all again.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
-        QCOMPARE(panel.selectedSlips(), QStringList{u"191020_000002_山田商店"_s});
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(2)).center());
+        QCOMPARE(panel.selectedSlips(), QStringList{u"191015_000006_山田"_s});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, list->visualItemRect(list->item(1)).center());
         QCOMPARE(panel.selectedSlips().size(), 2);
         m_form->runCommand(Command::SelectAllSlips);
+        QCOMPARE(panel.selectedSlips().size(), 4);
+        QVERIFY(panel.skippedLabel->text().contains(u"191102_000004_山田"_s));
+
+        // With the 15th as closing day (chosen in the settings panel), 2019/09/16 to 10/15 is one period:
+        // three slips.
+        QComboBox *closing = m_form->settingsPanel()->closingDayChoice();
+        QCOMPARE(closing->currentText(), u"末日"_s);
+        closing->setCurrentIndex(closing->findText(u"15日"_s));
+        QCOMPARE(m_form->settings().closingDay(), 15);
+        panel.hide();
+        m_form->runCommand(Command::OpenTotals);
+        QCOMPARE(panel.periodCombo->currentText(), u"2019年9月16日～10月15日"_s);
         QCOMPARE(panel.selectedSlips().size(), 3);
+        m_form->settings().setClosingDay(0);
+        QCOMPARE(closing->currentText(), u"末日"_s);
+        panel.hide();
+        m_form->runCommand(Command::OpenTotals);
 
         // The owed amount is typed by the user (digit grouping goes as typed) and reset by 0に戻す.
         panel.owedAmountEdit->clear();
@@ -145,11 +179,13 @@ private slots:
         QCOMPARE(m_prompt.messages.last().text, u"以前のバージョンで作成されたデータからは計算できません"_s);
     }
 
-    // "次へ": amounts, customer of the newest selected slip, issuer of the main window, grid and month.
+    // "次へ": amounts, customer of the newest selected slip, issuer of the main window, grid, period and issue
+    // date.
     void handOverFillsInvoiceWindow()
     {
         m_form->slipFiles()->history()->selectName(u"191001_000001_山田"_s);
         m_form->runCommand(Command::OpenTotals);
+        m_form->runCommand(Command::SelectAllSlips);
         m_form->totalsPanel()->owedAmountEdit->setText(u"5000"_s);
         auto *billing = m_form->findChild<BillingCommands *>();
         QVERIFY(billing);
@@ -159,13 +195,11 @@ private slots:
         // The newest selected slip cannot be read: the customer stays as it was, the grid stops before it
         // and the user is told.
         QCOMPARE(f.partyLineEdits[3]->text(), QString());
-        QCOMPARE(f.detailTable->rowCount(), 2);
-        QCOMPARE(f.detailTable->item(0, 2)->text(), u"品191001"_s);
+        QCOMPARE(f.detailTable->rowCount(), 3);
+        QCOMPARE(f.detailTable->item(0, 2)->text(), u"品190925"_s);
         QVERIFY(m_prompt.messages.last().text.contains(u"191102_000004_山田"_s));
 
-        m_form->runCommand(Command::OpenTotals);
-        QListWidget *list = m_form->totalsPanel()->customerSlipList;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
+        m_form->runCommand(Command::OpenTotals); // October's two slips
         m_form->totalsPanel()->owedAmountEdit->setText(u"5000"_s);
         m_form->editor().setPartyLine(8, u"発行元商会"_s);
         m_prompt.messages.clear();
@@ -175,15 +209,22 @@ private slots:
         QCOMPARE(f.amountEdits[1]->text(), u"3840"_s);
         QCOMPARE(f.amountEdits[2]->text(), u"340"_s);
         QCOMPARE(f.amountEdits[3]->text(), u"8840"_s);
-        QCOMPARE(f.partyLineEdits[3]->text(), u"山田商店"_s);
+        QCOMPARE(f.partyLineEdits[3]->text(), u"山田"_s);
         QCOMPARE(f.partyLineEdits[8]->text(), u"発行元商会"_s);
-        QCOMPARE(f.closingMonthCombo->currentText(), u"11月"_s);
+        QCOMPARE(f.closingMonthCombo->currentText(), u"10月"_s);
+        QCOMPARE(f.periodEdit->text(), u"2019年10月締分"_s);
+        QCOMPARE(f.issueDateEdit->text(), u"2019/11/05"_s);
+        QCOMPARE(f.taxBasisLabel->text(), u"消費税額は各納品書の消費税額の合計です"_s);
         QCOMPARE(f.grossFields[2]->text(), u"3840"_s);
         QCOMPARE(f.captions[10]->text(), u"※軽減税率(8%)適用商品"_s);
         QCOMPARE(f.detailTable->rowCount(), 2);
-        QCOMPARE(f.detailTable->item(1, 2)->text(), u"品191020"_s);
+        QCOMPARE(f.detailTable->item(1, 2)->text(), u"品191015"_s);
         QCOMPARE(f.detailTable->item(1, 7)->text(), u"2740"_s);
         QCOMPARE(f.invoice().Details.size(), 2);
+        // The issue date is typed as a slip date is.
+        f.issueDateEdit->setText(u"R1.11.6"_s);
+        emit f.issueDateEdit->editingFinished();
+        QCOMPARE(f.invoice().IssueDate, u"2019/11/06"_s);
 
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -248,7 +289,7 @@ private slots:
         RecordingShell shell;
         ShellGuard shellGuard(&shell);
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        const QString base = desktop + u"/191105 ご請求書 11月締分 山田商店"_s;
+        const QString base = desktop + u"/191105 ご請求書 11月締分 山田"_s;
 
         // Each of the three images shows the window's one highlight over itself.
         for (Command command : {Command::PrintInvoice, Command::ExportInvoiceCsv, Command::MakeInvoiceReceipt}) {
@@ -302,6 +343,50 @@ private slots:
         QVERIFY(checked);
     }
 
+    // Slips filed twice among the selection: a copy of equal content is summed once and named; two of one
+    // number and customer with other dates are marked, and 次へ asks before billing both.
+    void repeatedSlipsInPanel()
+    {
+        const QString folder = DataRoot() + u"Pelmo_Data/ファイル_Data"_s;
+        QVERIFY(QFile::copy(folder + u"/191001_000001_山田"_s, folder + u"/191031_000001_山田"_s));
+        QVERIFY(WriteSlipTo(folder, u"191010_000006_山田"_s,
+                            BillingSlip(u"山田"_s, u"2019/10/10"_s, u"000006"_s, TotalsRow{u"2000"_s, u"200"_s, u"2200"_s},
+                                        TotalsRow{u"500"_s, u"40"_s, u"540"_s})));
+        m_form->slipFiles()->history()->syncWithFolder();
+        TotalsPanel &panel = *m_form->totalsPanel();
+        panel.hide();
+        m_form->slipFiles()->history()->selectName(u"191001_000001_山田"_s);
+        if (m_form->editor().isModified()) m_prompt.answers = {PromptAnswer::No}; // the slip on screen is not kept
+        m_form->runCommand(Command::OpenTotals);
+        QCOMPARE(panel.selectedSlips().size(), 4);
+        QCOMPARE(panel.billedSlips(), (QStringList{u"191001_000001_山田"_s, u"191010_000006_山田"_s, u"191015_000006_山田"_s}));
+        QCOMPARE(sumsOf(panel).mid(6), (QStringList{u"6000"_s, u"580"_s, u"6580"_s}));
+        const QString notes = panel.skippedLabel->text();
+        QVERIFY2(notes.contains(u"191031_000001_山田（191001_000001_山田 と同じ）"_s)
+                     && notes.contains(u"191010_000006_山田 と 191015_000006_山田"_s),
+                 qPrintable(notes));
+        const QList<QListWidgetItem *> marked = panel.customerSlipList->findItems(u"_000006_"_s, Qt::MatchContains);
+        QCOMPARE(marked.size(), 2);
+        for (const QListWidgetItem *item : marked)
+            QCOMPARE(item->foreground().color(), QColor(0xC0, 0, 0));
+
+        auto *billing = m_form->findChild<BillingCommands *>();
+        InvoiceWindow &f = *m_form->invoiceWindow();
+        f.amountEdits[1]->setText(u"0"_s);
+        m_prompt.messages.clear();
+        m_prompt.answers = {PromptAnswer::No};
+        billing->HandOverToInvoice(false);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QVERIFY(m_prompt.messages[0].text.contains(u"191010_000006_山田 と 191015_000006_山田"_s));
+        QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::YesNo);
+        QVERIFY(panel.isVisible());
+        QCOMPARE(f.amountEdits[1]->text(), u"0"_s);
+        m_prompt.answers = {PromptAnswer::Yes};
+        billing->HandOverToInvoice(false);
+        QCOMPARE(f.amountEdits[1]->text(), u"6580"_s);
+        QCOMPARE(f.detailTable->rowCount(), 3); // the copy is not listed again
+    }
+
 private:
     // Screenshots for a look by eye: PELMO_SCREENSHOT_DIR names a folder, else the test's temporary home.
     static QString lookFolder()
@@ -309,6 +394,14 @@ private:
         const QString folder = qEnvironmentVariable("PELMO_SCREENSHOT_DIR", QDir::homePath());
         QDir().mkpath(folder);
         return folder;
+    }
+
+    static QStringList itemsOf(const QListWidget *list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return items;
     }
 
     static QStringList sumsOf(const TotalsPanel &panel)

@@ -26,6 +26,9 @@
 #include "storage/DataPaths.h"
 #include "export/IssuedEntries.h"
 #include "storage/SlipFile.h"
+#include "storage/SlipFileFormat.h"
+#include "storage/SlipFileName.h"
+#include "storage/SlipFileReader.h"
 #include "storage/TextFile.h"
 
 #include <QCheckBox>
@@ -584,6 +587,56 @@ private slots:
             QVERIFY(!text.contains(QStringLiteral("組合員") + QLatin1Char(char('b' - i))));
         }
         QVERIFY(TamperedArchiveFiles(DataRoot()).isEmpty());
+    }
+
+    // Each member keeps its own data: the honorific of its record (an older record without one is 様, as the
+    // address book reads it), and a number it has not filed yet. After the run nothing is left to save: closing asks nothing
+    // and files nothing more.
+    void groupMembersKeepTheirOwnData()
+    {
+        auto member = [](const QString &entry, const QString &name, const QString &honorific) {
+            QStringList lines{QStringLiteral("100-0001"), QStringLiteral("東京都"), QString(), QString(), name,
+                              QString(), QStringLiteral("03-0000-0000"), QStringLiteral("12")};
+            if (!honorific.isNull()) lines << honorific;
+            QDir().mkpath(groupFolder(60));
+            QVERIFY(WriteTextLines(groupFolder(60) + QLatin1Char('/') + entry, lines));
+        };
+        member(QStringLiteral("■a"), QStringLiteral("佐藤 花子"), QStringLiteral("様"));
+        member(QStringLiteral("■b"), QStringLiteral("カフェ渋谷"), QStringLiteral("御中"));
+        member(QStringLiteral("■c"), QStringLiteral("旧記録"), QString());
+        // カフェ渋谷 already has a slip numbered 000008.
+        SlipDocument filed;
+        filed.SlipDate = QStringLiteral("2024/04/01");
+        filed.SlipNumber = QStringLiteral("000008");
+        filed.Party[3] = QStringLiteral("カフェ渋谷");
+        QVERIFY(WriteTextLines(SlipFilePath(SlipFolder(DataRoot()), SlipFileName(filed)), SlipFileLines(filed)));
+        MainWindow &form = enterGroup(60, 1, {});
+        form.editor().setHonorific(QStringLiteral("殿"));
+        form.editor().setSlipNumber(QStringLiteral("7"));
+        form.editor().setProductName(0, QStringLiteral("年会費"));
+        whenModal([](QWidget *w) { static_cast<PrinterDialog *>(w)->startCancelButtons[0]->click(); });
+        form.runCommand(Command::StartGroupPrint);
+
+        const struct { const char16_t *name; const char16_t *number; const char16_t *honorific; } expected[] = {
+            {u"佐藤 花子", u"000007", u"様"}, {u"カフェ渋谷", u"000009", u"御中"}, {u"旧記録", u"000010", u"様"}};
+        for (const auto &e : expected) {
+            const QString path = SlipFilePath(SlipFolder(DataRoot()),
+                                              SlipFileName(QStringLiteral("2024/05/01"), QString::fromUtf16(e.number),
+                                                           QString::fromUtf16(e.name)));
+            SlipDocument read;
+            QVERIFY2(ReadSlipFile(path, read).ok, qPrintable(path));
+            QCOMPARE(read.Honorific, QString::fromUtf16(e.honorific));
+        }
+        const QString pdf = pdfText(QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                                        .filePath(QStringLiteral("Gro60.pdf")));
+        QVERIFY2(pdf.contains(QStringLiteral("佐藤 花子 様")) && pdf.contains(QStringLiteral("カフェ渋谷 御中")), qPrintable(pdf));
+        QCOMPARE(form.editor().document().SlipNumber, QStringLiteral("000011"));
+
+        const int files = QDir(SlipFolder(DataRoot())).entryList(QDir::Files).size();
+        m_prompt.messages.clear();
+        QVERIFY(form.close());
+        QVERIFY(m_prompt.messages.isEmpty());
+        QCOMPARE(QDir(SlipFolder(DataRoot())).entryList(QDir::Files).size(), files);
     }
 
     void keyMessageDuringARunWaitsForItsEnd()

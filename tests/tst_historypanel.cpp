@@ -198,13 +198,13 @@ private slots:
         QCOMPARE(list->model()->rowCount(), 4);
     }
 
-    // A filed slip saved again under a new date or customer: the user decides whether the new file replaces
-    // the old one, so the slip is not left filed (and billed) twice.
+    // A filed slip saved again under a new date, customer or number (one drawn with 「No」 too): the user
+    // decides whether the new file replaces the old one, so the slip is not left filed (and billed) twice.
     void resaveUnderNewName_data()
     {
-        QTest::addColumn<QString>("change"); // typed date, customer or number
+        QTest::addColumn<QString>("change"); // typed date or customer, or "No" for the number button
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("answer");     // to the question about the old file; -1: not asked
+        QTest::addColumn<int>("answer");     // to the question about the old file
         QTest::addColumn<QString>("newName");
         QTest::addColumn<bool>("oldKept");
         QTest::addColumn<bool>("newWritten");
@@ -214,8 +214,10 @@ private slots:
         QTest::newRow("date, cancel") << "date" << "2024/04/06" << int(PromptAnswer::Cancel) << byDate << true << false;
         QTest::newRow("customer, replace") << "customer" << "C商店" << int(PromptAnswer::Yes)
                                            << QStringLiteral("240403_000002_C商店") << false << true;
-        QTest::newRow("new number: a new slip") << "number" << "000009" << -1
-                                                << QStringLiteral("240403_000009_A商店") << true << true;
+        QTest::newRow("number from No, replace") << "No" << QString() << int(PromptAnswer::Yes)
+                                                 << QStringLiteral("240403_000003_A商店") << false << true;
+        QTest::newRow("number from No, keep both") << "No" << QString() << int(PromptAnswer::No)
+                                                   << QStringLiteral("240403_000003_A商店") << true << true;
     }
     void resaveUnderNewName()
     {
@@ -235,26 +237,26 @@ private slots:
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QCOMPARE(form->slipSheet()->numberField()->text(), QStringLiteral("000002"));
 
-        QLineEdit *field = change == QStringLiteral("date")       ? form->slipSheet()->dateField()
-                           : change == QStringLiteral("customer") ? form->slipSheet()->partyField(3)
-                                                                  : form->slipSheet()->numberField();
-        field->setFocus(Qt::TabFocusReason);
-        field->selectAll();
-        QInputMethodEvent typed; // as an input method commits it, Japanese text included
-        typed.setCommitString(text);
-        QApplication::sendEvent(field, &typed);
-        m_prompt.answers = {PromptAnswer::Yes}; // the file name
-        if (answer >= 0) m_prompt.answers << static_cast<PromptAnswer>(answer);
+        if (change == QStringLiteral("No")) {
+            QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton);
+        } else {
+            QLineEdit *field = change == QStringLiteral("date") ? form->slipSheet()->dateField()
+                                                                : form->slipSheet()->partyField(3);
+            field->setFocus(Qt::TabFocusReason);
+            field->selectAll();
+            QInputMethodEvent typed; // as an input method commits it, Japanese text included
+            typed.setCommitString(text);
+            QApplication::sendEvent(field, &typed);
+        }
+        m_prompt.answers = {PromptAnswer::Yes, static_cast<PromptAnswer>(answer)}; // the file name, the old file
         QTest::mouseClick(form->commands().button(Command::SaveSlip), Qt::LeftButton);
 
-        if (answer >= 0) {
-            QCOMPARE(m_prompt.messages.size(), 2);
-            QCOMPARE(m_prompt.messages[1].text,
-                     QStringLiteral("伝票No 000002 の日付（または納品先）が変わりました。元の伝票ファイルを新しい名前に置き換えますか？"));
-            QCOMPARE(m_prompt.messages[1].buttons, PromptButtons::YesNoCancel);
-        } else {
-            QCOMPARE(m_prompt.messages.size(), 1);
-        }
+        QCOMPARE(m_prompt.messages.size(), 2);
+        QCOMPARE(m_prompt.messages[1].text,
+                 change == QStringLiteral("No")
+                     ? QStringLiteral("伝票No が 000002 から 000003 に変わりました。元の伝票ファイルを新しい名前に置き換えますか？")
+                     : QStringLiteral("伝票No 000002 の日付（または納品先）が変わりました。元の伝票ファイルを新しい名前に置き換えますか？"));
+        QCOMPARE(m_prompt.messages[1].buttons, PromptButtons::YesNoCancel);
         QCOMPARE(QFile::exists(SlipFilePath(slipFolder(), oldName)), oldKept);
         QCOMPARE(QFile::exists(SlipFilePath(slipFolder(), newName)), newWritten);
         QCOMPARE(form->editor().isModified(), !newWritten);
@@ -290,6 +292,35 @@ private slots:
         QCOMPARE(m_prompt.messages.size(), 1);
         QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240403_000002_A商店"))));
         QVERIFY(QFile::exists(SlipFilePath(slipFolder(), QStringLiteral("240403_000002_C商店"))));
+    }
+
+    // A slip without a number, saved or printed: "伝票Noが空です。次の番号 000003 を付けますか？"; はい draws the
+    // number as 「No」 does, いいえ files it without one.
+    void emptyNumberIsOffered_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("filed");
+        QTest::addColumn<QString>("number"); // shown afterwards
+        QTest::newRow("はい") << int(PromptAnswer::Yes) << QStringLiteral("240501_000003_A商店") << QStringLiteral("000003");
+        QTest::newRow("いいえ") << int(PromptAnswer::No) << QStringLiteral("240501_000000_A商店") << QString();
+    }
+    void emptyNumberIsOffered()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, filed);
+        QFETCH(QString, number);
+        auto form = startWindow();
+        QVERIFY(form);
+        form->editor().setPartyLine(3, QStringLiteral("A商店"));
+        form->editor().setSlipNumber(QString());
+        m_prompt.answers = {static_cast<PromptAnswer>(answer), PromptAnswer::Yes}; // the number, the file name
+        QTest::mouseClick(form->commands().button(Command::SaveSlip), Qt::LeftButton);
+        QVERIFY(!m_prompt.messages.isEmpty());
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("伝票Noが空です。次の番号 000003 を付けますか？"));
+        QCOMPARE(m_prompt.messages[0].buttons, PromptButtons::YesNo);
+        QVERIFY(QFile::exists(SlipFilePath(slipFolder(), filed)));
+        QCOMPARE(form->slipSheet()->numberField()->text(), number);
+        QVERIFY(!form->editor().isModified());
     }
 
     void deleteRemovesEntry()

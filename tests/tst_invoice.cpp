@@ -165,11 +165,15 @@ private slots:
         QCOMPARE(InvoiceCsvName(invoice, QDate(2019, 10, 15)), name);
     }
 
-    // The whole file, byte for byte.
+    // The whole file, byte for byte: the period and issue date after the older fields of lines 1 and 2, and
+    // a heading for every column of the detail lines.
     void csvGolden()
     {
         const QString path = QDir(m_folder).filePath(QStringLiteral("out.csv"));
-        QVERIFY(WriteInvoiceCsv(path, sampleInvoice(), QDate(2019, 10, 15)));
+        CombinedInvoice invoice = sampleInvoice();
+        invoice.Period = QStringLiteral("2019年10月締分");
+        invoice.IssueDate = QStringLiteral("2019/10/15");
+        QVERIFY(WriteInvoiceCsv(path, invoice, QDate(2019, 10, 15)));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();

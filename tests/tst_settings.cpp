@@ -1,5 +1,7 @@
 #include "TestHome.h"
 
+#include "settings/SettingsModel.h"
+
 #include "core/Prompt.h"
 #include "storage/Cp932.h"
 #include "storage/DataPaths.h"
@@ -133,6 +135,8 @@ private slots:
     void unreadableFile();
     void honorificLine_data();
     void honorificLine();
+    void billingLines_data();
+    void billingLines();
 
 private:
     QString m_home;
@@ -458,6 +462,51 @@ void TestSettings::honorificLine()
     SettingsFile older;
     QVERIFY(ReadSettings(path, older).complete);
     QCOMPARE(older.Honorific, QStringLiteral("様"));
+}
+
+// Lines 128 (締日) and 129 (適格請求書として交付する書類): empty while they hold their defaults, read back
+// into the settings model; a value the panel does not offer reads as the default.
+void TestSettings::billingLines_data()
+{
+    QTest::addColumn<QByteArray>("line128");
+    QTest::addColumn<QByteArray>("line129");
+    QTest::addColumn<int>("closingDay");
+    QTest::addColumn<int>("document");
+    QTest::newRow("defaults: month end, 納品書") << QByteArray() << QByteArray() << 0 << 0;
+    QTest::newRow("20th, 合計請求書") << QByteArray("20") << QByteArray("1") << 20 << 1;
+    QTest::newRow("5th, 納品書") << QByteArray("5") << QByteArray() << 5 << 0;
+    QTest::newRow("a day not offered, an unknown document") << QByteArray("31") << QByteArray("7") << 0 << 0;
+}
+
+void TestSettings::billingLines()
+{
+    QFETCH(QByteArray, line128);
+    QFETCH(QByteArray, line129);
+    QFETCH(int, closingDay);
+    QFETCH(int, document);
+    QList<QByteArray> lines = SettingsLines(changedSettings());
+    lines[127] = line128;
+    lines[128] = line129;
+    const QString path = ResolveAppDataDir() + QStringLiteral("/pelm7.ini");
+    writeBytes(path, joinLines(lines));
+    SettingsFile read;
+    QVERIFY(ReadSettings(path, read).complete);
+    QCOMPARE(read.ClosingDay, closingDay);
+    QCOMPARE(read.QualifiedDocument, document);
+
+    SettingsModel model;
+    model.readFrom(read);
+    QCOMPARE(model.closingDay(), closingDay);
+    QCOMPARE(static_cast<int>(model.qualifiedDocument()), document);
+    SettingsFile written = changedSettings();
+    model.writeTo(written);
+    const QList<QByteArray> back = SettingsLines(written);
+    QCOMPARE(back.size(), SettingsLineCount);
+    if (closingDay == 0 && document == 0)
+        QVERIFY(back[127].isEmpty() && back[128].isEmpty());
+    else
+        QCOMPARE(back.mid(127, 2), (QList<QByteArray>{line128, line129}));
+    QCOMPARE(back.mid(0, 127), SettingsLines(changedSettings()).mid(0, 127));
 }
 
 PELMO_TEST_GUILESS_MAIN(TestSettings)

@@ -50,6 +50,24 @@ QString bucketText(std::int64_t value)
 
 } // namespace
 
+TotalsRow RateTotals(std::int64_t bucket, int rate, TaxMode mode, bool roundHalfUp)
+{
+    TotalsRow row;
+    if (mode == TaxMode::Exclusive) {
+        row.Base = PlainNumberText(static_cast<double>(bucket));
+        row.Tax = PlainNumberText(static_cast<double>(exclusiveTax(bucket, rate, roundHalfUp)));
+        row.Gross = PlainNumberText(LeadingNumber(row.Tax) + LeadingNumber(row.Base));
+    } else {
+        if (const auto exact = ExactInclusiveBase(bucket, rate))
+            row.Base = PlainNumberText(static_cast<double>(*exact));
+        else // beyond 15 digits the totals no longer print; keep the floating-point quotient
+            row.Base = PlainNumberText(InclusiveBase(static_cast<double>(bucket) / (1.0 + rate / 100.0)));
+        row.Tax = PlainNumberText(static_cast<double>(bucket) - LeadingNumber(row.Base));
+        row.Gross = PlainNumberText(static_cast<double>(bucket));
+    }
+    return row;
+}
+
 QString RowAmountText(const QString &quantity, const QString &unitPrice)
 {
     return PlainNumberText(LeadingNumber(quantity) * LeadingNumber(unitPrice));
@@ -128,23 +146,9 @@ TotalsResult ComputeTotals(const SlipDocument &doc, const TaxRates &rates, bool 
     result.overflow = bucketText(bucket[0]).size() > BucketMaxPrinted
                       || bucketText(bucket[1]).size() > BucketMaxPrinted;
 
-    for (int k = 0; k < 2; ++k) {
-        const int r = rates[k];
-        const std::int64_t B = bucket[static_cast<std::size_t>(k)];
-        TotalsRow &row = result.totals[static_cast<std::size_t>(k)];
-        if (doc.TaxMode == TaxMode::Exclusive) {
-            row.Base = PlainNumberText(static_cast<double>(B));
-            row.Tax = PlainNumberText(static_cast<double>(exclusiveTax(B, r, roundHalfUp)));
-            row.Gross = PlainNumberText(LeadingNumber(row.Tax) + LeadingNumber(row.Base));
-        } else {
-            if (const auto exact = ExactInclusiveBase(B, r))
-                row.Base = PlainNumberText(static_cast<double>(*exact));
-            else // beyond 15 digits the totals no longer print; keep the floating-point quotient
-                row.Base = PlainNumberText(InclusiveBase(static_cast<double>(B) / (1.0 + r / 100.0)));
-            row.Tax = PlainNumberText(static_cast<double>(B) - LeadingNumber(row.Base));
-            row.Gross = PlainNumberText(static_cast<double>(B));
-        }
-    }
+    for (int k = 0; k < 2; ++k)
+        result.totals[static_cast<std::size_t>(k)] =
+            RateTotals(bucket[static_cast<std::size_t>(k)], rates[k], doc.TaxMode, roundHalfUp);
     TotalsRow &sum = result.totals[2];
     const TotalsRow &t0 = result.totals[0];
     const TotalsRow &t1 = result.totals[1];

@@ -37,6 +37,12 @@ struct TotalsResult
 // half away from zero instead of cut toward zero.
 TotalsResult ComputeTotals(const SlipDocument &doc, const TaxRates &rates, bool roundHalfUp);
 
+// One rate's row from its bucket (the amounts at that rate): exclusive, the bucket is the base and the tax is
+// bucket × rate / 100, cut toward zero or (roundHalfUp) rounded half away from zero; inclusive, the bucket is
+// the gross and the base is ExactInclusiveBase, the tax the difference. Slips and the combined invoice that
+// states its own tax both use it.
+TotalsRow RateTotals(std::int64_t bucket, int rate, TaxMode mode, bool roundHalfUp);
+
 // The inclusive base: the quotient's text rounded by its first decimal digit (5 or more rounds the magnitude
 // up, less cuts the fraction), the sign kept.
 double InclusiveBase(double quotient);

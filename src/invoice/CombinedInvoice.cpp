@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/SlipCalculation.h"
+#include "core/SlipDates.h"
 
 int CombinedInvoice::monthNumber() const
 {
@@ -31,6 +32,27 @@ std::array<QString, InvoiceGridColumns> CombinedInvoice::DefaultGridHeadings()
 {
     return {QStringLiteral("日付"), QStringLiteral("伝票No"), QStringLiteral("品名"), QString(),
             QStringLiteral("数量"), QStringLiteral("単価"),   QStringLiteral("金額"), QString()};
+}
+
+QString IssueDateLine(const QString &issueDate)
+{
+    if (issueDate.trimmed().isEmpty()) return {};
+    const std::optional<QDate> date = ParseSlipDate(issueDate);
+    return QStringLiteral("発行日 ") +
+           (date ? QStringLiteral("%1年%2月%3日").arg(date->year()).arg(date->month()).arg(date->day())
+                 : issueDate.trimmed());
+}
+
+QStringList TaxBasisLines(InvoiceTaxBasis basis)
+{
+    if (basis == InvoiceTaxBasis::Slips)
+        return {QStringLiteral("消費税額は各納品書の"), QStringLiteral("消費税額の合計です")};
+    return {QStringLiteral("消費税額は税率ごとの"), QStringLiteral("合計額から計算しています")};
+}
+
+QString TaxBasisLine(InvoiceTaxBasis basis)
+{
+    return TaxBasisLines(basis).join(QString());
 }
 
 QString InvoiceMonthText(int month)

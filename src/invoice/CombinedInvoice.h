@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SlipDocument.h"
+#include "totals/SlipTotals.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +29,10 @@ struct CombinedInvoice
 {
     QString Title = QStringLiteral("ご請求書");   // the invoice title
     QString Month = QStringLiteral("1月");        // the closing month: "1月" .. "12月"
+    QString Period;    // the billing period as printed: "2026年12月締分" or "2026年11月21日～12月20日"; when
+                       // empty the month and "締分" are printed instead
+    QString IssueDate; // 発行日, the day the invoice is made, as typed (yyyy/MM/dd)
+    InvoiceTaxBasis TaxBasis = InvoiceTaxBasis::Slips; // whose tax the invoice states
     PartyBlock Party;                             // party lines: customer 0..4, issuer 5..9
     QString Honorific = QStringLiteral("様");     // the honorific
     std::array<QString, 4> Amounts;               // carried forward, purchases, tax, billed
@@ -44,6 +49,15 @@ struct CombinedInvoice
     static std::array<QString, InvoiceLabelCount> DefaultInvoiceCaptions(const TaxRates &rates = {});
     static std::array<QString, InvoiceGridColumns> DefaultGridHeadings();
 };
+
+// The issue date as printed: "発行日 2026年12月13日" (a text that is no date is printed as typed); empty
+// when there is none.
+QString IssueDateLine(const QString &issueDate);
+// The line an invoice prints about its tax: under InvoiceTaxBasis::Slips "消費税額は各納品書の消費税額の合計
+// です"; under InvoiceTaxBasis::Invoice "消費税額は税率ごとの合計額から計算しています".
+QString TaxBasisLine(InvoiceTaxBasis basis);
+// The same in the two lines the printed invoice gives it, left of the breakdown.
+QStringList TaxBasisLines(InvoiceTaxBasis basis);
 
 // The text of a closing month in the month list: 10 gives "10月".
 QString InvoiceMonthText(int month);

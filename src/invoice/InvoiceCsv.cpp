@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/Prompt.h"
+#include "core/SlipDates.h"
 #include "core/SlipText.h"
 #include "core/Shell.h"
 #include "storage/SlipFileName.h"
@@ -62,8 +63,15 @@ QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today)
     const PartyBlock &p = invoice.Party;
     const auto &c = invoice.Captions;
     QStringList lines;
-    lines << joined({invoice.Title, invoice.Month, c[5]});
-    lines << today.toString(QStringLiteral("yyMMdd"));
+    // The period and the issue date follow the fields older files had on these lines, when the invoice has
+    // them.
+    QStringList first{invoice.Title, invoice.Month, c[5]};
+    if (!invoice.Period.isEmpty()) first << invoice.Period;
+    lines << joined(first);
+    const std::optional<QDate> issued = ParseSlipDate(invoice.IssueDate);
+    QStringList second{(issued ? *issued : today).toString(QStringLiteral("yyMMdd"))};
+    if (!invoice.IssueDate.isEmpty()) second << QStringLiteral("発行日") << invoice.IssueDate;
+    lines << joined(second);
     lines << QString();
     QString postal = p[0];
     if (postal.startsWith(QStringLiteral("〒"))) postal.remove(0, 1);
@@ -85,10 +93,14 @@ QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today)
     }
     lines << QString();
     lines << QStringLiteral(",,") + field(c[10]);
-    QString headings;
-    for (std::size_t k = 0; k < 6; ++k)
-        headings += field(QLatin1Char('(') + invoice.GridHeadings[k] + QLatin1Char(')')) + QLatin1Char(',');
-    lines << headings;
+    // Every column of the detail lines has its heading; the mark column, untitled in the grid, is named.
+    QStringList headings;
+    for (std::size_t k = 0; k < 7; ++k) {
+        const QString heading = k == 3 && invoice.GridHeadings[k].isEmpty() ? QStringLiteral("軽減税率")
+                                                                            : invoice.GridHeadings[k];
+        headings << QLatin1Char('(') + heading + QLatin1Char(')');
+    }
+    lines << joined(headings);
     for (const InvoiceDetailRow &row : invoice.Details)
         lines << joined({row[0], row[1], row[2], row[3], row[4], row[5], row[6]});
     lines << QString();

@@ -15,7 +15,9 @@
 // a remaining backslash as "￥"; "，" as "、"), then ".csv".
 QString InvoiceCsvName(const CombinedInvoice &invoice, const QDate &today);
 
-// The lines of the file, without line ends. A field holding a comma or a double quote is quoted the usual
+// The lines of the file, without line ends. Line 1 ends with the billing period ("2026年12月締分") and line 2
+// with "発行日" and the issue date when the invoice has them; the heading line names all seven columns of the
+// detail lines: (日付),(伝票No),(品名),(軽減税率),(数量),(単価),(金額). A field holding a comma or a double quote is quoted the usual
 // CSV way; every other field stands as it is.
 QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today);
 

@@ -1,5 +1,6 @@
 #include "invoice/InvoiceHandOver.h"
 
+#include "core/SlipDates.h"
 #include "invoice/InvoiceDetails.h"
 #include "totals/SlipTotals.h"
 
@@ -30,9 +31,13 @@ QString HandOverToInvoice(CombinedInvoice &invoice, const InvoiceHandOverInput &
                 invoice.Party[i] = customer[i];
             invoice.Honorific = honorific;
         }
-        invoice.Month = InvoiceMonthText(input.today.month());
+        invoice.Month = InvoiceMonthText(input.period ? input.period->month : input.today.month());
+        invoice.Period = input.period ? input.period->label() : QString();
     }
-    invoice.Captions[10] = ReducedRateCaption(input.rates, input.today.year(), invoice.monthNumber());
+    invoice.IssueDate = FormatSlipDate(input.today);
+    invoice.TaxBasis = input.taxBasis;
+    invoice.Captions[10] = ReducedRateCaption(input.rates, input.period ? input.period->year : input.today.year(),
+                                              invoice.monthNumber());
     for (int i = PartyBlock::IssuerFirst; i <= PartyBlock::IssuerLastLine; ++i)
         invoice.Party[i] = input.issuer[i];
     invoice.SlipNumberList = SlipNumberListText(input.selected);

@@ -4,6 +4,7 @@
 #include "core/SlipEditor.h"
 
 #include "parties/RegistrationNumber.h"
+#include "totals/BillingPeriod.h"
 #include "storage/SettingsFile.h"
 
 SettingsModel::SettingsModel(QObject *parent)
@@ -91,6 +92,23 @@ void SettingsModel::setRegistrationNumber(const QString &number)
     emit registrationNumberChanged(canonical);
 }
 
+void SettingsModel::setClosingDay(int day)
+{
+    day = ValidClosingDay(day);
+    if (day == m_closingDay)
+        return;
+    m_closingDay = day;
+    emit closingDayChanged(day);
+}
+
+void SettingsModel::setQualifiedDocument(InvoiceTaxBasis basis)
+{
+    if (basis == m_qualifiedDocument)
+        return;
+    m_qualifiedDocument = basis;
+    emit qualifiedDocumentChanged(basis);
+}
+
 void SettingsModel::readFrom(const SettingsFile &s)
 {
     // In the order of the file, so a copy switch read later follows the rule for the ones before it.
@@ -118,6 +136,8 @@ void SettingsModel::readFrom(const SettingsFile &s)
     setFlag(SettingFlag::CheckQualified, s.CheckQualified);
     setFlag(SettingFlag::KeepIssuedPdfs, s.CheckArchive);
     setFlag(SettingFlag::SimplifiedInvoice, s.SimplifiedInvoice);
+    setClosingDay(s.ClosingDay);
+    setQualifiedDocument(s.QualifiedDocument == 1 ? InvoiceTaxBasis::Invoice : InvoiceTaxBasis::Slips);
 }
 
 void SettingsModel::writeTo(SettingsFile &s) const
@@ -142,6 +162,8 @@ void SettingsModel::writeTo(SettingsFile &s) const
     s.CheckQualified = flag(SettingFlag::CheckQualified);
     s.CheckArchive = flag(SettingFlag::KeepIssuedPdfs);
     s.SimplifiedInvoice = flag(SettingFlag::SimplifiedInvoice);
+    s.ClosingDay = m_closingDay;
+    s.QualifiedDocument = static_cast<int>(m_qualifiedDocument);
 }
 
 void SettingsModel::applyTaxRounding(SlipEditor &editor) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "totals/SlipTotals.h"
+
 #include <QObject>
 #include <QString>
 
@@ -81,6 +83,15 @@ public:
     QString registrationNumber() const { return m_registrationNumber; }
     void setRegistrationNumber(const QString &number);
 
+    // The closing day (締日) of the billing period: 5, 10, 15, 20 or 25, or MonthEndClosing (0, 末日: the
+    // calendar month).
+    int closingDay() const { return m_closingDay; }
+    void setClosingDay(int day);
+
+    // 適格請求書として交付する書類: the slips (納品書) or the combined invoice (合計請求書).
+    InvoiceTaxBasis qualifiedDocument() const { return m_qualifiedDocument; }
+    void setQualifiedDocument(InvoiceTaxBasis basis);
+
     // The rounding switches as the slip editor's calculation follows them.
     void applyTaxRounding(SlipEditor &editor) const;
 
@@ -94,6 +105,8 @@ signals:
     void ruleColoursChanged();
     void provisoSourceChanged(int source);
     void registrationNumberChanged(const QString &number);
+    void closingDayChanged(int day);
+    void qualifiedDocumentChanged(InvoiceTaxBasis basis);
 
 private:
     static std::size_t index(SettingFlag which) { return static_cast<std::size_t>(which); }
@@ -107,4 +120,6 @@ private:
     quint32 m_whiteRuleTextColour = 0x00606060;
     int m_provisoSource = 0;
     QString m_registrationNumber;
+    int m_closingDay = 0;
+    InvoiceTaxBasis m_qualifiedDocument = InvoiceTaxBasis::Slips;
 };

@@ -27,7 +27,7 @@ bool IsGroupEntryName(const QString &entry)
            !entry.contains(u'/') && !entry.contains(u'\\') && !entry.contains(QChar(0));
 }
 
-bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const QString &entry)
+bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const QString &entry, QString *honorific)
 {
     if (groupFolder.isEmpty() || !IsGroupEntryName(entry)) return false;
     const TextFileContent content = ReadTextLines(groupFolder + u'/' + entry);
@@ -42,6 +42,13 @@ bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const 
         value.remove(u'\r');
         value.remove(u'\n');
         party[k] = value;
+    }
+    constexpr int honorificLine = 9;
+    if (honorific) {
+        // As the address book reads its group records: an older record without the line is 様.
+        QString value = content.lines.size() >= honorificLine ? content.lines.at(honorificLine - 1) : QStringLiteral("様");
+        value.remove(u'\r');
+        *honorific = value.trimmed();
     }
     return true;
 }

@@ -19,4 +19,7 @@ bool IsGroupEntryName(const QString &entry);
 // Fills the customer lines from a group record file: lines 1, 2, 3, 5 and 7 become customer lines 0, 1, 2,
 // 3 and 4, with "#$%&" read as ",". A short file fills the lines it has; a missing file or an entry that
 // is not a plain name in the folder changes nothing. Returns whether the file was read.
-bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const QString &entry);
+// The record's honorific (line 9, as the address book writes it: empty for none) goes into *honorific when
+// honorific is given; an older record without the line gives 様, as the address book reads it.
+bool FillCustomerFromGroup(PartyBlock &party, const QString &groupFolder, const QString &entry,
+                           QString *honorific = nullptr);

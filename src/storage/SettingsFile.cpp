@@ -278,7 +278,7 @@ struct SettingsReader
         return flag(s.OmitTelephoneLine) && flag(s.PrintCopies[2]) && text(s.CopyNames[2]);
     }
 
-    // Lines 123-127, which older versions leave empty: read when present, never a reason to stop.
+    // Lines 123-129, which older versions leave empty: read when present, never a reason to stop.
     void qualifiedInvoiceLines()
     {
         QString line;
@@ -298,7 +298,15 @@ struct SettingsReader
         if (!in.next(line))
             return;
         s.Honorific = line.isEmpty() ? Honorifics().constFirst() : DecodeFieldLine(line);
-        optional(s.SimplifiedInvoice, 0); // 127
+        if (!optional(s.SimplifiedInvoice, 0)) // 127
+            return;
+        // 128: the closing day; 129: the document that is the qualified invoice.
+        if (!in.next(line))
+            return;
+        bool ok = false;
+        const int day = line.trimmed().toInt(&ok);
+        s.ClosingDay = ok && (day == 5 || day == 10 || day == 15 || day == 20 || day == 25) ? day : 0;
+        optional(s.QualifiedDocument, 0);
     }
 };
 
@@ -372,14 +380,16 @@ QList<QByteArray> SettingsLines(const SettingsFile &s)
     lines << Number(s.WhiteRuleTextColor) << Number(s.ReceiptProvisoSource);     // 117, 118
     lines << ReplaceLineBreaks(s.SlipKindNames, kBrMark);                  // 119
     lines << Number(s.OmitTelephoneLine) << Number(s.PrintCopies[2]) << TextValue(s.CopyNames[2]); // 120-122
-    // 123-127: written empty while they hold their defaults, so the file stays as older versions wrote it.
+    // 123-129: written empty while they hold their defaults, so the file stays as older versions wrote it.
     lines << (s.RegistrationNumber.isEmpty() ? QString() : TextValue(s.RegistrationNumber)); // 123
     lines << (s.CheckQualified == 1 ? QString() : Number(s.CheckQualified)); // 124
     lines << (s.CheckArchive == 0 ? QString() : Number(s.CheckArchive)); // 125
     lines << (s.Honorific == Honorifics().constFirst() ? QString() : TextValue(s.Honorific)); // 126
     lines << (s.SimplifiedInvoice == 0 ? QString() : Number(s.SimplifiedInvoice)); // 127
+    lines << (s.ClosingDay == 0 ? QString() : Number(s.ClosingDay)); // 128
+    lines << (s.QualifiedDocument == 0 ? QString() : Number(s.QualifiedDocument)); // 129
     while (lines.size() < SettingsLineCount)
-        lines << QString();                                              // 128-137
+        lines << QString();                                              // 130-137
 
     QList<QByteArray> bytes;
     bytes.reserve(lines.size());

@@ -41,6 +41,8 @@
 //   OmitTelephoneLine     plain value.
 //   Honorific       the honorific of the main window (after the label file, only when not the default).
 //   SimplifiedInvoice  the settings panel's simplified-invoice box.
+//   ClosingDay, QualifiedDocument  the settings panel's closing-day and qualified-document choices (an
+//                   unknown value reads as the default).
 // After a complete read (result.complete): the slip is recoloured in the ruled-line colour, then the issuer's
 // seal is selected. After a failed read the seal is not selected in that run.
 //
@@ -90,6 +92,11 @@ struct SettingsFile
     int CheckArchive = 0;                               // 125: keep every issued PDF (電子保存)
     QString Honorific = Honorifics().constFirst();             // 126: the honorific of the last slip
     int SimplifiedInvoice = 0;                          // 127: check as a simplified invoice (適格簡易請求書)
+    int ClosingDay = 0;         // 128: 締日 of the billing period: 5, 10, 15, 20 or 25; empty or 0 = 末日
+                                //      (the calendar month)
+    int QualifiedDocument = 0;  // 129: 適格請求書として交付する書類: empty or 0 = 納品書 (each slip; the
+                                //      invoice adds their taxes), 1 = 合計請求書 (the invoice computes each
+                                //      rate's tax once)
 
     bool operator==(const SettingsFile &) const = default;
 };

@@ -37,6 +37,15 @@ SlipReadResult OpenSlip(SlipEditor &editor, const QString &path)
 SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmName)
 {
     editor.settleDate(); // a date typed but not yet left is saved with its regime applied
+    // A slip without a number is offered the next one, drawn as 「No」 draws it; いいえ files it as it is.
+    if (editor.document().SlipNumber.trimmed().isEmpty()) {
+        SlipDocument numbered = editor.document();
+        AssignSlipNumber(numbered, history.names(), 0);
+        if (prompts().ask(AppTitle(),
+                          QStringLiteral("伝票Noが空です。次の番号 ") + numbered.SlipNumber + QStringLiteral(" を付けますか？"),
+                          PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes)
+            AssignSlipNumber(editor, history, 0);
+    }
     SlipDocument doc = editor.document();
     const SlipSaveResult result = SaveSlip(doc, history.folder(), confirmName, editor.filedName());
     takeCustomerBack(editor, doc);

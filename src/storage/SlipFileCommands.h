@@ -17,7 +17,8 @@ class SlipHistory;
 SlipReadResult OpenSlip(SlipEditor &editor, const QString &path);
 
 // Saves the editor's slip into the history's folder (SaveSlip), then the history takes the saved name and
-// selects it. The customer field's "，" become ",". A slip saved under another name than its file's may
+// selects it. A slip without a number first asks "伝票Noが空です。次の番号 000004 を付けますか？" (はい draws
+// the number as AssignSlipNumber does; いいえ saves it without one). The customer field's "，" become ",". A slip saved under another name than its file's may
 // replace that file (the user is asked); the history then drops the old name.
 SlipSaveResult SaveSlip(SlipEditor &editor, SlipHistory &history, bool confirmName);
 

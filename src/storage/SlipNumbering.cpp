@@ -4,6 +4,8 @@
 #include "core/SlipDocument.h"
 #include "storage/SlipFileName.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -19,6 +21,19 @@ double FileNameNumber(const QString &fileName)
     return LeadingNumber(fileName.mid(NumberStart, NumberLength));
 }
 
+QString NumberFreeForCustomer(const QStringList &names, const QString &customerName, const QString &number)
+{
+    const QString name = FileCustomerPart(customerName);
+    QSet<double> taken;
+    for (const QString &entry : names)
+        if (QStringView(entry).mid(CustomerStart) == name) taken.insert(std::trunc(FileNameNumber(entry)));
+    double next = std::trunc(LeadingNumber(number));
+    if (!taken.contains(next)) return number;
+    while (taken.contains(next))
+        next += 1;
+    return SlipNumberPart(PlainNumberText(next));
+}
+
 QString NextSlipNumber(const QStringList &sortedNames, const QString &customerName, int shift)
 {
     const QString name = shift == 1 ? QStringLiteral("-") : FileCustomerPart(customerName);
@@ -31,6 +46,8 @@ QString NextSlipNumber(const QStringList &sortedNames, const QString &customerNa
                 break;
             }
         }
+        // Never a number the customer already has (numbers restarted, or a slip re-dated into the past).
+        return NumberFreeForCustomer(sortedNames, customerName, SlipNumberPart(PlainNumberText(next)));
     } else if (!sortedNames.isEmpty()) {
         double largest = 0;
         for (const QString &entry : sortedNames)

@@ -72,21 +72,24 @@ bool SameFile(const QString &a, const QString &b)
 
 enum class OriginalFile { Keep, Replace, Cancel };
 
-// A slip that was filed under another name with the same number: its date or customer changed. Saving it
-// would leave two files of one slip (and bill it twice), so the user decides.
+// A slip that was filed under another name: its date, customer or number changed (a number drawn with
+// 「No」 too). Saving it would leave two files of one slip (and bill it twice), so the user decides.
 OriginalFile AskAboutOriginal(const SlipDocument &doc, const QString &slipFolder, const QString &filedName,
                               const QString &newName)
 {
     if (filedName.isEmpty() || filedName == newName)
         return OriginalFile::Keep;
-    const QString number = SlipNumberPart(doc.SlipNumber);
-    if (FileNameNumberPart(filedName) != number)
-        return OriginalFile::Keep; // a new number: a new slip made from the old one
     const QString oldPath = SlipFilePath(slipFolder, filedName);
     if (!QFileInfo::exists(oldPath) || SameFile(oldPath, SlipFilePath(slipFolder, newName)))
         return OriginalFile::Keep;
-    const QString text = QStringLiteral("伝票No ") + number +
-                         QStringLiteral(" の日付（または納品先）が変わりました。元の伝票ファイルを新しい名前に置き換えますか？");
+    const QString number = SlipNumberPart(doc.SlipNumber);
+    const QString filedNumber = FileNameNumberPart(filedName);
+    const QString change =
+        filedNumber == number
+            ? QString(QStringLiteral("伝票No ") + number + QStringLiteral(" の日付（または納品先）が変わりました。"))
+            : QString(QStringLiteral("伝票No が ") + filedNumber + QStringLiteral(" から ") + number +
+                      QStringLiteral(" に変わりました。"));
+    const QString text = change + QStringLiteral("元の伝票ファイルを新しい名前に置き換えますか？");
     switch (prompts().ask(AppTitle(), text, PromptIcon::Question, PromptButtons::YesNoCancel)) {
     case PromptAnswer::Yes: return OriginalFile::Replace;
     case PromptAnswer::No: return OriginalFile::Keep;

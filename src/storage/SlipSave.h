@@ -22,8 +22,8 @@ struct SlipSaveResult
 // meanwhile (another PC on a shared folder); then the user is told and offered the next free number, which,
 // when taken, goes into the document. Rewrites "，" to "," in the document's customer name.
 //
-// filedName names the file the slip was opened from (or last saved to). When the slip keeps its number but
-// its date or customer now gives it another name, the user is asked whether the new file replaces that one:
+// filedName names the file the slip was opened from (or last saved to). When the slip's date, customer or
+// number (a new number from 「No」 too) now gives it another name, the user is asked whether the new file replaces that one:
 // Yes writes the new file safely and then removes the old one (replacedFileName), No keeps both, Cancel
 // saves nothing (declined).
 SlipSaveResult SaveSlip(SlipDocument &doc, const QString &slipFolder, bool confirmName,

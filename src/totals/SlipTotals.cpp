@@ -1,8 +1,11 @@
 #include "totals/SlipTotals.h"
 
 #include "core/Numbers.h"
+#include "core/SlipCalculation.h"
 
 #include <QFile>
+
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -29,7 +32,7 @@ QStringList SlipsOfCustomer(const QStringList &names, const QString &customer)
 {
     QStringList matching;
     for (const QString &name : names) {
-        if (name.count(QLatin1Char('_')) >= 2 && name.contains(customer)) matching.append(name);
+        if (SlipNameCustomer(name) == customer) matching.append(name);
     }
     return matching;
 }
@@ -64,22 +67,77 @@ StoredTotals SlipTotalsCache::totalsOf(const QString &folder, const QString &nam
     return totals;
 }
 
-SummedTotals SumSlipTotals(SlipTotalsCache &cache, const QString &folder, const QStringList &selectedNames)
+SlipRepeats FindSlipRepeats(SlipTotalsCache &cache, const QString &folder, const QStringList &names)
+{
+    SlipRepeats result;
+    QHash<QByteArray, QString> byContent;
+    QHash<QString, QString> byNumber; // number + customer -> the first such file
+    for (const QString &name : names) {
+        const StoredTotals totals = cache.totalsOf(folder, name);
+        if (!totals.ok) {
+            result.kept.append(name); // reported by the sums as unreadable
+            continue;
+        }
+        if (const auto it = byContent.constFind(totals.contentDigest); it != byContent.constEnd()) {
+            result.copies.append({name, *it});
+            continue;
+        }
+        byContent.insert(totals.contentDigest, name);
+        result.kept.append(name);
+        if (totals.number.trimmed().isEmpty()) continue;
+        const QString key = totals.number.trimmed() + QChar(0) + totals.customer.trimmed();
+        if (const auto it = byNumber.constFind(key); it != byNumber.constEnd())
+            result.sameNumber.append({*it, name});
+        else
+            byNumber.insert(key, name);
+    }
+    return result;
+}
+
+QString SlipRepeatsMessage(const SlipRepeats &repeats)
+{
+    QStringList parts;
+    if (!repeats.copies.isEmpty()) {
+        QString text = QStringLiteral("次のファイルは同じ内容の伝票のため一度だけ数えました");
+        for (const auto &[dropped, original] : repeats.copies)
+            text += QStringLiteral("\n") + dropped + QStringLiteral("（") + original + QStringLiteral(" と同じ）");
+        parts << text;
+    }
+    if (!repeats.sameNumber.isEmpty()) {
+        QString text = QStringLiteral("同じ伝票No・納品先で内容の違う伝票があります");
+        for (const auto &[first, second] : repeats.sameNumber)
+            text += QStringLiteral("\n") + first + QStringLiteral(" と ") + second;
+        parts << text;
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+SummedTotals SumSlipTotals(SlipTotalsCache &cache, const QString &folder, const QStringList &selectedNames,
+                           const InvoiceTaxRule &rule)
 {
     SummedTotals result;
     std::array<std::array<double, 3>, 2> sums{};
+    bool allExclusive = true;
     for (const QString &name : selectedNames) {
         const StoredTotals totals = cache.totalsOf(folder, name);
         if (!totals.ok) {
             result.skipped.append(name);
             continue;
         }
+        allExclusive = allExclusive && totals.exclusiveTax;
         for (std::size_t r = 0; r < 2; ++r)
             for (std::size_t c = 0; c < 3; ++c)
                 sums[r][c] += totals.rows[r][c];
     }
     for (std::size_t r = 0; r < 2; ++r) {
         TotalsRow &row = result.rows[r];
+        if (rule.basis == InvoiceTaxBasis::Invoice) {
+            // One tax per rate over the summed amounts.
+            const double bucket = allExclusive ? sums[r][StoredTotals::Base] : sums[r][StoredTotals::Gross];
+            row = RateTotals(static_cast<std::int64_t>(std::llround(bucket)), rule.rates[static_cast<int>(r)],
+                             allExclusive ? TaxMode::Exclusive : TaxMode::Inclusive, rule.roundHalfUp);
+            continue;
+        }
         row.Base = PlainNumberText(sums[r][StoredTotals::Base]);
         row.Tax = PlainNumberText(sums[r][StoredTotals::Tax]);
         row.Gross = PlainNumberText(sums[r][StoredTotals::Gross]);

@@ -1,9 +1,11 @@
 #include "totals/StoredTotals.h"
 
+#include "core/SlipDocument.h"
 #include "core/SlipText.h"
 #include "storage/Cp932.h"
 #include "storage/SlipFileFormat.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <cstring>
@@ -75,6 +77,18 @@ StoredTotals StoredTotalsFromBytes(const QByteArray &bytes)
     };
     if (current) read(standardTax, result.rows[0]);
     read(reducedTax, result.rows[1]);
+    // The customer name, tax mode, date and number lines (current format: 5, 264, 265, 268; older: 4, 46,
+    // 47, 50).
+    auto field = [&](int line) {
+        return DecodeFieldLine(DecodeCp932(lines.line[static_cast<std::size_t>(line - 1)].toByteArray()).text);
+    };
+    result.customer = field(current ? 5 : 4);
+    result.date = field(current ? 265 : 47);
+    result.number = field(current ? 268 : 50);
+    result.exclusiveTax =
+        DecodeCp932(lines.line[static_cast<std::size_t>(current ? 263 : 45)].toByteArray()).text.trimmed() ==
+        QString::number(static_cast<int>(TaxMode::Exclusive));
+    result.contentDigest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     result.ok = true;
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -17,6 +18,13 @@ struct StoredTotals
 
     bool ok = false; // false: the file is missing, unreadable or ends before its totals
     std::array<std::array<double, 3>, 2> rows{}; // [0 standard, 1 reduced][Base, Tax, Gross]
+    // What tells the slip apart from others: its date, number and customer fields as stored, its tax mode,
+    // and a digest of the whole file (two files of equal content are one slip filed twice).
+    QString date;
+    QString number;
+    QString customer;
+    bool exclusiveTax = false; // 外税: the tax was added to the amounts
+    QByteArray contentDigest;
 };
 
 // Reads only the lines the totals need; the rest of the file is not decoded.

@@ -102,7 +102,9 @@ void BillingCommands::OpenTotals()
     panel->move((window->width() - panel->width()) / 2, (window->height() - panel->height()) / 2);
     panel->hide();
     const SlipHistory &history = *m_slipFiles.history();
-    panel->OpenTotalsPanel(history.selectedName(), history.names(), history.folder());
+    panel->setTaxRule(InvoiceTaxRule{m_settings.qualifiedDocument(), m_editor.taxRates(),
+                                     m_settings.isOn(SettingFlag::RoundExclusiveTax)});
+    panel->OpenTotalsPanel(history.selectedName(), history.names(), history.folder(), m_settings.closingDay());
     if (panel->isVisible()) panel->customerSlipList->setFocus(Qt::OtherFocusReason);
 }
 
@@ -110,13 +112,26 @@ void BillingCommands::HandOverToInvoice(bool showModal)
 {
     TotalsPanel &panel = m_totals;
     if (panel.customerSlipList->count() == 0) return;
+    // Two slips of one number and customer with other dates or contents are billed only when the user
+    // says so.
+    if (!panel.repeats().sameNumber.isEmpty()) {
+        QString text = QStringLiteral("同じ伝票No・納品先で内容の違う伝票が選ばれています。");
+        for (const auto &[first, second] : panel.repeats().sameNumber)
+            text += QStringLiteral("\n") + first + QStringLiteral(" と ") + second;
+        text += QStringLiteral("\n両方を請求しますか？");
+        if (prompts().ask(QStringLiteral("計算"), text, PromptIcon::Exclamation, PromptButtons::YesNo) !=
+            PromptAnswer::Yes)
+            return;
+    }
     m_invoice.setBandColour(BgrColor(m_settings.ruleColour()));
     CombinedInvoice invoice = m_invoice.invoice();
     InvoiceHandOverInput input;
     input.sums = panel.sums();
     input.owed = panel.owedAmountEdit->text();
     input.slipFolder = panel.slipFolder();
-    input.selected = panel.selectedSlips();
+    input.selected = panel.billedSlips();
+    input.period = panel.period();
+    input.taxBasis = m_settings.qualifiedDocument();
     input.issuer = m_editor.document().Party;
     input.today = Today();
     input.rates = m_editor.taxRates();

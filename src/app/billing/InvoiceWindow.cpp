@@ -98,6 +98,26 @@ void InvoiceWindow::buildHeading()
     closingMonthCombo = new QComboBox(m_page);
     closingMonthCombo->setObjectName(QStringLiteral("closingMonthCombo"));
     placeAt(closingMonthCombo, InvoiceForm::Month, 21.0, 5.5);
+
+    // The billing period as printed (in place of the month and "締分"), and the issue date.
+    periodEdit = new QLineEdit(m_page);
+    periodEdit->setObjectName(QStringLiteral("periodEdit"));
+    periodEdit->setFont(FormFont(FormMincho(), 9));
+    periodEdit->setToolTip(QStringLiteral("請求期間（印刷されます。空欄なら締め月と「締分」）"));
+    placeAt(periodEdit, InvoiceForm::Point{150.0, InvoiceForm::Month.y}, 42.0, 5.0);
+    auto *issued = new QLabel(QStringLiteral("発行日"), m_page);
+    issued->setFont(FormFont(FormGothic(), 9));
+    placeAt(issued, InvoiceForm::IssueDate, 11.0, 4.4);
+    issueDateEdit = new QLineEdit(m_page);
+    issueDateEdit->setObjectName(QStringLiteral("issueDateEdit"));
+    issueDateEdit->setFont(FormFont(FormMincho(), 9));
+    placeAt(issueDateEdit, InvoiceForm::Point{InvoiceForm::IssueDate.x + 11.0, InvoiceForm::IssueDate.y - 0.3}, 26.0, 4.6);
+    taxBasisLabel = new QLabel(m_page);
+    taxBasisLabel->setObjectName(QStringLiteral("taxBasisLabel"));
+    taxBasisLabel->setFont(FormFont(FormGothic(), 7));
+    // On screen beside the reduced-rate note, under the breakdown.
+    PlaceMm(taxBasisLabel, InvoiceForm::TaxBasisNote.x, InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift,
+            48.0, 3.5);
 }
 
 void InvoiceWindow::buildDetailTable()
@@ -132,6 +152,8 @@ void InvoiceWindow::guardTextFields()
     GuardCp932(partyLineEdits);
     GuardCp932(amountEdits);
     GuardCp932(titleEdit);
+    GuardCp932(periodEdit);
+    GuardCp932(issueDateEdit);
     GuardCp932(honorificCombo);
     GuardCp932(messageEdit);
 }
@@ -263,6 +285,7 @@ void InvoiceWindow::buildAmounts()
     }
     captions[InvoiceSlot::ReducedRateNote] = caption(m_page, InvoiceSlot::ReducedRateNote, QString());
     captions[InvoiceSlot::ReducedRateNote]->setFont(FormFont(FormGothic(), 7));
+    taxBasisLabel->raise();
     PlaceMm(captions[InvoiceSlot::ReducedRateNote], InvoiceForm::Caption[InvoiceSlot::ReducedRateNote].x,
             InvoiceForm::BreakdownTop[2] + InvoiceForm::GrossHeight - Lift, 60.0, 3.5);
     const char16_t *rates[3] = {u"10%対象", u"8%対象", u"合　 計"};

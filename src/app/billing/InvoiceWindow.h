@@ -43,6 +43,9 @@ public:
     std::array<QLabel *, 3> grossFields{};
     QComboBox *honorificCombo = nullptr;
     QComboBox *closingMonthCombo = nullptr;         // the closing month
+    QLineEdit *periodEdit = nullptr;    // the billing period as printed ("2026年12月締分")
+    QLineEdit *issueDateEdit = nullptr; // 発行日 (yyyy/MM/dd)
+    QLabel *taxBasisLabel = nullptr;    // whose tax the breakdown states
     QLineEdit *titleEdit = nullptr;    // the invoice title
     QPlainTextEdit *messageEdit = nullptr;   // the invoice message
     QPlainTextEdit *slipNumberListEdit = nullptr;  // list of slip numbers
@@ -100,6 +103,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_page = nullptr; // the form at its designed size, inside m_scroll
     TaxRates m_rates;
+    InvoiceTaxBasis m_taxBasis = InvoiceTaxBasis::Slips;
     QImage m_seal;
     HoverHighlighter *m_hover = nullptr;
     std::map<Command, CommandButton *> m_images;

@@ -2,6 +2,8 @@
 // billed amount, the reduced-rate caption, the Enter order and the seal.
 #include "app/billing/InvoiceWindow.h"
 
+#include "core/SlipDates.h"
+
 #include "core/LineBreaks.h"
 
 #include "app/slip/AmountTyping.h"
@@ -31,6 +33,9 @@ CombinedInvoice InvoiceWindow::invoice() const
     CombinedInvoice inv;
     inv.Title = titleEdit->text();
     inv.Month = closingMonthCombo->currentText();
+    inv.Period = periodEdit->text();
+    inv.IssueDate = issueDateEdit->text();
+    inv.TaxBasis = m_taxBasis;
     for (int i = 0; i < PartyLineCount; ++i)
         inv.Party[i] = partyLineEdits[static_cast<std::size_t>(i)]->text();
     inv.Honorific = honorificCombo->currentText();
@@ -62,6 +67,10 @@ void InvoiceWindow::showInvoice(const CombinedInvoice &inv)
     titleEdit->setText(inv.Title);
     const int month = closingMonthCombo->findText(inv.Month);
     if (month >= 0) closingMonthCombo->setCurrentIndex(month);
+    periodEdit->setText(inv.Period);
+    issueDateEdit->setText(inv.IssueDate);
+    m_taxBasis = inv.TaxBasis;
+    taxBasisLabel->setText(TaxBasisLine(inv.TaxBasis));
     for (int i = 0; i < PartyLineCount; ++i) {
         QLineEdit *line = partyLineEdits[static_cast<std::size_t>(i)];
         line->setText(inv.Party[i]);
@@ -159,6 +168,11 @@ void InvoiceWindow::wireBehaviour()
         edit->installEventFilter(this);
     for (QLineEdit *edit : amountEdits)
         edit->installEventFilter(this);
+    // The issue date is read as a slip date is and shown yyyy/MM/dd once editing ends.
+    connect(issueDateEdit, &QLineEdit::editingFinished, this, [this] {
+        if (const std::optional<QDate> date = ParseSlipDate(issueDateEdit->text()))
+            issueDateEdit->setText(FormatSlipDate(*date));
+    });
 }
 
 QWidget *InvoiceWindow::nextInEnterOrder(QWidget *from) const

@@ -6,8 +6,11 @@
 #include "app/common/PanelCaption.h"
 #include "app/common/ScreenUnits.h"
 #include "core/Prompt.h"
+#include "core/SlipDates.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -24,6 +27,12 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     captions[CustomerSlot] = new QLabel(QStringLiteral("***"), this);
     captions[CustomerSlot]->setObjectName(QStringLiteral("customerCaption"));
     PlaceMm(captions[CustomerSlot], 3.0, 9.0, 80.0, 5.0);
+
+    periodCombo = new QComboBox(this);
+    periodCombo->setObjectName(QStringLiteral("periodCombo"));
+    periodCombo->setToolTip(QStringLiteral("請求期間: その期間の伝票を選びます"));
+    PlaceMm(periodCombo, 84.0, 8.5, 62.0, 5.5);
+    connect(periodCombo, &QComboBox::activated, this, [this] { SelectPeriod(); });
 
     customerSlipList = new QListWidget(this);
     customerSlipList->setObjectName(QStringLiteral("customerSlipList"));
@@ -93,7 +102,7 @@ TotalsPanel::TotalsPanel(QWidget *parent)
 }
 
 void TotalsPanel::OpenTotalsPanel(const QString &selectedName, const QStringList &historyNames,
-                                  const QString &slipFolder)
+                                  const QString &slipFolder, int closingDay)
 {
     if (isVisible()) {
         hide();
@@ -106,6 +115,7 @@ void TotalsPanel::OpenTotalsPanel(const QString &selectedName, const QStringList
     }
     captions[CustomerSlot]->setText(*customer);
     m_folder = slipFolder;
+    m_closingDay = ValidClosingDay(closingDay);
     m_filling = true;
     customerSlipList->clear();
     customerSlipList->addItems(SlipsOfCustomer(historyNames, *customer));
@@ -114,9 +124,50 @@ void TotalsPanel::OpenTotalsPanel(const QString &selectedName, const QStringList
               TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
               TotalsRow{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}});
     skippedLabel->clear();
-    SelectAllSlips();
+
+    // The periods the listed slips fall in, in date order; the chosen slip's period is selected.
+    QList<BillingPeriod> periods;
+    for (int i = 0; i < customerSlipList->count(); ++i) {
+        const BillingPeriod p = periodOf(customerSlipList->item(i)->text());
+        if (p.isValid() && !periods.contains(p)) periods.append(p);
+    }
+    std::sort(periods.begin(), periods.end(),
+              [](const BillingPeriod &a, const BillingPeriod &b) { return a.last < b.last; });
+    periodCombo->clear();
+    for (const BillingPeriod &p : periods)
+        periodCombo->addItem(p.label(), p.key());
+    const BillingPeriod chosen = periodOf(selectedName);
+    periodCombo->setCurrentIndex(chosen.isValid() ? periodCombo->findData(chosen.key()) : periodCombo->count() - 1);
+    SelectPeriod();
     show();
     raise();
+}
+
+BillingPeriod TotalsPanel::periodOf(const QString &name)
+{
+    const StoredTotals totals = m_cache.totalsOf(m_folder, name);
+    const std::optional<QDate> date = totals.ok ? ParseSlipDate(totals.date) : std::nullopt;
+    return date ? BillingPeriodOf(*date, m_closingDay) : BillingPeriod();
+}
+
+std::optional<BillingPeriod> TotalsPanel::period() const
+{
+    if (periodCombo->currentIndex() < 0) return std::nullopt;
+    return ParseBillingPeriod(periodCombo->currentData().toString(), m_closingDay);
+}
+
+void TotalsPanel::SelectPeriod()
+{
+    const std::optional<BillingPeriod> chosen = period();
+    m_filling = true;
+    customerSlipList->clearSelection();
+    for (int i = 0; i < customerSlipList->count(); ++i) {
+        QListWidgetItem *item = customerSlipList->item(i);
+        if (chosen && periodOf(item->text()) == *chosen)
+            item->setSelected(true);
+    }
+    m_filling = false;
+    SumSelectedSlips();
 }
 
 void TotalsPanel::SelectAllSlips()
@@ -131,9 +182,37 @@ void TotalsPanel::SelectAllSlips()
 
 void TotalsPanel::SumSelectedSlips()
 {
-    const SummedTotals summed = SumSlipTotals(m_cache, m_folder, selectedSlips());
+    m_repeats = FindSlipRepeats(m_cache, m_folder, selectedSlips());
+    const SummedTotals summed = SumSlipTotals(m_cache, m_folder, m_repeats.kept, m_taxRule);
     showSums(summed.rows);
-    skippedLabel->setText(SkippedSlipsMessage(summed.skipped));
+    QStringList notes;
+    if (const QString skipped = SkippedSlipsMessage(summed.skipped); !skipped.isEmpty()) notes << skipped;
+    if (const QString repeated = SlipRepeatsMessage(m_repeats); !repeated.isEmpty()) notes << repeated;
+    skippedLabel->setText(notes.join(QLatin1Char('\n')));
+    markRepeats();
+}
+
+void TotalsPanel::markRepeats()
+{
+    // A copy left out shows grey; both slips of one number with other contents show red.
+    QSet<QString> copies, pairs;
+    for (const auto &[dropped, original] : m_repeats.copies)
+        copies.insert(dropped);
+    for (const auto &[first, second] : m_repeats.sameNumber)
+        pairs << first << second;
+    for (int i = 0; i < customerSlipList->count(); ++i) {
+        QListWidgetItem *item = customerSlipList->item(i);
+        const bool pair = pairs.contains(item->text());
+        item->setForeground(pair ? QColor(0xC0, 0, 0) : copies.contains(item->text()) ? QColor(Qt::gray) : QColor(Qt::black));
+        item->setToolTip(pair ? QStringLiteral("同じ伝票No・納品先で内容の違う伝票があります")
+                              : copies.contains(item->text()) ? QStringLiteral("同じ内容の伝票があるため数えません")
+                                                              : QString());
+    }
+}
+
+QStringList TotalsPanel::billedSlips() const
+{
+    return m_repeats.kept;
 }
 
 void TotalsPanel::ResetOwedAmount()

@@ -3,12 +3,15 @@
 #include "app/common/PanelButtons.h"
 
 #include "core/SlipDocument.h"
+#include "totals/BillingPeriod.h"
 #include "totals/SlipTotals.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,10 +28,22 @@ public:
     static constexpr double WidthMm = 150.0;
     static constexpr double HeightMm = 112.0;
 
-    // Shows the panel filled with the slips of the customer of selectedName (the text after its second
-    // "_"), all selected and summed; a name without two "_" is from an older version and is reported. If the
-    // panel is visible it is only hidden.
-    void OpenTotalsPanel(const QString &selectedName, const QStringList &historyNames, const QString &slipFolder);
+    // Shows the panel filled with the slips of the customer of selectedName (exactly the text after its
+    // second "_"); those of the chosen slip's billing period (closing on closingDay, 0 the month end) are
+    // selected and summed. A name without two "_" is from an older version and is reported. If the panel is
+    // visible it is only hidden.
+    void OpenTotalsPanel(const QString &selectedName, const QStringList &historyNames, const QString &slipFolder,
+                         int closingDay = 0);
+    // Selects the listed slips dated in the period chosen in periodCombo (a slip whose date cannot be read
+    // belongs to none).
+    void SelectPeriod();
+    // The billing period chosen in the panel; none when the listed slips have no readable date.
+    std::optional<BillingPeriod> period() const;
+    // The sums of the selected slips, the way the invoice states its tax (set before the panel is opened).
+    void setTaxRule(const InvoiceTaxRule &rule) { m_taxRule = rule; }
+    // Slips filed twice among the selection: copies of equal content (left out of the sums) and pairs of one
+    // number and customer with other contents (marked in the list; 次へ asks first).
+    const SlipRepeats &repeats() const { return m_repeats; }
     // The sums of the selected slips' stored totals. A file read once is read again only when it changed;
     // files that cannot be read are left out and named under the list.
     void SumSelectedSlips();
@@ -39,6 +54,8 @@ public:
 
     // The selected entries of customerSlipList in list order.
     QStringList selectedSlips() const;
+    // The selected entries less the copies of equal content: what the invoice bills.
+    QStringList billedSlips() const;
     // The three sums as the fields show them.
     std::array<TotalsRow, TotalsRowCount> sums() const;
     QString slipFolder() const { return m_folder; }
@@ -48,6 +65,7 @@ public:
     static constexpr std::size_t CustomerSlot = 0, FirstRateSlot = 14, SecondRateSlot = 15;
     std::array<QLabel *, 16> captions{};
     QListWidget *customerSlipList = nullptr;
+    QComboBox *periodCombo = nullptr; // the billing periods of the listed slips, newest last
     std::array<QLineEdit *, 3> baseFields{};
     std::array<QLineEdit *, 3> taxFields{};
     std::array<QLineEdit *, 3> grossFields{};
@@ -59,7 +77,14 @@ public:
 private:
     void showSums(const std::array<TotalsRow, TotalsRowCount> &rows);
 
+    void markRepeats();
+    // The billing period of a listed slip by its date field; invalid when the date cannot be read.
+    BillingPeriod periodOf(const QString &name);
+
     SlipTotalsCache m_cache;
     QString m_folder;
+    int m_closingDay = 0;
+    InvoiceTaxRule m_taxRule;
+    SlipRepeats m_repeats;
     bool m_filling = false;
 };

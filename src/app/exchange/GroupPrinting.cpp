@@ -15,6 +15,8 @@
 #include "print/forms/SlipPrinter.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/GroupList.h"
+#include "storage/SlipHistory.h"
+#include "storage/SlipNumbering.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +59,8 @@ void PrintGroup(GroupPrintOrder order, SlipEditor &editor, GroupLists &groups, S
         prompts().notify(QStringLiteral("このグループには登録がありません"), PromptIcon::Information);
         return;
     }
-    if (LeadingNumber(editor.document().SlipNumber) < 1) editor.setSlipNumber(QStringLiteral("000001"));
+    // Without a number the run starts at the first member's next number by the numbering rule.
+    bool numberFromRule = LeadingNumber(editor.document().SlipNumber) < 1;
     const QStringList &list = groups.entries(order);
     const SlipPrintOptions options = slipPrinting.PrintOptions();
     // The completeness check looks at every member's slip as it will be printed: the slip on screen with
@@ -67,7 +70,7 @@ void PrintGroup(GroupPrintOrder order, SlipEditor &editor, GroupLists &groups, S
         const QString &entry = list[i];
         if (!entry.startsWith(QStringLiteral("■"))) continue;
         SlipDocument slip = editor.document();
-        FillCustomerFromGroup(slip.Party, groups.groupFolder(), entry);
+        FillCustomerFromGroup(slip.Party, groups.groupFolder(), entry, &slip.Honorific);
         documents << QualifiedFactsOfSlip(slip, options.labelCaptions, options.registrationNumber);
     }
     if (!printing.confirmComplete(documents))
@@ -86,8 +89,18 @@ void PrintGroup(GroupPrintOrder order, SlipEditor &editor, GroupLists &groups, S
             const QString &entry = list[i];
             if (!entry.startsWith(QStringLiteral("■"))) continue;
             groups.fillCustomer(entry);
-            // Each member's slip is a slip of its own: it never replaces the file the slip on screen came from.
+            // Each member's slip is a slip of its own: it never replaces the file the slip on screen came from,
+            // and never takes a number the member already has filed.
             editor.setFiledName(QString());
+            if (numberFromRule) {
+                slipFiles.assignSlipNumber(Qt::NoModifier);
+                numberFromRule = false;
+            } else {
+                slipFiles.history()->syncWithFolder();
+                editor.setSlipNumber(NumberFreeForCustomer(slipFiles.history()->names(),
+                                                           editor.document().Party[PartyBlock::CustomerName],
+                                                           editor.document().SlipNumber));
+            }
             // Each member's slip is filed under its own name before it is printed.
             const SlipSaveResult saved = slipFiles.saveSlip(false);
             if (!saved.saved && !saved.declined) {
@@ -101,6 +114,12 @@ void PrintGroup(GroupPrintOrder order, SlipEditor &editor, GroupLists &groups, S
             editor.setSlipNumber(FormatSixDigits(LeadingNumber(editor.document().SlipNumber) + 1));
         }
         surface.EndDoc();
+        // Every member's slip is filed: the slip on screen (the last member, with the next number) is the
+        // pattern for another run, not a slip waiting to be saved.
+        if (stoppedAt.isEmpty()) {
+            editor.setFiledName(QString());
+            editor.markClean();
+        }
         QApplication::restoreOverrideCursor();
         if (focused) focused->setFocus(Qt::OtherFocusReason);
     };

@@ -7,7 +7,9 @@ class SlipFileActions;
 class SlipPrintCommands;
 
 // Continuous printing for an address group: the slip on screen once for every member of the group, each
-// with the member's customer lines and the next slip number, each filed as its own slip, all in one print
+// with the member's customer lines and honorific and the next slip number (from the number on screen, or
+// when there is none from the first member's number by the numbering rule; a number the member has already
+// filed is passed over), each filed as its own slip, all in one print
 // document (one PDF named after the group on the PDF printer), every member on a new sheet.
 //
 // The members go in the given order; entries whose names do not begin with "■" are passed over without using a number. A member

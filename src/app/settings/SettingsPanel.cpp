@@ -5,6 +5,7 @@
 #include "app/printing/RuleColourDialog.h"
 #include "app/common/ScreenUnits.h"
 #include "parties/RegistrationNumber.h"
+#include "totals/BillingPeriod.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,6 +160,22 @@ void SettingsPanel::buildOtherFrame()
                         3.0, 18.5, 86.0);
     m_sendSlipDataBox = box(QStringLiteral("Corvidなどへのデータ送信で伝票データも送る"), QStringLiteral("sendSlipDataBox"),
                         f, 3.0, 25.0, 86.0);
+    // The billing period of the combined invoice, and which document is the qualified invoice.
+    note(QStringLiteral("締日"), f, 3.0, 12.0, 9.0);
+    m_closingDayCombo = new QComboBox(f);
+    m_closingDayCombo->setObjectName(QStringLiteral("closingDayCombo"));
+    m_closingDayCombo->setToolTip(QStringLiteral("合計請求書の請求期間。末日なら暦の月ごとです。"));
+    for (int day : ClosingDays())
+        m_closingDayCombo->addItem(ClosingDayText(day), day);
+    PlaceMm(m_closingDayCombo, 12.0, 11.0, 26.0, 5.5);
+    note(QStringLiteral("適格請求書として交付する書類"), f, 3.0, 31.4, 50.0);
+    m_qualifiedDocumentCombo = new QComboBox(f);
+    m_qualifiedDocumentCombo->setObjectName(QStringLiteral("qualifiedDocumentCombo"));
+    m_qualifiedDocumentCombo->addItem(QStringLiteral("納品書"), static_cast<int>(InvoiceTaxBasis::Slips));
+    m_qualifiedDocumentCombo->addItem(QStringLiteral("合計請求書"), static_cast<int>(InvoiceTaxBasis::Invoice));
+    m_qualifiedDocumentCombo->setToolTip(QStringLiteral("納品書: 各納品書の消費税額を合計します。"
+                                                        "合計請求書: 税率ごとの合計額から消費税額を一度だけ計算します。"));
+    PlaceMm(m_qualifiedDocumentCombo, 54.0, 30.8, 34.0, 5.5);
 }
 
 void SettingsPanel::buildQualifiedFrame()
@@ -220,6 +237,19 @@ void SettingsPanel::bindToSettings()
     m_provisoCombo->setCurrentIndex(m_settings.provisoSource());
     connect(m_provisoCombo, &QComboBox::currentIndexChanged, &m_settings, &SettingsModel::setProvisoSource);
     connect(&m_settings, &SettingsModel::provisoSourceChanged, m_provisoCombo, &QComboBox::setCurrentIndex);
+
+    m_closingDayCombo->setCurrentIndex(m_closingDayCombo->findData(m_settings.closingDay()));
+    connect(m_closingDayCombo, &QComboBox::currentIndexChanged, this,
+            [this] { m_settings.setClosingDay(m_closingDayCombo->currentData().toInt()); });
+    connect(&m_settings, &SettingsModel::closingDayChanged, this,
+            [this](int day) { m_closingDayCombo->setCurrentIndex(m_closingDayCombo->findData(day)); });
+    m_qualifiedDocumentCombo->setCurrentIndex(m_qualifiedDocumentCombo->findData(static_cast<int>(m_settings.qualifiedDocument())));
+    connect(m_qualifiedDocumentCombo, &QComboBox::currentIndexChanged, this, [this] {
+        m_settings.setQualifiedDocument(static_cast<InvoiceTaxBasis>(m_qualifiedDocumentCombo->currentData().toInt()));
+    });
+    connect(&m_settings, &SettingsModel::qualifiedDocumentChanged, this, [this](InvoiceTaxBasis basis) {
+        m_qualifiedDocumentCombo->setCurrentIndex(m_qualifiedDocumentCombo->findData(static_cast<int>(basis)));
+    });
 
     showRuleColour();
     connect(&m_settings, &SettingsModel::ruleColoursChanged, this, &SettingsPanel::showRuleColour);

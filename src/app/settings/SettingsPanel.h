@@ -49,6 +49,9 @@ public:
     QLineEdit *registrationNumberField() const { return m_registrationNumberEdit; }
     // Shown while the registration number fails its check digit.
     QLabel *registrationWarning() const { return m_registrationWarning; }
+    // 締日 (the billing period of the combined invoice) and 適格請求書として交付する書類.
+    QComboBox *closingDayChoice() const { return m_closingDayCombo; }
+    QComboBox *qualifiedDocumentChoice() const { return m_qualifiedDocumentCombo; }
 
 signals:
     // New ruled-line colours were chosen in the colour dialog (the settings hold them already).
@@ -92,6 +95,8 @@ private:
     // m_frames[3] "その他の設定"
     QPushButton *m_ruleColourButton = nullptr;
     QComboBox *m_provisoCombo = nullptr;
+    QComboBox *m_closingDayCombo = nullptr;        // 締日: 5日 … 25日, 末日 (the calendar month)
+    QComboBox *m_qualifiedDocumentCombo = nullptr; // 適格請求書として交付する書類: 納品書 or 合計請求書
     QCheckBox *m_roundTaxBox = nullptr;
     QCheckBox *m_sendSlipDataBox = nullptr;
     // "適格請求書・電子保存"

@@ -356,6 +356,8 @@ void MainWindow::writeSettingsWhenChanged()
     connect(m_settings, &SettingsModel::ruleColoursChanged, this, soon);
     connect(m_settings, &SettingsModel::provisoSourceChanged, this, soon);
     connect(m_settings, &SettingsModel::registrationNumberChanged, this, soon);
+    connect(m_settings, &SettingsModel::closingDayChanged, this, soon);
+    connect(m_settings, &SettingsModel::qualifiedDocumentChanged, this, soon);
 }
 
 void MainWindow::writeSettingsNow()

@@ -65,7 +65,9 @@ private:
     {
         const FieldFont &label = opt.fonts.label;
         setFont(label.name, label.size, ink);
-        if (!inv.Captions[5].isEmpty()) put(o.X + Caption[5].x, o.Y + Caption[5].y, inv.Captions[5]);
+        // A billing period's label ends in its own words; the month alone is followed by "締分".
+        if (inv.Period.isEmpty() && !inv.Captions[5].isEmpty())
+            put(o.X + Caption[5].x, o.Y + Caption[5].y, inv.Captions[5]);
         if (!inv.Party[0].isEmpty() && !inv.Captions[6].isEmpty())
             put(o.X + Caption[6].x, o.Y + Caption[6].y, inv.Captions[6]);
         setFont(label.name, opt.title.size, ink);
@@ -86,7 +88,9 @@ private:
         setFont(last.name, last.size, Qt::black);
         put(180.0, 7.0, QString::number(page) + QStringLiteral(" 頁"));
         setFont(last.name, opt.monthSize, Qt::black);
-        put(o.X + Month.x, o.Y + Month.y, inv.Month);
+        put(o.X + Month.x, o.Y + Month.y, inv.Period.isEmpty() ? inv.Month : inv.Period);
+        if (const QString issued = IssueDateLine(inv.IssueDate); !issued.isEmpty())
+            put(o.X + InvoiceForm::IssueDate.x, o.Y + InvoiceForm::IssueDate.y, issued);
 
         s.DrawStyle = PageSurface::LineStyle::Solid;
         s.DrawWidth = 5;

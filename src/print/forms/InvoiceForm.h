@@ -60,6 +60,9 @@ constexpr double GrossHeight = 5.292;
 constexpr double AmountsRule = 76.200; // the rule under the amounts
 constexpr Point Title{114.300, 16.933};
 constexpr Point Month{114.300, 27.517};
+constexpr Point IssueDate{114.300, 31.750};   // 発行日, under the period
+constexpr Point TaxBasisNote{27.517, 86.000}; // whose tax the breakdown states, left of the breakdown,
+constexpr double TaxBasisLinePitch = 3.5;       // in two lines
 constexpr Point DesignedSeal{158.750, 52.917};
 constexpr double MessageTop = 267.0;
 constexpr double MessageMaxHeight = 18.0;

@@ -83,11 +83,19 @@ private:
             if (i >= 11 && i <= 13) continue;
             const QString &caption = inv.Captions[static_cast<std::size_t>(i)];
             if (caption.isEmpty() || (i == 6 && inv.Party[0].isEmpty())) continue;
+            if (i == int(InvoiceSlot::ClosingMonth) && !inv.Period.isEmpty()) continue; // the period says it
             const bool band = i <= 3;
             const double size = band ? label.size + 2 : (i == 10 ? label.size - 2 : label.size);
             font(s, label.name, size, band, band ? onBand : ink);
             const Point p = Caption[static_cast<std::size_t>(i)];
             text(s, o.X + p.x, o.Y + (i == 10 ? 100.5 : p.y), caption);
+        }
+        // Whose tax the breakdown states, left of the breakdown.
+        font(s, label.name, label.size - 2, false, ink);
+        double y = TaxBasisNote.y;
+        for (const QString &line : TaxBasisLines(inv.TaxBasis)) {
+            text(s, o.X + TaxBasisNote.x, o.Y + y, line);
+            y += TaxBasisLinePitch;
         }
     }
 

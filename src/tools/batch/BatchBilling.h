@@ -7,7 +7,8 @@
 // pelmo-batch totals SLIPFILE...: the summed stored totals, three rows of base, tax and gross.
 int RunTotalsCommand(int argc, char *argv[], const QStringList &args);
 
-// pelmo-batch invoice SLIPFILE... -o OUT.pdf [--carried AMOUNT] [--month M] [--csv OUT.csv]
+// pelmo-batch invoice SLIPFILE... -o OUT.pdf [--period YYYY-MM [--closing-day N] | --month M] [--issued DATE]
+// [--qualified slips|invoice] [--carried AMOUNT] [--csv OUT.csv]
 int RunInvoiceCommand(int argc, char *argv[], const QStringList &args);
 
 // The lines these subcommands add to the tool's usage text.

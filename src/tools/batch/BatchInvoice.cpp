@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "core/SlipDocument.h"
+#include "core/SlipDates.h"
 #include "core/SlipText.h"
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
@@ -26,6 +27,7 @@
 #include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
 #include "storage/TextFile.h"
+#include "totals/BillingPeriod.h"
 #include "totals/SlipTotals.h"
 
 #include <QFileInfo>
@@ -35,6 +37,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -91,8 +94,22 @@ struct InvoiceArgs
     QString pdf;
     QString csv;
     QString carried = QStringLiteral("0");
-    int month = 0;
+    int month = 0;          // --month M: the latest period closing in month M (see periodOfMonth)
+    QString period;         // --period YYYY-MM
+    int closingDay = -1;    // --closing-day N; -1: the settings' closing day
+    QDate issued;           // --issued; invalid: today
+    std::optional<InvoiceTaxBasis> qualified; // --qualified slips|invoice; none: the settings'
 };
+
+// --month M, the short form of --period: the latest period closing in month M that begins on or before the
+// newest slip's date (slips of December 2026 and January 2027 with --month 12 give 2026-12).
+BillingPeriod periodOfMonth(int month, int closingDay, const QDate &newest)
+{
+    const QDate from = newest.isValid() ? newest : Today();
+    BillingPeriod p = BillingPeriodClosingIn(from.year(), month, closingDay);
+    if (p.first > from) p = BillingPeriodClosingIn(from.year() - 1, month, closingDay);
+    return p;
+}
 
 // Returns an error text, or an empty one.
 QString parse(const QStringList &args, InvoiceArgs &a)
@@ -119,6 +136,33 @@ QString parse(const QStringList &args, InvoiceArgs &a)
             if (value(m)) a.month = m.toInt(&ok);
             if (!ok || a.month < 1 || a.month > 12)
                 return QStringLiteral("--month needs a month from 1 to 12");
+        } else if (arg == QStringLiteral("--period")) {
+            if (!value(a.period) || !ParseBillingPeriod(a.period, MonthEndClosing))
+                return QStringLiteral("--period needs a year and month, such as 2026-12");
+        } else if (arg == QStringLiteral("--closing-day")) {
+            QString d;
+            bool ok = value(d);
+            if (ok && d == QStringLiteral("末日"))
+                a.closingDay = MonthEndClosing;
+            else if (ok)
+                a.closingDay = d.toInt(&ok);
+            if (!ok || !ClosingDays().contains(a.closingDay))
+                return QStringLiteral("--closing-day needs 5, 10, 15, 20, 25, or 0 or 末日 (the month end)");
+        } else if (arg == QStringLiteral("--issued")) {
+            QString d;
+            std::optional<QDate> date;
+            if (value(d)) date = ParseSlipDate(d);
+            if (!date) return QStringLiteral("--issued needs a date, such as 2026-12-13");
+            a.issued = *date;
+        } else if (arg == QStringLiteral("--qualified")) {
+            QString q;
+            value(q);
+            if (q == QStringLiteral("slips"))
+                a.qualified = InvoiceTaxBasis::Slips;
+            else if (q == QStringLiteral("invoice"))
+                a.qualified = InvoiceTaxBasis::Invoice;
+            else
+                return QStringLiteral("--qualified needs slips or invoice");
         } else if (arg == QStringLiteral("--")) {
             a.slips << args.mid(i + 1);
             break;
@@ -128,6 +172,7 @@ QString parse(const QStringList &args, InvoiceArgs &a)
             a.slips << arg;
         }
     }
+    if (a.month > 0 && !a.period.isEmpty()) return QStringLiteral("--month and --period name the same thing; give one");
     if (a.pdf.isEmpty()) return QStringLiteral("invoice needs -o OUT.pdf");
     if (a.slips.isEmpty()) return QStringLiteral("invoice needs at least one slip file");
     return {};
@@ -157,6 +202,74 @@ int printInvoice(InvoiceArgs &a)
     const SettingsFile settingsFile = batch::userSettings();
     const FormLabels &labels = batch::formLabels();
     const SlipPrintOptions slipOptions = SlipPrintOptionsFrom(batch::settings(), labels, TaxRates{});
+    const int closingDay = a.closingDay >= 0 ? a.closingDay : batch::settings().closingDay();
+
+    // The billing period: only the slips dated in it are billed; the others are named.
+    SlipTotalsCache cache;
+    QDate newest;
+    for (const QString &path : std::as_const(a.slips))
+        if (const std::optional<QDate> d = ParseSlipDate(cache.totalsOf(QString(), path).date); d && *d > newest)
+            newest = *d;
+    std::optional<BillingPeriod> period;
+    if (!a.period.isEmpty())
+        period = ParseBillingPeriod(a.period, closingDay);
+    else if (a.month > 0)
+        period = periodOfMonth(a.month, closingDay, newest);
+    if (period) {
+        QStringList inPeriod;
+        for (const QString &path : std::as_const(a.slips)) {
+            const QString dateText = cache.totalsOf(QString(), path).date;
+            const std::optional<QDate> d = ParseSlipDate(dateText);
+            if (d && period->contains(*d)) {
+                inPeriod << path;
+                continue;
+            }
+            err() << "pelmo-batch: " << path << ": "
+                  << (d ? QStringLiteral("dated ") + FormatSlipDate(*d) + QStringLiteral(", outside ")
+                        : QStringLiteral("its date \"") + dateText + QStringLiteral("\" cannot be read, not in "))
+                  << period->label() << ", left out" << Qt::endl;
+        }
+        if (inPeriod.isEmpty()) {
+            err() << "pelmo-batch: no slip is dated in " << period->label() << "; nothing written" << Qt::endl;
+            return 1;
+        }
+        a.slips = inPeriod;
+    } else {
+        // Without a period the invoice is labelled, as the window labels it, with the period of the slip the
+        // customer comes from (the last one); all the slips given are billed.
+        if (const std::optional<QDate> d = ParseSlipDate(cache.totalsOf(QString(), a.slips.constLast()).date))
+            period = BillingPeriodOf(*d, closingDay);
+        QList<BillingPeriod> periods;
+        for (const QString &path : std::as_const(a.slips))
+            if (const std::optional<QDate> d = ParseSlipDate(cache.totalsOf(QString(), path).date))
+                if (!periods.contains(BillingPeriodOf(*d, closingDay))) periods << BillingPeriodOf(*d, closingDay);
+        if (periods.size() > 1)
+            err() << "pelmo-batch: warning: the slips fall in " << periods.size()
+                  << " billing periods, all are billed under " << (period ? period->label() : QString())
+                  << "; --period YYYY-MM bills one of them" << Qt::endl;
+    }
+
+    // One slip filed twice: a copy of equal content is taken once; two of one number and customer with
+    // other contents are both billed, with a warning.
+    const SlipRepeats repeats = FindSlipRepeats(cache, QString(), a.slips);
+    for (const auto &[dropped, original] : repeats.copies)
+        err() << "pelmo-batch: " << dropped << ": the same slip as " << original << ", taken once" << Qt::endl;
+    for (const auto &[first, second] : repeats.sameNumber)
+        err() << "pelmo-batch: warning: " << first << " and " << second
+              << " have one slip number and customer but other contents; both are billed" << Qt::endl;
+    a.slips = repeats.kept;
+
+    // An invoice bills one customer.
+    QStringList customers;
+    for (const QString &path : std::as_const(a.slips)) {
+        const QString customer = cache.totalsOf(QString(), path).customer.trimmed();
+        if (!customers.contains(customer)) customers << customer;
+    }
+    if (customers.size() > 1) {
+        err() << "pelmo-batch: the slips are of more than one customer (" << customers.join(QStringLiteral(", "))
+              << "); an invoice bills one customer, nothing written" << Qt::endl;
+        return 2;
+    }
 
     CombinedInvoice invoice;
     invoice.Title = settingsFile.InvoiceTitle;
@@ -170,19 +283,20 @@ int printInvoice(InvoiceArgs &a)
     // opening it.
     SlipDocument last;
     batch::rereadSlipFile(a.slips.constLast(), last);
-    SlipTotalsCache cache;
     InvoiceHandOverInput input;
-    input.sums = SumSlipTotals(cache, QString(), a.slips).rows;
+    input.taxBasis = a.qualified ? *a.qualified
+                                 : batch::settings().qualifiedDocument();
+    input.sums = SumSlipTotals(cache, QString(), a.slips,
+                               InvoiceTaxRule{input.taxBasis, input.rates, batch::settings().isOn(SettingFlag::RoundExclusiveTax)})
+                     .rows;
     input.owed = a.carried;
     input.selected = a.slips;
     input.issuer = last.Party;
     input.today = Today();
+    input.period = period;
     HandOverToInvoice(invoice, input);
+    if (a.issued.isValid()) invoice.IssueDate = FormatSlipDate(a.issued);
     markUnreadable(invoice);
-    if (a.month > 0) {
-        invoice.Month = InvoiceMonthText(a.month);
-        invoice.Captions[10] = ReducedRateCaption(input.rates, input.today.year(), a.month);
-    }
 
     InvoicePrintOptions options = InvoicePrintOptionsFrom(slipOptions);
     const QString sealPath = SelectIssuerSeal(DataRoot(), last.Party[PartyBlock::IssuerName]);

@@ -187,7 +187,9 @@ private slots:
                                         << L({u"0", u"0", u"0", u"2000", u"160", u"2160", u"2000", u"160", u"2160"});
         QTest::newRow("date not a number is one rate") << QStringLiteral("令和元年") << ex << false << L({u"1000"})
                                         << L({u"0", u"0", u"0", u"1000", u"80", u"1080", u"1000", u"80", u"1080"});
-        QTest::newRow("unpadded date is one rate") << QStringLiteral("2019/10/1") << in << false << L({u"1080"})
+        QTest::newRow("unpadded date has two rates") << QStringLiteral("2019/10/1") << in << false << L({u"1080"})
+                                        << L({u"982", u"98", u"1080", u"0", u"0", u"0", u"982", u"98", u"1080"});
+        QTest::newRow("era date before the start is one rate") << QStringLiteral("平成31年4月30日") << in << false << L({u"1080"})
                                         << L({u"0", u"0", u"0", u"1000", u"80", u"1080", u"1000", u"80", u"1080"});
         QTest::newRow("text amounts read as leading number") << TwoRateDate << ex << false << L({u"12.5kg", u"abc", u"1,000"})
                                         << L({u"13", u"1", u"14", u"0", u"0", u"0", u"13", u"1", u"14"});

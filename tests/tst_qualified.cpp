@@ -392,6 +392,7 @@ private slots:
         slip.SlipNumber = QStringLiteral("123"); // as typed: kept as the slip file numbers it
         QCOMPARE(ArchiveEntryOfSlip(slip).number, QStringLiteral("000123"));
         QCOMPARE(ArchiveDateKey(QStringLiteral("2026/1/5")), QStringLiteral("20260105"));
+        QCOMPARE(ArchiveDateKey(QStringLiteral("令和8年1月5日")), QStringLiteral("20260105"));
         QVERIFY(ArchiveDateKey(QStringLiteral("12月")).isEmpty());
     }
 
@@ -470,7 +471,14 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out.count(u'\n'), 1);
         QVERIFY(run.out.contains(QStringLiteral("20250401_佐藤工業_8000_領収証.pdf")));
+        // The period in any form a date is written.
+        const QString limited = run.out;
+        run = runTool({QStringLiteral("archive"), QStringLiteral("--from"), QStringLiteral("2025/1/1"),
+                       QStringLiteral("--to"), QStringLiteral("令和7年4月30日"), QStringLiteral("--max"), QStringLiteral("8000")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, limited);
         QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--from"), QStringLiteral("2025")}).status, 2);
+        QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--to"), QStringLiteral("2025/2/30")}).status, 2);
         QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--verify")}).status, 0);
 
         // A changed file: read-only does not stop its owner, the index does.

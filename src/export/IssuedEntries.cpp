@@ -33,7 +33,7 @@ ArchiveEntry ArchiveEntryOfInvoice(const CombinedInvoice &invoice, const QString
     ArchiveEntry e;
     e.date = ArchiveDateKey(date);
     e.party = invoice.Party[PartyBlock::CustomerName];
-    e.amount = AmountDigits(invoice.Amounts[3]);
+    e.amount = AmountDigits(invoice.Amounts[InvoiceSlot::Billed]);
     e.kind = QStringLiteral("請求書");
     return e;
 }

@@ -94,10 +94,11 @@ QualifiedFacts QualifiedFactsOfInvoice(const CombinedInvoice &invoice, const QSt
         ++f.items;
         f.reducedItems = f.reducedItems || !row[3].trimmed().isEmpty();
     }
-    f.reducedNoteShown = !invoice.Captions[10].isEmpty();
-    f.perRateShown = !invoice.Captions[7].isEmpty() && !invoice.Captions[8].isEmpty();
-    f.perRateTaxShown = !invoice.Captions[7].isEmpty();
-    f.ratesShown = !invoice.Captions[14].isEmpty() && !invoice.Captions[15].isEmpty();
+    const auto shown = [&invoice](std::size_t slot) { return !invoice.Captions[slot].isEmpty(); };
+    f.reducedNoteShown = shown(InvoiceSlot::ReducedRateNote);
+    f.perRateShown = shown(InvoiceSlot::TaxColumn) && shown(InvoiceSlot::BaseColumn);
+    f.perRateTaxShown = shown(InvoiceSlot::TaxColumn);
+    f.ratesShown = shown(InvoiceSlot::FirstRate) && shown(InvoiceSlot::SecondRate);
     return f;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/CompanionKeys.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,16 +12,6 @@ class GroupLists;
 class SettingsModel;
 class SlipEditor;
 class SlipSheet;
-
-// The keys a companion presses in this program, by their virtual-key codes: the companions send them as
-// key messages "<code>_<shift>" ("123_1"), so the numbers are data.
-enum class CompanionKey : int {
-    PostalCodeResult = 120, // F9: the postal-code search has a result
-    ParcelSlip = 122,       // F11: the parcel companion has a slip
-    AddressHandOver = 123,  // F12: the address book hands addresses over
-};
-// The shift state of those messages: Shift alone.
-constexpr int CompanionShiftState = 1;
 
 // The main window's side of the companion exchange: the toolbar commands that hand the slip to a
 // companion (振替, 記帳, 取引先 and the postal-code search), the keys that take a companion's data in

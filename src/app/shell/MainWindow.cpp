@@ -4,6 +4,7 @@
 #include "app/shell/AppIcon.h"
 #include "app/exchange/GroupPrintBand.h"
 #include "app/exchange/CompanionExchange.h"
+#include "app/exchange/CompanionLauncher.h"
 #include "app/billing/InvoiceWindow.h"
 #include "app/receipt/ReceiptWindow.h"
 #include "app/exchange/GroupLists.h"
@@ -230,17 +231,11 @@ void MainWindow::wireCopies()
     }
     connect(m_settings, &SettingsModel::flagChanged, this, showCopies);
     showCopies();
-    // The rounding switches are the slip editor's: its calculation follows them, and a slip read from its
-    // file brings its own.
-    const SettingFlag rounding[2] = {SettingFlag::RoundExclusiveTax, SettingFlag::RoundBase};
-    connect(m_settings, &SettingsModel::flagChanged, this, [this, rounding](SettingFlag which, int value) {
-        for (int k = 0; k < 2; ++k) {
-            if (which == rounding[k])
-                m_editor->setTaxRoundingOption(k, value != 0);
-        }
+    // The slip editor's calculation follows the setting that rounds the exclusive tax.
+    connect(m_settings, &SettingsModel::flagChanged, this, [this](SettingFlag which, int) {
+        if (which == SettingFlag::RoundExclusiveTax)
+            m_editor->setRoundsExclusiveTax(m_settings->isOn(SettingFlag::RoundExclusiveTax));
     });
-    connect(m_editor, &SlipEditor::taxRoundingOptionChanged, this,
-            [this, rounding](int k, bool checked) { m_settings->setOn(rounding[k], checked); });
     for (int k = 0; k < 3; ++k) {
         connect(m_toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
             m_editor->setLayout(static_cast<RowLayout>(k));
@@ -275,12 +270,12 @@ void MainWindow::installWindowCommands()
     });
     setCommand(Command::CloseOpenPanel, [this](Qt::KeyboardModifiers) { m_openPanel->hide(); });
     setCommand(Command::TodaysDate, [this](Qt::KeyboardModifiers) {
-        m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+        m_editor->setDateToday();
         m_slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
     });
     setCommand(Command::OpenManual, [](Qt::KeyboardModifiers) { OpenManual(ProgramFolder()); });
     setCommand(Command::OpenHomePage,
-               [this](Qt::KeyboardModifiers) { openAddress(QStringLiteral("https://qavoworks.example/")); });
+               [this](Qt::KeyboardModifiers) { openAddress(MakerHomePage()); });
     setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { m_partyPanel->hide(); });
     // The slip file commands.
     setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { m_slipFiles->deleteSelectedSlip(); });
@@ -360,8 +355,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
-        // The window's message hook sees every wheel turn in the window once, wherever the pointer is; a
-        // turn that a field passes on to its parents is the same event and is not counted again.
+        // Every wheel turn in the window counts once for the sheet, wherever the pointer is; a turn that a
+        // field passes on to its parents is the same event and is not counted again.
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel != m_lastWheel || wheel->timestamp() != m_lastWheelTime) {
             m_lastWheel = wheel;

@@ -28,7 +28,6 @@
 #include "core/SlipEditor.h"
 #include "print/forms/SlipFormGeometry.h"
 #include "storage/DataPaths.h"
-#include "platform/FileOpening.h"
 #include "platform/KeyMessage.h"
 #include "storage/IssuedArchive.h"
 #include "storage/SafeWrite.h"
@@ -78,7 +77,7 @@ bool MainWindow::startUp()
     loadSlipKinds();
     ApplyRuleColour();
     m_settings->setProvisoSource(0); // the receipt's proviso starts empty
-    m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+    m_editor->setDateToday();
     readSettingsFile();
     // The catalogue list, and the picker pointed at the same folder.
     m_catalogue->finishStartUp();
@@ -205,11 +204,11 @@ void MainWindow::applyLabelFileAndTypefaces()
 bool MainWindow::takeStartToken()
 {
     // A companion that started the program hands its data over at once; the exchange takes it.
-    m_startToken = CommandLineToken(m_arguments);
-    if (m_startToken == StartToken::AddressHandOver && !m_companions->TakeAddressHandOver(true))
+    const StartToken token = CommandLineToken(m_arguments);
+    if (token == StartToken::AddressHandOver && !m_companions->TakeAddressHandOver(true))
         return false;
     m_expectedTotal = 0;
-    if (m_startToken == StartToken::ParcelImport)
+    if (token == StartToken::ParcelImport)
         m_companions->ImportParcel(true);
     return true;
 }
@@ -260,9 +259,9 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     if (complete) {
         ApplyRuleColour();
         // A seal file that cannot be read as a picture is reported like a settings file cut short (the
-        // warning of its last stage).
+        // warning of the stage after the last group of lines).
         if (!m_seal->SelectIssuerSeal())
-            prompts().notify(SettingsReadWarning(9), PromptIcon::Exclamation);
+            prompts().notify(SettingsReadWarning(SettingsReadComplete), PromptIcon::Exclamation);
     }
 }
 
@@ -297,7 +296,7 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
 void MainWindow::ApplyTypefaceMarker()
 {
     m_typefacesSwitched = true;
-    const QString issuerFace = m_slipSheet->partyLineEdits[5]->font().family();
+    const QString issuerFace = m_slipSheet->partyLineEdits[PartyBlock::IssuerFirst]->font().family();
     const QString kindFace = m_slipSheet->slipKindCombo->font().family();
     auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
     for (std::size_t i = 0; i < 5; ++i) {
@@ -370,11 +369,6 @@ void MainWindow::writeSettingsAtShutdown()
     if (m_receiptWindow)
         m_receiptWindow->hide();
     emit shutDown();
-}
-
-void MainWindow::openLocalFile(const QString &path)
-{
-    OpenFileOrTellPath(path);
 }
 
 void MainWindow::openAddress(const QString &address)

@@ -139,8 +139,7 @@ bool readSlipFile(const QString &path, SlipDocument &filed)
 
 void openInEditor(SlipEditor &editor, const SlipDocument &filed, const SettingsFile &settings)
 {
-    editor.setTaxRoundingOption(0, settings.TaxRounding[0] == 1);
-    editor.setTaxRoundingOption(1, settings.TaxRounding[1] == 1);
+    editor.setRoundsExclusiveTax(settings.TaxRounding[0] == 1);
     editor.loadDocument(filed);
 }
 

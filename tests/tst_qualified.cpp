@@ -247,6 +247,34 @@ private slots:
     }
 
     // An invoice without detail lines and a receipt without proviso or tax breakdown.
+    // The check applies from 2023/10/01 on, the date read in any form it is written in; a date that does not
+    // read as a date is checked, and listed as missing.
+    void checkFollowsTheDate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<bool>("dateMissing");
+        QTest::newRow("first day") << QStringLiteral("2023/10/01") << true << false;
+        QTest::newRow("first day not padded") << QStringLiteral("2023/10/1") << true << false;
+        QTest::newRow("era") << QStringLiteral("令和5年10月1日") << true << false;
+        QTest::newRow("kanji") << QStringLiteral("2024年7月1日") << true << false;
+        QTest::newRow("day before, era letter") << QStringLiteral("R5/9/30") << false << false;
+        QTest::newRow("day before, hyphens") << QStringLiteral("2023-09-30") << false << false;
+        QTest::newRow("not a date") << QStringLiteral("いつか") << true << true;
+        QTest::newRow("empty") << QString() << true << true;
+    }
+    void checkFollowsTheDate()
+    {
+        QFETCH(QString, date);
+        QFETCH(bool, applies);
+        QFETCH(bool, dateMissing);
+        SlipDocument slip = SampleSlip(RowLayout::HalfSheet7, date);
+        const QualifiedFacts facts =
+            QualifiedFactsOfSlip(slip, DefaultSlipLabelCaptions(), QStringLiteral("T7010705000725"));
+        QCOMPARE(QualifiedCheckApplies(facts), applies);
+        QCOMPARE(MissingQualifiedItems(facts).join(u'|').contains(QStringLiteral("取引の日付")), dateMissing);
+    }
+
     void completenessInvoiceAndReceipt()
     {
         CombinedInvoice invoice;

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-
 // The half-width twin of a full-width digit, sign, decimal point, comma or exponent letter ("１" → "1",
 // "－" and "−" → "-", "．" → ".", "，" → ","); any other character unchanged.
 char16_t NarrowNumberChar(char16_t c);

@@ -12,7 +12,9 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +51,10 @@ private slots:
                         QFile::encodeName(m_copies + u"/hard"_s).constData()), 0);
         QVERIFY(QFile::link(u"A"_s, m_copies + u"/toA"_s));
         QVERIFY(QFile::link(m_slips + u"/240601_000004_山田商店"_s, m_copies + u"/filed"_s));
+        QVERIFY(QDir().mkpath(AppDataDir()));
+        QVERIFY(QFile::link(m_slips, m_copies + u"/slips"_s));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_copies + u"/fifo"_s).constData(), 0600), 0);
+        QVERIFY(QDir().mkpath(m_copies + u"/sub"_s));
         writeFile(m_copies + u"/ro.csv"_s, "old\r\n");
         QVERIFY(QFile::setPermissions(m_copies + u"/ro.csv"_s, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     }
@@ -79,6 +85,25 @@ private slots:
         QTest::newRow("invoice pdf and csv the same file") << c << u"$B invoice A -o out.pdf --csv ./out.pdf"_s << 2
                                                            << u"./out.pdf"_s;
         QTest::newRow("catalogue export onto a read-only file") << c << u"$B catalogue export ro.csv"_s << 1 << u"ro.csv"_s;
+        // Every file and folder the program keeps, not only the slip, catalogue and issuer folders.
+        QTest::newRow("pdf onto the settings file") << c << u"$B pdf A -o $XDG_CONFIG_HOME/pelmo/pelm7.ini"_s << 2
+                                                    << u"pelm7.ini"_s;
+        QTest::newRow("receipt onto the receipt settings") << c << u"$B receipt A -o $XDG_CONFIG_HOME/pelmo/pelmR.ini"_s
+                                                           << 2 << u"pelmR.ini"_s;
+        QTest::newRow("csv onto the archive index") << c << u"$B export csv A -o ~/Pelmo_Data/電子保存/索引.csv"_s << 2
+                                                    << u"索引.csv"_s;
+        QTest::newRow("csv onto the address book") << c << u"$B export csv A -o ~/Corvid_Data/住所録.csv"_s << 2
+                                                   << u"住所録.csv"_s;
+        QTest::newRow("catalogue onto the postal codes") << c << u"$B catalogue export $XDG_CONFIG_HOME/pelmo/postal-codes.dat"_s
+                                                         << 2 << u"postal-codes.dat"_s;
+        QTest::newRow("pdf onto a seal") << c << u"$B pdf A -o ~/Pelmo_Data/seal.bmp"_s << 2 << u"seal.bmp"_s;
+        QTest::newRow("addresses onto the settings") << c << u"$B addresses export $XDG_CONFIG_HOME/pelmo/pelm7.ini"_s << 2
+                                                     << u"pelm7.ini"_s;
+        QTest::newRow("text into the runtime folder") << c << u"$B export text A -o $XDG_RUNTIME_DIR/a.txt"_s << 2
+                                                      << u"a.txt"_s;
+        QTest::newRow("text through a folder link into the slips") << c << u"$B export text A -o slips/new.txt"_s << 2
+                                                                   << u"slips/new.txt"_s;
+        QTest::newRow("pdf to standard output") << c << u"$B pdf A -o -"_s << 2 << u"-"_s;
     }
     void outputsNeverReplaceData()
     {
@@ -91,6 +116,47 @@ private slots:
         QCOMPARE(run.status, status);
         const QString says = status == 2 ? u": refused as output: "_s : u": the file is read-only"_s;
         QVERIFY2(run.err.contains(named + says) && run.err.contains(u"nothing written"_s), qPrintable(run.err));
+        QCOMPARE(snapshot(), before);
+    }
+
+    // An output that is no file is refused with its true reason; "-" is standard output for text and CSV.
+    void outputsThatAreNoFile_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a device") << u"$B export text A -o /dev/full"_s << u"it is a device, not a file"_s;
+        QTest::newRow("a FIFO") << u"$B export csv A -o fifo"_s << u"it is a FIFO"_s;
+        QTest::newRow("a folder") << u"$B catalogue export sub"_s << u"it is a folder"_s;
+    }
+    void outputsThatAreNoFile()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, reason);
+        const Run run = runShell(m_copies, line);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"cannot be written: "_s + reason), qPrintable(run.err));
+        QVERIFY(QFileInfo(m_copies + u"/fifo"_s).isFile() == false);
+    }
+    void textToStandardOutput()
+    {
+        const Run run = runShell(m_copies, u"$B export csv A -o - | od -c | head -1"_s);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(m_copies + u"/-"_s));
+    }
+
+    // A bind mount of the slip folder is the slip folder (needs the right to mount; skipped without it).
+    void bindMountOfTheSlipFolder()
+    {
+        const QString mountPoint = m_copies + u"/bm"_s;
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QMap<QString, QByteArray> before = snapshot();
+        if (QProcess::execute(u"mount"_s, {u"--bind"_s, m_slips, mountPoint}) != 0)
+            QSKIP("bind mounts cannot be made here");
+        const Run run = runShell(m_copies, u"$B export text A -o bm/240503_000003_山田商店"_s);
+        QProcess::execute(u"umount"_s, {mountPoint});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(u"refused as output"_s), qPrintable(run.err));
         QCOMPARE(snapshot(), before);
     }
 
@@ -201,7 +267,9 @@ private:
         QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo info = it.nextFileInfo();
-            files.insert(info.filePath(), info.isSymLink() ? ("-> " + info.symLinkTarget().toUtf8()) : bytes(info.filePath()));
+            files.insert(info.filePath(), info.isSymLink() ? ("-> " + info.symLinkTarget().toUtf8())
+                                          : info.isFile() ? bytes(info.filePath())
+                                                          : QByteArray("(not a file)"));
         }
         return files;
     }

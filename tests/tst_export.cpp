@@ -172,11 +172,12 @@ private slots:
         const QString path = QDir(DesktopFolder()).filePath(QStringLiteral("190930 000099 山田商店.txt"));
         QVERIFY(QDir().mkpath(path));
         const QStringList before = QDir(DesktopFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        prompt.answers = {PromptAnswer::Yes};
         const ExportOutcome outcome = ExportSlip(slip, DesignedExportCaptions(), ExportKind::Text);
         QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Failed));
-        QCOMPARE(prompt.messages.size(), 2);
-        QVERIFY(prompt.messages[1].text.contains(QStringLiteral("出力できませんでした")));
+        // Refused before the question, with the true reason.
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY(prompt.messages[0].text.contains(path));
+        QVERIFY(prompt.messages[0].text.contains(QStringLiteral("ファイルではない")));
         QVERIFY(recorder.calls.isEmpty());
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(QDir(DesktopFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);

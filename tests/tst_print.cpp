@@ -13,6 +13,7 @@
 #include "print/forms/SlipPrintOptions.h"
 #include "print/forms/SlipPrinter.h"
 #include "print/forms/SlipPrintSettings.h"
+#include "settings/SettingsModel.h"
 #include "storage/LabelFile.h"
 #include "storage/SettingsFile.h"
 
@@ -633,16 +634,28 @@ private slots:
         settings.PrintPosition = {QStringLiteral("2"), QStringLiteral("-1.5")};
         settings.PrintLineNumbers = 1;
         settings.OmitTelephoneLine = 1;
-        LabelFile labels;
-        labels.present = true;
-        labels.overrides = {{1, LabelTarget::MainCaption, 0, QStringLiteral("品名")},
-                            {14, LabelTarget::TaxOption, 0, QStringLiteral("税抜")},
-                            {16, LabelTarget::CurrencyMark, 0, QStringLiteral("$")}};
-        const SlipPrintOptions o = SlipPrintOptionsFromSettings(settings, &labels, true);
+        settings.RegistrationNumber = QStringLiteral("t 7000-0120-50002");
+        FormLabels labels;
+        labels.file.present = true;
+        labels.file.overrides = {{1, LabelTarget::MainCaption, 0, QStringLiteral("品名")},
+                                 {6, LabelTarget::MainCaption, 5, QStringLiteral("never")},
+                                 {11, LabelTarget::MainCaption, 10, QStringLiteral("never")},
+                                 {14, LabelTarget::TaxOption, 0, QStringLiteral("税抜")},
+                                 {16, LabelTarget::CurrencyMark, 0, QStringLiteral("$")}};
+        labels.file.currencyMark = QStringLiteral("$");
+        labels.typefacesSwitched = true;
+        SettingsModel model;
+        model.readFrom(settings);
+        const SlipPrintOptions o = SlipPrintOptionsFrom(model, labels, TaxRates{});
         QCOMPARE(CopyCount(o.copies), 2);
         QCOMPARE(o.copyNames[1], QStringLiteral("お客様控"));
         QCOMPARE(RuleInk(o), QColor(255, 0, 0));
-        QCOMPARE(SlipPrintOptionsFromSettings(SettingsFile()).ruleColour, QColor(0, 0, 192));
+        QCOMPARE(o.registrationNumber, QStringLiteral("T7000012050002"));
+        QCOMPARE(o.currencyMark, QStringLiteral("$"));
+        QCOMPARE(o.labelCaptions[SlipSlot::RightEdge], QString());
+        QCOMPARE(o.labelCaptions[SlipSlot::PostalMark], QStringLiteral("〒"));
+        SettingsModel defaults;
+        QCOMPARE(SlipPrintOptionsFrom(defaults, FormLabels(), TaxRates{}).ruleColour, QColor(0, 0, 192));
         QVERIFY(o.printLineNumbers && o.suppressTelephone);
         QCOMPARE(o.labelCaptions[0], QStringLiteral("品名"));
         QCOMPARE(o.exclusiveTaxCaption, QStringLiteral("税抜"));

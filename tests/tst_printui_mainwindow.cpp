@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
+#include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
 #include "app/printing/RuleColourDialog.h"
 #include "app/printing/PrinterDialog.h"
@@ -226,8 +227,8 @@ private slots:
 
     void windowAndSettingsGiveTheSameOptions()
     {
-        // The print command reads the window's boxes, pelmo-batch the saved settings: a greyed box (2, as a
-        // settings file may hold it) must print the same either way.
+        // The print command reads the window's settings, pelmo-batch the saved settings file: a greyed box (2,
+        // as a settings file may hold it) must print the same either way.
         auto form = startWindow();
         QVERIFY(form);
         SettingsPanel &panel = *form->settingsPanel();
@@ -235,7 +236,9 @@ private slots:
         panel.lineNumbersBox->setCheckState(Qt::PartiallyChecked);
         panel.omitTelephoneBox->setCheckState(Qt::PartiallyChecked);
         const SlipPrintOptions window = form->slipPrinting()->PrintOptions();
-        const SlipPrintOptions saved = SlipPrintOptionsFromSettings(form->CollectSettings());
+        SettingsModel read;
+        read.readFrom(form->CollectSettings());
+        const SlipPrintOptions saved = SlipPrintOptionsFrom(read, form->printService().formLabels(), TaxRates{});
         QCOMPARE(saved.copies, window.copies);
         QCOMPARE(saved.printLineNumbers, window.printLineNumbers);
         QCOMPARE(saved.suppressTelephone, window.suppressTelephone);

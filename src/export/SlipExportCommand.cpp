@@ -1,5 +1,7 @@
 #include "export/SlipExportCommand.h"
 
+#include "outputs/OutputGuard.h"
+
 #include "core/Prompt.h"
 #include "platform/Shell.h"
 #include "storage/TextFile.h"
@@ -19,6 +21,11 @@ ExportOutcome ExportSlip(SlipDocument &slip, const ExportCaptions &captions, Exp
     ExportOutcome outcome;
     const QString fileName = ExportFileName(slip, kind);
     outcome.path = QDir(DesktopFolder()).filePath(fileName);
+    if (const OutputVerdict verdict = CheckOutput(outcome.path); !verdict.allowed()) {
+        outcome.status = ExportOutcome::Status::Failed;
+        prompts().notify(OutputRefusalNotice(outcome.path, verdict), PromptIcon::Exclamation);
+        return outcome;
+    }
 
     QString question =
         QStringLiteral("デスクトップにファイル名を ") + fileName + QStringLiteral(" として出力します");

@@ -1,5 +1,7 @@
 #include "invoice/InvoiceCsv.h"
 
+#include "outputs/OutputGuard.h"
+
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipText.h"
@@ -112,6 +114,10 @@ QString ExportInvoiceCsv(CombinedInvoice &invoice, const QDate &today, const QSt
     QString &customer = invoice.Party[PartyBlock::CustomerName];
     customer.replace(QStringLiteral("，"), QStringLiteral(","));
     const QString path = QDir(desktopFolder).filePath(name);
+    if (const OutputVerdict verdict = CheckOutput(path); !verdict.allowed()) {
+        prompts().notify(OutputRefusalNotice(path, verdict), PromptIcon::Exclamation);
+        return {};
+    }
     QString question =
         QStringLiteral("デスクトップにファイル名を ") + name + QStringLiteral(" として出力します");
     if (QFileInfo::exists(path))

@@ -1,5 +1,7 @@
 #include "platform/PrintOutput.h"
 
+#include "outputs/OutputGuard.h"
+
 #include "core/Prompt.h"
 #include "platform/FileOpening.h"
 #include "print/pdf/PdfPageSurface.h"
@@ -116,6 +118,11 @@ std::unique_ptr<PrintOutput> PrintOutput::openDesktopPdf(const QString &document
     QDir().mkpath(desktop);
     const QString fileName = pdfFileName(documentName);
     const QString path = QDir(desktop).filePath(fileName);
+    if (const OutputVerdict verdict = CheckOutput(path); !verdict.allowed()) {
+        prompts().notify(OutputRefusalNotice(path, verdict), PromptIcon::Exclamation);
+        report(Status::Failed);
+        return nullptr;
+    }
     if (QFileInfo::exists(path)) {
         const QString question = QStringLiteral("デスクトップにファイル名を ") + fileName
                                  + QStringLiteral(" として出力します\nすでに ") + fileName

@@ -1,6 +1,7 @@
 #include "settings/SettingsModel.h"
 
 #include "core/LineBreaks.h"
+#include "core/SlipEditor.h"
 
 #include "parties/RegistrationNumber.h"
 #include "storage/SettingsFile.h"
@@ -141,4 +142,9 @@ void SettingsModel::writeTo(SettingsFile &s) const
     s.CheckQualified = flag(SettingFlag::CheckQualified);
     s.CheckArchive = flag(SettingFlag::KeepIssuedPdfs);
     s.SimplifiedInvoice = flag(SettingFlag::SimplifiedInvoice);
+}
+
+void SettingsModel::applyTaxRounding(SlipEditor &editor) const
+{
+    editor.setRoundsExclusiveTax(isOn(SettingFlag::RoundExclusiveTax));
 }

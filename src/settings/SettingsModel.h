@@ -5,10 +5,14 @@
 
 #include <array>
 
+class SlipEditor;
 struct SettingsFile;
 
-// The switches of the settings. Each keeps 0, 1 or 2 (greyed) as the settings file does; any value but 0
-// counts as on.
+// The switches of the settings. Each keeps 0, 1 or 2 as the settings file does (a check box's state:
+// unticked, ticked, greyed) so that the file round-trips byte for byte. What a value means is decided here
+// once, for the window and pelmo-batch alike: any value but 0 counts as on. A greyed box still shows its
+// tick, the window has always treated it as ticked, and the printed copies already did; reading 2 as off in
+// one face and on in the other is how the two came to print different tax.
 enum class SettingFlag {
     Copy1,             // 控１を印刷する
     Copy2,             // 控２を印刷する
@@ -76,6 +80,9 @@ public:
     // The issuer's registration number, canonical ("T" and 13 digits), empty when none.
     QString registrationNumber() const { return m_registrationNumber; }
     void setRegistrationNumber(const QString &number);
+
+    // The rounding of the exclusive tax, which the slip editor's calculation follows (RoundBase is only kept).
+    void applyTaxRounding(SlipEditor &editor) const;
 
     // The settings file's lines that hold these settings, both ways.
     void readFrom(const SettingsFile &file);

@@ -29,6 +29,11 @@ QStringList SplitCrLf(const QString &text)
 
 bool WriteTextLines(const QString &path, const QStringList &lines, QString *error)
 {
+    return WriteFileSafely(path, TextLinesBytes(lines), error);
+}
+
+QByteArray TextLinesBytes(const QStringList &lines)
+{
     QString joined;
     qsizetype size = 0;
     for (const QString &line : lines)
@@ -38,7 +43,7 @@ bool WriteTextLines(const QString &path, const QStringList &lines, QString *erro
         joined += line;
         joined += QStringLiteral("\r\n");
     }
-    return WriteFileSafely(path, EncodeCp932(joined), error);
+    return EncodeCp932(joined);
 }
 
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error)

@@ -21,6 +21,8 @@ QStringList SplitCrLf(const QString &text);
 // the file's name (see SafeWrite.h): a crash or a full disk leaves the old file or the new one. Returns false and
 // sets *error (when given) if nothing was written; the old file is then untouched.
 bool WriteTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The bytes WriteTextLines writes: each line in CP932 followed by CR LF.
+QByteArray TextLinesBytes(const QStringList &lines);
 
 // Writes bytes safely in the same way.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);

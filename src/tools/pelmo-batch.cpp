@@ -8,18 +8,16 @@
 #include "core/SlipEditor.h"
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
+#include "settings/SettingsModel.h"
 #include "parties/SealSelection.h"
 #include "platform/Printers.h"
-#include "print/fonts/PrintFonts.h"
-#include "platform/IssuedSlipPdf.h"
+#include "platform/DocumentJob.h"
 #include "print/surfaces/PageSurface.h"
 #include "print/forms/SlipPrintOptions.h"
 #include "print/forms/SlipPrintSettings.h"
 #include "print/forms/SlipPrinter.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/DataPaths.h"
-#include "storage/LabelFile.h"
-#include "storage/SettingsFile.h"
 #include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
 #include "tools/batch/BatchFiles.h"
@@ -125,11 +123,10 @@ int usageError(const QString &message)
     return 2;
 }
 
-SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &labels, bool typefaceMarker,
-                              const SlipDocument &slip)
+// The slip's print options as the window makes them, with the seal the program would show for its issuer.
+SlipPrintOptions printOptions(const SlipDocument &slip, const TaxRates &rates)
 {
-    SlipPrintOptions options = SlipPrintOptionsFromSettings(settings, &labels, typefaceMarker);
-    // The seal the program would show for this slip's issuer.
+    SlipPrintOptions options = SlipPrintOptionsFrom(batch::settings(), batch::formLabels(), rates);
     const QString sealPath = SelectIssuerSeal(DataRoot(), slip.Party[PartyBlock::IssuerName]);
     if (!sealPath.isEmpty()) {
         const QImage seal(sealPath);
@@ -141,14 +138,13 @@ SlipPrintOptions printOptions(const SettingsFile &settings, const LabelFile &lab
 
 int printPdf(const QStringList &slipPaths, const QString &outPath)
 {
-    const SettingsFile settings = batch::userSettings();
-    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
-    const bool typefaceMarker = TypefaceMarkerPresent(ProgramDriveRoot());
+    const DocumentJob &job = batch::documentJob();
     // Every file is read once to check it (nothing is written when one cannot be read) and again when it is
     // printed, so that memory does not grow with the number of slips.
     // The completeness check of a qualified invoice is a notice on standard error here.
     bool allRead = true;
     if (const int refused = batch::checkOutputs({outPath}, slipPaths)) return refused;
+    const bool checking = batch::settings().isOn(SettingFlag::CheckQualified);
     SlipDocument onlySlip; // a PDF of one slip is an issued document and is kept in the archive
     for (const QString &path : slipPaths) {
         SlipDocument doc;
@@ -156,14 +152,12 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
             allRead = false;
             continue;
         }
-        if (settings.CheckQualified == 0 && slipPaths.size() > 1)
+        if (!checking && slipPaths.size() > 1)
             continue;
-        const SlipDocument slip = openedSlip(doc, settings);
-        if (settings.CheckQualified != 0)
-            ConfirmQualifiedPrint(CheckedAsSimplified(
-                QualifiedFactsOfSlip(slip, SlipPrintOptionsFromSettings(settings, &labels, false).labelCaptions,
-                                     settings.RegistrationNumber),
-                settings.SimplifiedInvoice != 0));
+        TaxRates rates;
+        const SlipDocument slip = openedSlip(doc, &rates);
+        const SlipPrintOptions options = SlipPrintOptionsFrom(batch::settings(), batch::formLabels(), rates);
+        job.confirmComplete(QualifiedFactsOfSlip(slip, options.labelCaptions, options.registrationNumber));
         if (slipPaths.size() == 1)
             onlySlip = slip;
     }
@@ -172,68 +166,53 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
         return 1;
     }
 
-    installFontSubstitutions();
-    std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(outPath);
-    if (!output) {
-        err() << "pelmo-batch: " << outPath << ": cannot be written" << Qt::endl;
-        return 1;
-    }
-    {
-        const std::unique_ptr<PageSurface> page = output->openSurface();
-        PageSurface &surface = *page;
+    const auto draw = [&](PageSurface &surface) {
         for (int i = 0; i < slipPaths.size(); ++i) {
             if (i > 0)
                 surface.NewPage(); // every slip starts on a sheet of its own, as when printed alone
             SlipDocument filed;
             if (!batch::rereadSlipFile(slipPaths[i], filed)) { // changed or removed since it was checked
                 err() << "pelmo-batch: " << slipPaths[i] << ": could no longer be read; nothing written" << Qt::endl;
-                return 1;
+                return false;
             }
-            const SlipDocument slip = openedSlip(filed, settings);
+            TaxRates rates;
+            const SlipDocument slip = openedSlip(filed, &rates);
             if (const QString stamp = RevenueStampReminder(slip); !stamp.isEmpty())
                 prompts().notify(slipPaths[i] + QStringLiteral(": ") + stamp, PromptIcon::Information);
-            PrintSlip(surface, slip, printOptions(settings, labels, typefaceMarker, slip));
+            PrintSlip(surface, slip, printOptions(slip, rates));
         }
         surface.EndDoc();
-        if (!surface.ok()) {
-            err() << "pelmo-batch: " << outPath << ": the PDF could not be drawn" << Qt::endl;
-            return 1;
-        }
-    }
-    if (!output->finish()) {
-        err() << "pelmo-batch: " << outPath << ": " << output->errorText() << Qt::endl;
-        return 1;
-    }
+        return true;
+    };
     // A PDF of one slip is an issued document; in a run of several each slip is kept as a PDF of its own.
+    std::optional<ArchiveEntry> entry;
+    if (slipPaths.size() == 1)
+        entry = ArchiveEntryOfSlip(onlySlip);
+    const int status = batch::printDocument(outPath, draw, entry);
+    if (status != 0 || slipPaths.size() == 1 || !batch::settings().isOn(SettingFlag::KeepIssuedPdfs))
+        return status;
     bool kept = true;
-    if (slipPaths.size() == 1) {
-        kept = batch::keepIssuedPdf(settings, output->writtenPdf(), ArchiveEntryOfSlip(onlySlip));
-    } else if (settings.CheckArchive != 0) {
-        for (const QString &path : slipPaths) {
-            SlipDocument filed;
-            if (!batch::rereadSlipFile(path, filed)) {
-                err() << "pelmo-batch: " << path << ": could no longer be read; not kept in the archive"
-                      << Qt::endl;
-                kept = false;
-                continue;
-            }
-            const SlipDocument slip = openedSlip(filed, settings);
-            kept = batch::reportArchiveFailure(ArchiveSlipAsOwnPdf(
-                       DataRoot(), slip, printOptions(settings, labels, typefaceMarker, slip))) &&
-                   kept;
+    for (const QString &path : slipPaths) {
+        SlipDocument filed;
+        if (!batch::rereadSlipFile(path, filed)) {
+            err() << "pelmo-batch: " << path << ": could no longer be read; not kept in the archive" << Qt::endl;
+            kept = false;
+            continue;
         }
+        TaxRates rates;
+        const SlipDocument slip = openedSlip(filed, &rates);
+        kept = batch::reportArchiveFailure(job.keepSlip(slip, printOptions(slip, rates))) && kept;
     }
     return kept ? 0 : batch::WrittenNotKeptStatus;
 }
 
 int recalc(const QString &slipPath)
 {
-    const SettingsFile settings = batch::userSettings();
     SlipDocument filed;
     if (!batch::readSlipFile(slipPath, filed))
         return 1;
     SlipEditor editor;
-    openInEditor(editor, filed, settings);
+    openInEditor(editor, filed);
     editor.Recalculate();
     QTextStream out(stdout);
     for (const TotalsRow &row : editor.document().Totals)

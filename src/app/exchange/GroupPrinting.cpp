@@ -10,11 +10,10 @@
 #include "core/SlipEditor.h"
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
-#include "platform/IssuedSlipPdf.h"
+#include "platform/DocumentJob.h"
 #include "print/surfaces/PageSurface.h"
 #include "print/forms/SlipPrinter.h"
 #include "receipt/RevenueStamp.h"
-#include "storage/DataPaths.h"
 #include "storage/GroupList.h"
 
 #include <QApplication>
@@ -29,13 +28,13 @@ namespace {
 
 // Keeps every member's slip of a continuous run as a PDF of its own; the members that could not be kept
 // are named in one notice.
-void keepMembersPdfs(const QList<SlipDocument> &printed, const SlipPrintOptions &options)
+void keepMembersPdfs(const DocumentJob &job, const QList<SlipDocument> &printed, const SlipPrintOptions &options)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList failures;
     ArchiveResult failed;
     for (const SlipDocument &slip : printed) {
-        const ArchiveResult result = ArchiveSlipAsOwnPdf(DataRoot(), slip, options);
+        const ArchiveResult result = job.keepSlip(slip, options);
         if (!result.ok) {
             failures << slip.Party[PartyBlock::CustomerName].trimmed() + QStringLiteral("（") +
                             ArchiveEntryOfSlip(slip).number + QStringLiteral("）");
@@ -109,7 +108,7 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
     // Each member's slip is an issued document of its own: kept one by one once the run is written.
     const std::unique_ptr<PrintOutput> output = printing.print(documentName, draw);
     if (output && printing.keepsPdf(*output))
-        keepMembersPdfs(printed, options);
+        keepMembersPdfs(printing.job(), printed, options);
     if (!stoppedAt.isEmpty()) {
         QString text = QStringLiteral("「") + stoppedAt +
                        QStringLiteral("」の伝票を保存できなかったため、連続印刷をここで中止しました。\n"

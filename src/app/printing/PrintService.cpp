@@ -3,7 +3,6 @@
 #include "app/printing/PrinterDialog.h"
 #include "settings/SettingsModel.h"
 #include "core/Prompt.h"
-#include "parties/QualifiedCheck.h"
 #include "platform/Printers.h"
 #include "print/surfaces/PageSurface.h"
 #include "storage/DataPaths.h"
@@ -12,6 +11,7 @@
 PrintService::PrintService(const SettingsModel &settings, QWidget *window)
     : QObject(window)
     , m_settings(settings)
+    , m_job(settings)
     , m_window(window)
 {
 }
@@ -37,22 +37,17 @@ QString PrintService::registrationNumber() const
 
 bool PrintService::confirmComplete(const QualifiedFacts &document) const
 {
-    return confirmComplete(QList<QualifiedFacts>{document});
+    return m_job.confirmComplete(document);
 }
 
 bool PrintService::confirmComplete(const QList<QualifiedFacts> &documents) const
 {
-    if (!m_settings.isOn(SettingFlag::CheckQualified))
-        return true;
-    QList<QualifiedFacts> checked = documents;
-    for (QualifiedFacts &facts : checked)
-        facts.simplified = m_settings.isOn(SettingFlag::SimplifiedInvoice);
-    return ConfirmQualifiedPrint(checked);
+    return m_job.confirmComplete(documents);
 }
 
 bool PrintService::keepsPdf(const PrintOutput &output) const
 {
-    return m_settings.isOn(SettingFlag::KeepIssuedPdfs) && !output.pdfPath().isEmpty();
+    return m_job.keepsPdf(output);
 }
 
 std::unique_ptr<PrintOutput> PrintService::print(const QString &documentName,
@@ -62,20 +57,19 @@ std::unique_ptr<PrintOutput> PrintService::print(const QString &documentName,
     std::unique_ptr<PrintOutput> output = PrintOutput::open(Printers::CurrentName(), documentName);
     if (!output)
         return nullptr; // the PDF file was not to be replaced, or its folder cannot be written (already told)
-    {
-        const std::unique_ptr<PageSurface> page = output->openSurface();
-        draw(*page);
-    }
-    if (!output->finish()) {
+    const DocumentJob::Result result = m_job.run(
+        *output,
+        [&draw](PageSurface &surface) {
+            draw(surface);
+            return true;
+        },
+        archiveEntry);
+    if (!result.written()) {
         if (!output->pdfPath().isEmpty())
-            prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + output->errorText());
+            prompts().notify(output->pdfPath() + QStringLiteral("\nを保存できませんでした。") + result.error);
         return nullptr;
     }
-    // The bytes written are kept, never the file at the PDF's path read again.
-    if (archiveEntry && keepsPdf(*output) && !output->writtenPdf().isEmpty()) {
-        const ArchiveResult result = ArchiveIssuedPdf(DataRoot(), output->writtenPdf(), *archiveEntry);
-        if (!result.ok)
-            prompts().notify(ArchiveFailureNotice(result));
-    }
+    if (result.outcome == DocumentJob::Outcome::WrittenNotKept)
+        prompts().notify(ArchiveFailureNotice(result.archive));
     return output;
 }

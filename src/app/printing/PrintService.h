@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/DocumentJob.h"
 #include "platform/PrintOutput.h"
+#include "print/forms/SlipPrintSettings.h"
 #include "print/surfaces/PageSurface.h"
 #include "storage/IssuedArchive.h"
 
@@ -17,10 +19,11 @@ class SettingsModel;
 class QWidget;
 struct QualifiedFacts;
 
-// The one way every printout goes (slip, invoice, receipt, catalogue list, continuous printing):
-// the printer dialog, the completeness check of a qualified invoice, the output (the chosen printer, or
-// a PDF file), the page surface the form is drawn on, the notice when the output could not be written,
-// and the archive copy of an issued PDF (電子保存).
+// The window's face of the document job (platform/DocumentJob), the one way every printout goes (slip,
+// invoice, receipt, catalogue list, continuous printing): the printer dialog, then the job's completeness
+// check of a qualified invoice, the output (the chosen printer, or a PDF file on the desktop) drawn and
+// finished, and the archive copy of an issued PDF (電子保存); failures are told in a notice. It also keeps the
+// label file and typefaces read at start, which every printout's options are made from.
 class PrintService : public QObject
 {
     Q_OBJECT
@@ -37,6 +40,12 @@ public:
 
     // The issuer's registration number that documents print (canonical, empty when none).
     QString registrationNumber() const;
+
+    // The label file and typeface switch read at start; the print options of every form are made from
+    // them and the settings (print/forms/SlipPrintSettings).
+    const FormLabels &formLabels() const { return m_labels; }
+    void setFormLabels(const FormLabels &labels) { m_labels = labels; }
+    const DocumentJob &job() const { return m_job; }
     // When the check is on, asks about what the documents miss. True when printing goes on; false
     // (戻る) sends the user back to complete the document.
     bool confirmComplete(const QualifiedFacts &document) const;
@@ -54,6 +63,8 @@ public:
 
 private:
     const SettingsModel &m_settings;
+    DocumentJob m_job;
+    FormLabels m_labels;
     QWidget *m_window;
     PrinterDialog *m_dialog = nullptr;
 };

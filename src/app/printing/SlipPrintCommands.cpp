@@ -1,9 +1,7 @@
 #include "app/printing/SlipPrintCommands.h"
 
 #include "app/printing/SealBox.h"
-#include "app/shell/ScreenUnits.h"
 #include "app/history/SlipFileActions.h"
-#include "app/slip/SlipSheet.h"
 #include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
 #include "app/shell/CommandTable.h"
@@ -12,25 +10,20 @@
 #include "export/IssuedEntries.h"
 #include "parties/QualifiedCheck.h"
 #include "print/surfaces/PageSurface.h"
+#include "print/forms/SlipPrintSettings.h"
 #include "print/forms/SlipPrinter.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/IssuedArchive.h"
-#include "storage/LabelFile.h"
-
-#include <QLabel>
-#include <QRadioButton>
 
 SlipPrintCommands::SlipPrintCommands(CommandTable &commands, SlipEditor &editor, SlipFileActions &slipFiles,
-                                     const SlipSheet &sheet, const SettingsModel &settings, PrintService &printing,
-                                     SealBox &seal, std::function<bool()> typefacesSwitched, QObject *parent)
+                                     const SettingsModel &settings, PrintService &printing,
+                                     SealBox &seal, QObject *parent)
     : QObject(parent)
     , m_editor(editor)
     , m_slipFiles(slipFiles)
-    , m_sheet(sheet)
     , m_settings(settings)
     , m_printing(printing)
     , m_seal(seal)
-    , m_typefacesSwitched(std::move(typefacesSwitched))
 {
     setObjectName(QStringLiteral("slipPrinting"));
     commands.set(Command::Print, [this](Qt::KeyboardModifiers) { PrintCommand(); });
@@ -59,29 +52,7 @@ void SlipPrintCommands::PrintCommand()
 
 SlipPrintOptions SlipPrintCommands::PrintOptions() const
 {
-    SlipPrintOptions options;
-    for (int i = 0; i < 3; ++i) {
-        options.copies[static_cast<std::size_t>(i)] = m_settings.copy(i);
-        options.copyNames[static_cast<std::size_t>(i)] = m_settings.copyName(i);
-    }
-    options.ruleColour = BgrColor(m_settings.ruleColour());
-    options.whiteRuleTextColor = BgrColor(m_settings.whiteRuleTextColour());
-    options.verticalAdjust = m_settings.text(SettingText::VerticalOffset);
-    options.horizontalAdjust = m_settings.text(SettingText::HorizontalOffset);
-    options.printLineNumbers = m_settings.isOn(SettingFlag::PrintLineNumbers);
-    options.suppressTelephone = m_settings.isOn(SettingFlag::OmitTelephoneLine);
-    options.currencyMark = CurrencyMark();
-    options.registrationNumber = m_printing.registrationNumber();
-    // Captions as the labels read now (the label file may have replaced them); the postal mark and the
-    // tax-mode note are set by the printout itself.
-    options.labelCaptions = DefaultSlipLabelCaptions(m_editor.taxRates());
-    for (std::size_t i = 0; i < m_sheet.captions.size() && i < options.labelCaptions.size(); ++i) {
-        if (m_sheet.captions[i] && i != SlipSlot::PostalMark && i != SlipSlot::Unused && i != SlipSlot::TaxModeLine)
-            options.labelCaptions[i] = m_sheet.captions[i]->text();
-    }
-    options.exclusiveTaxCaption = m_sheet.taxModeButtons[0]->text();
-    if (m_typefacesSwitched())
-        options.fonts.applyTypefaceMarker();
+    SlipPrintOptions options = SlipPrintOptionsFrom(m_settings, m_printing.formLabels(), m_editor.taxRates());
     m_seal.refreshFromFile(); // the seal file as it is now
     if (m_seal.sealShown())
         SetSlipSeal(options, m_seal.picture());

@@ -13,6 +13,7 @@
 #include "parties/QualifiedCheck.h"
 #include "print/surfaces/PageSurface.h"
 #include "print/forms/ReceiptPrinter.h"
+#include "print/forms/SlipPrintSettings.h"
 #include "receipt/RevenueStamp.h"
 #include "storage/LabelFile.h"
 
@@ -71,20 +72,12 @@ void ReceiptCommands::PrintReceiptCommand()
     ReceiptWindow &receipt = window();
     const ReceiptDocument doc = receipt.document();
     receipt.captions[ReceiptWindow::AmountLineSlot]->setText(doc.amountLine()); // the hidden label composes the printed amount line
-    ReceiptPrintOptions options;
-    options.copy = m_settings.copy(0);
-    options.verticalAdjust = m_settings.text(SettingText::VerticalOffset);
-    options.horizontalAdjust = m_settings.text(SettingText::HorizontalOffset);
-    options.suppressTelephone = m_settings.isOn(SettingFlag::OmitTelephoneLine);
-    options.currencyMark = CurrencyMark();
-    options.colour = BgrColor(receipt.receiptColour());
-    options.rates = m_editor.taxRates();
+    ReceiptPrintOptions options = ReceiptPrintOptionsFrom(m_settings, m_printing.formLabels(), m_editor.taxRates());
     if (receipt.sealShown()) {
         // The receipt's seal is the slip's, as its file is now.
         if (m_seal.refreshFromFile() && m_seal.sealShown()) receipt.setSeal(m_seal.picture());
         SetReceiptSeal(options, receipt.seal());
     }
-    options.registrationNumber = m_printing.registrationNumber();
     if (!m_printing.confirmComplete(QualifiedFactsOfReceipt(doc, options.registrationNumber)))
         return; // 戻る: back to the receipt to complete it
     options.revenueStampBox = RevenueStampNeeded(doc);

@@ -178,8 +178,8 @@ void MainWindow::buildCommands()
     // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
     m_seal = new SealBox(m_slipSheet);
     connect(m_slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
-    m_slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *m_slipFiles, *m_slipSheet, *m_settings, *m_printService,
-                                     *m_seal, [this] { return m_typefacesSwitched; }, this);
+    m_slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *m_slipFiles, *m_settings, *m_printService, *m_seal,
+                                           this);
     // The window writes its settings first, then the default seal goes back to its file.
     connect(this, &MainWindow::shutDown, this, &MainWindow::writeBackSeal);
     m_receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
@@ -232,9 +232,9 @@ void MainWindow::wireCopies()
     connect(m_settings, &SettingsModel::flagChanged, this, showCopies);
     showCopies();
     // The slip editor's calculation follows the setting that rounds the exclusive tax.
-    connect(m_settings, &SettingsModel::flagChanged, this, [this](SettingFlag which, int) {
+    connect(m_settings, &SettingsModel::flagChanged, this, [this](SettingFlag which) {
         if (which == SettingFlag::RoundExclusiveTax)
-            m_editor->setRoundsExclusiveTax(m_settings->isOn(SettingFlag::RoundExclusiveTax));
+            m_settings->applyTaxRounding(*m_editor);
     });
     for (int k = 0; k < 3; ++k) {
         connect(m_toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {

@@ -13,6 +13,7 @@
 #include "app/shell/ScreenUnits.h"
 #include "app/printing/SealBox.h"
 #include "app/settings/SettingsPanel.h"
+#include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
 #include "app/printing/SlipPrintCommands.h"
 #include "app/receipt/ReceiptCommands.h"
@@ -190,14 +191,17 @@ void MainWindow::readSettingsFile()
 
 void MainWindow::applyLabelFileAndTypefaces()
 {
-    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    // Read once: the screen shows it and every printout's options are made from it.
+    const FormLabels formLabels = FormLabels::read();
+    m_printService->setFormLabels(formLabels);
+    const LabelFile &labels = formLabels.file;
     const QString lastHonorific = m_editor->document().Honorific;
     if (labels.present)
         ApplyLabelFile(labels);
     // The label file names the honorific a slip starts with; the last slip's own choice outlives it.
     if (lastHonorific != Honorifics().constFirst())
         m_editor->setHonorific(lastHonorific);
-    if (TypefaceMarkerPresent(ProgramDriveRoot()))
+    if (formLabels.typefacesSwitched)
         ApplyTypefaceMarker();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/surfaces/BgrColour.h"
+
 #include "print/forms/SlipFormGeometry.h"
 
 #include <QColor>
@@ -46,18 +48,6 @@ inline void PlaceBox(QWidget *widget, const FieldBox &box)
     PlaceMm(widget, box.left, box.top, box.width, box.height);
 }
 
-// Colours are stored as &H00BBGGRR integers (red in the low byte), as the settings file keeps them.
-inline QColor BgrColor(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-inline quint32 ColorBgr(const QColor &color)
-{
-    return static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8)
-         | (static_cast<quint32>(color.blue()) << 16);
-}
 
 // Fills a widget's background with a plain colour.
 inline void PaintBackground(QWidget *widget, const QColor &color)

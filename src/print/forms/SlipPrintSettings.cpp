@@ -1,46 +1,77 @@
 #include "print/forms/SlipPrintSettings.h"
 
-#include "storage/LabelFile.h"
-#include "storage/SettingsFile.h"
+#include "print/surfaces/BgrColour.h"
+#include "receipt/ReceiptDocument.h"
+#include "settings/SettingsModel.h"
+#include "storage/DataPaths.h"
+#include "storage/SettingsStartup.h"
 
-namespace {
-
-// Colours as the settings file stores them: &H00BBGGRR, red in the low byte.
-QColor fromBgr(int bgr)
+FormLabels FormLabels::read()
 {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    FormLabels labels;
+    labels.file = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
+    labels.typefacesSwitched = TypefaceMarkerPresent(ProgramDriveRoot());
+    return labels;
 }
 
-} // namespace
+QString FormLabels::currencyMark() const
+{
+    return file.currencyMark;
+}
 
-SlipPrintOptions SlipPrintOptionsFromSettings(const SettingsFile &settings, const LabelFile *labels, bool typefaceMarker)
+QString FormLabels::exclusiveTaxCaption() const
+{
+    QString caption = QStringLiteral("外　　税");
+    for (const LabelOverride &ov : file.overrides)
+        if (ov.target == LabelTarget::TaxOption && ov.index == 0 && !ov.text.isEmpty())
+            caption = ov.text;
+    return caption;
+}
+
+SlipPrintOptions SlipPrintOptionsFrom(const SettingsModel &settings, const FormLabels &labels, const TaxRates &rates)
 {
     SlipPrintOptions o;
-    // A greyed box (2) counts as ticked, as the window's boxes do.
-    for (std::size_t i = 0; i < 3; ++i) {
-        o.copies[i] = settings.PrintCopies[i] != 0;
-        o.copyNames[i] = settings.CopyNames[i];
+    for (int i = 0; i < 3; ++i) {
+        o.copies[static_cast<std::size_t>(i)] = settings.copy(i);
+        o.copyNames[static_cast<std::size_t>(i)] = settings.copyName(i);
     }
-    o.ruleColour = fromBgr(settings.RuleColour);
-    o.whiteRuleTextColor = fromBgr(settings.WhiteRuleTextColor);
-    o.verticalAdjust = settings.PrintPosition[0];
-    o.horizontalAdjust = settings.PrintPosition[1];
-    o.printLineNumbers = settings.PrintLineNumbers != 0;
-    o.suppressTelephone = settings.OmitTelephoneLine != 0;
-    o.registrationNumber = settings.RegistrationNumber;
-    if (labels) {
-        for (const LabelOverride &ov : labels->overrides) {
-            if (ov.text.isEmpty())
-                continue;
-            if (ov.target == LabelTarget::MainCaption && ov.index >= 0 && ov.index < SlipLabelCount && ov.index != 5)
-                o.labelCaptions[static_cast<std::size_t>(ov.index)] = ov.text;
-            else if (ov.target == LabelTarget::TaxOption && ov.index == 0)
-                o.exclusiveTaxCaption = ov.text;
-            else if (ov.target == LabelTarget::CurrencyMark)
-                o.currencyMark = ov.text;
-        }
+    o.ruleColour = BgrColor(settings.ruleColour());
+    o.whiteRuleTextColor = BgrColor(settings.whiteRuleTextColour());
+    o.verticalAdjust = settings.text(SettingText::VerticalOffset);
+    o.horizontalAdjust = settings.text(SettingText::HorizontalOffset);
+    o.printLineNumbers = settings.isOn(SettingFlag::PrintLineNumbers);
+    o.suppressTelephone = settings.isOn(SettingFlag::OmitTelephoneLine);
+    o.registrationNumber = settings.registrationNumber();
+    o.currencyMark = labels.currencyMark();
+    o.exclusiveTaxCaption = labels.exclusiveTaxCaption();
+    // The postal mark and the tax-mode note are the printout's own, whatever the label file says; the
+    // right-edge marker never takes a caption.
+    o.labelCaptions = DefaultSlipLabelCaptions(rates);
+    for (const LabelOverride &ov : labels.file.overrides) {
+        if (ov.target != LabelTarget::MainCaption || ov.text.isEmpty() || ov.index < 0 || ov.index >= SlipLabelCount)
+            continue;
+        const auto slot = static_cast<std::size_t>(ov.index);
+        if (slot == SlipSlot::RightEdge || slot == SlipSlot::PostalMark || slot == SlipSlot::Unused ||
+            slot == SlipSlot::TaxModeLine)
+            continue;
+        o.labelCaptions[slot] = ov.text;
     }
-    if (typefaceMarker)
+    if (labels.typefacesSwitched)
         o.fonts.applyTypefaceMarker();
+    return o;
+}
+
+ReceiptPrintOptions ReceiptPrintOptionsFrom(const SettingsModel &settings, const FormLabels &labels,
+                                            const TaxRates &rates)
+{
+    ReceiptPrintOptions o;
+    o.copy = settings.copy(0);
+    o.verticalAdjust = settings.text(SettingText::VerticalOffset);
+    o.horizontalAdjust = settings.text(SettingText::HorizontalOffset);
+    o.suppressTelephone = settings.isOn(SettingFlag::OmitTelephoneLine);
+    o.currencyMark = labels.currencyMark();
+    o.colour = BgrColor(ReceiptColour(settings.ruleColour(), settings.whiteRuleTextColour()));
+    o.rates = rates;
+    o.registrationNumber = settings.registrationNumber();
     return o;
 }

@@ -133,12 +133,6 @@ int BatchArchiveCommand(const QStringList &args, int argc, char *argv[])
 
 namespace batch {
 
-bool keepIssuedPdf(const SettingsFile &settings, const QByteArray &pdf, const ArchiveEntry &entry)
-{
-    if (settings.CheckArchive == 0) return true;
-    return reportArchiveFailure(ArchiveIssuedPdf(DataRoot(), pdf, entry));
-}
-
 bool reportArchiveFailure(const ArchiveResult &result)
 {
     if (!result.notice.isEmpty()) err() << "pelmo-batch: " << result.notice << Qt::endl;

@@ -4,14 +4,14 @@
 #include "tools/batch/BatchFiles.h"
 #include "tools/batch/BatchSlip.h"
 
+#include "export/SlipExport.h"
 #include "export/SlipExportCommand.h"
 #include "print/forms/SlipPrintSettings.h"
-#include "storage/DataPaths.h"
-#include "storage/LabelFile.h"
-#include "storage/SettingsFile.h"
-#include "storage/SettingsStartup.h"
+#include "storage/TextFile.h"
 
 #include <QCoreApplication>
+
+#include <cstdio>
 
 namespace {
 
@@ -37,23 +37,31 @@ int BatchExportCommand(const QStringList &args, int argc, char *argv[])
     batch::OneSlipArgs parsed;
     const QString problem = batch::parseOneSlipArgs(args.mid(1), {}, parsed);
     if (!problem.isEmpty()) return usage(problem);
-    if (const int refused = batch::checkOutputs({parsed.out}, {parsed.slip})) return refused;
+    if (const int refused = batch::checkOutputs({parsed.out}, {parsed.slip}, true)) return refused;
 
-    const SettingsFile settings = batch::userSettings();
     SlipDocument slip;
-    if (!batch::openSlipFile(parsed.slip, settings, slip)) {
+    TaxRates rates;
+    if (!batch::openSlipFile(parsed.slip, slip, &rates)) {
         batch::err() << "pelmo-batch: nothing written" << Qt::endl;
         return 1;
     }
     // The captions the slip form shows: as designed, or as the label file replaced them.
-    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
-    const SlipPrintOptions form =
-        SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));
+    const SlipPrintOptions form = SlipPrintOptionsFrom(batch::settings(), batch::formLabels(), rates);
     ExportCaptions captions;
     captions.label = form.labelCaptions;
     captions.exclusiveTaxCaption = form.exclusiveTaxCaption;
     // The file name is not used here, but naming rewrites the customer field as the window's export does.
     ExportFileName(slip, kind);
+    if (parsed.out == QStringLiteral("-")) {
+        const QByteArray bytes = TextLinesBytes(SlipExportLines(slip, captions, kind));
+        if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) !=
+                static_cast<std::size_t>(bytes.size()) ||
+            std::fflush(stdout) != 0) {
+            batch::err() << "pelmo-batch: standard output cannot be written" << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
     QString error;
     if (!WriteSlipExport(parsed.out, slip, captions, kind, &error)) {
         batch::err() << "pelmo-batch: " << parsed.out << ": cannot be written"

@@ -2,10 +2,7 @@
 
 #include "tools/batch/BatchSlip.h"
 
-#include "catalogue/ProductCatalogue.h"
-#include "parties/IssuerRecords.h"
-#include "storage/DataPaths.h"
-#include "storage/SlipFileName.h"
+#include "outputs/OutputGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,22 +53,6 @@ QString resolvedPath(const QString &path)
            info.fileName();
 }
 
-bool liesIn(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
-// The folders that hold the user's own data, which no output may land in.
-QList<std::pair<QString, QString>> dataFolders()
-{
-    const QString root = DataRoot();
-    return {
-        {QStringLiteral("the slip folder"), SlipFolder(root)},
-        {QStringLiteral("the product catalogue folder"), CatalogueFolder(root)},
-        {QStringLiteral("the issuer folder"), IssuerRecordFolder(root)},
-    };
-}
-
 void refuse(const QString &output, const QString &reason)
 {
     err() << "pelmo-batch: " << output << ": refused as output: " << reason << "; nothing written"
@@ -110,54 +91,37 @@ QStringList eachFileOnce(const QStringList &names)
     return kept;
 }
 
-int checkOutputs(const QStringList &outputs, const QStringList &inputs)
+int checkOutputs(const QStringList &outputs, const QStringList &inputs, bool standardOutputAllowed)
 {
-    QList<std::pair<QString, QString>> folders = dataFolders();
-    for (auto &folder : folders)
-        folder.second = resolvedPath(folder.second);
-
-    QList<std::pair<FileIdentity, QString>> inputFiles;
-    for (const QString &input : inputs)
-        if (const std::optional<FileIdentity> id = identityOf(input)) inputFiles.append({*id, input});
-
-    QStringList places; // the resolved places of the outputs checked so far
+    QList<std::pair<QString, OutputVerdict>> cannotTake; // refused with status 1, told after the others
+    QStringList earlier;
     for (const QString &output : outputs) {
-        const QString place = resolvedPath(output);
-        for (const auto &[what, folder] : folders) {
-            if (liesIn(place, folder)) {
-                refuse(output, QStringLiteral("it lies in %1 (%2)").arg(what, folder));
-                return 2;
-            }
+        const OutputVerdict verdict = CheckOutput(output, inputs, earlier, standardOutputAllowed);
+        earlier.append(output);
+        switch (verdict.kind) {
+        case OutputVerdict::Allowed:
+        case OutputVerdict::StandardOutput:
+            break;
+        case OutputVerdict::NotAFile:
+        case OutputVerdict::ReadOnly:
+            cannotTake.append({output, verdict});
+            break;
+        case OutputVerdict::Protected:
+        case OutputVerdict::IsInput:
+        case OutputVerdict::SameAsOutput:
+        case OutputVerdict::NoStandardOutput:
+            refuse(output, verdict.reason);
+            return 2;
         }
-        const std::optional<FileIdentity> id = identityOf(output);
-        if (id) {
-            for (const auto &[known, input] : inputFiles) {
-                if (known == *id) {
-                    refuse(output, QStringLiteral("it is the file %1 that is read").arg(input));
-                    return 2;
-                }
-            }
-        }
-        for (qsizetype i = 0; i < places.size(); ++i) {
-            if (places[i] == place || (id && identityOf(outputs[i]) == id)) {
-                refuse(output, QStringLiteral("it is the same file as the output %1").arg(outputs[i]));
-                return 2;
-            }
-        }
-        places.append(place);
     }
-    // A replaced file takes the new content under its name whatever its permissions, so a file the user made
-    // read-only is refused here (root may write to any file, hence the look at the mode too).
-    for (const QString &output : outputs) {
-        struct stat info
-        {
-        };
-        if (identityOf(output, &info) && S_ISREG(info.st_mode) &&
-            ((info.st_mode & 0222) == 0 || ::access(QFile::encodeName(output).constData(), W_OK) != 0)) {
-            err() << "pelmo-batch: " << output
-                  << ": the file is read-only and is not replaced; nothing written" << Qt::endl;
-            return 1;
-        }
+    if (!cannotTake.isEmpty()) {
+        const auto &[output, verdict] = cannotTake.constFirst();
+        if (verdict.kind == OutputVerdict::ReadOnly)
+            err() << "pelmo-batch: " << output << ": " << verdict.reason << "; nothing written" << Qt::endl;
+        else
+            err() << "pelmo-batch: " << output << ": cannot be written: " << verdict.reason << "; nothing written"
+                  << Qt::endl;
+        return 1;
     }
     return 0;
 }

@@ -12,11 +12,12 @@ namespace batch {
 // them), each spelling once.
 QStringList eachFileOnce(const QStringList &names);
 
-// The outputs of a command, checked before anything is read or written. An output is refused (status 2,
-// named on standard error) when it is one of the inputs, lies in the slip, catalogue or issuer folder, or is
-// the same file as another output; an existing output that may not be written (a read-only file) is refused
-// with status 1, since a new file would otherwise take its place. Returns 0 when every output may be
-// written.
-int checkOutputs(const QStringList &outputs, const QStringList &inputs);
+// The outputs of a command, checked before anything is read or written by the one output guard
+// (platform/OutputGuard). An output is refused (status 2, named on standard error) when it lies among the
+// files Pelmo keeps, is one of the inputs, is the same file as another output, or is "-" where the format is
+// written only to a file; an existing output that cannot take the content (a folder, FIFO, device or socket,
+// or a read-only file) is refused with status 1, since a new file would otherwise take its place. "-" stands
+// for standard output where standardOutputAllowed. Returns 0 when every output may be written.
+int checkOutputs(const QStringList &outputs, const QStringList &inputs, bool standardOutputAllowed = false);
 
 } // namespace batch

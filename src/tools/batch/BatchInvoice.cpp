@@ -16,13 +16,12 @@
 #include "invoice/InvoiceDetails.h"
 #include "invoice/InvoiceHandOver.h"
 #include "parties/SealSelection.h"
-#include "platform/Printers.h"
+#include "platform/DocumentJob.h"
 #include "print/forms/InvoicePrinter.h"
-#include "print/fonts/PrintFonts.h"
 #include "print/surfaces/PageSurface.h"
 #include "print/forms/SlipPrintSettings.h"
 #include "storage/DataPaths.h"
-#include "storage/LabelFile.h"
+#include "settings/SettingsModel.h"
 #include "storage/SettingsFile.h"
 #include "storage/SettingsStartup.h"
 #include "storage/SlipFileReader.h"
@@ -155,15 +154,14 @@ int printInvoice(InvoiceArgs &a)
         return 1;
     }
 
-    const SettingsFile settings = batch::userSettings();
-    const LabelFile labels = ReadLabelFile(ProgramDriveRoot() + LabelFileName());
-    const SlipPrintOptions slipOptions =
-        SlipPrintOptionsFromSettings(settings, &labels, TypefaceMarkerPresent(ProgramDriveRoot()));
+    const SettingsFile settingsFile = batch::userSettings();
+    const FormLabels &labels = batch::formLabels();
+    const SlipPrintOptions slipOptions = SlipPrintOptionsFrom(batch::settings(), labels, TaxRates{});
 
     CombinedInvoice invoice;
-    invoice.Title = settings.InvoiceTitle;
-    invoice.Message = settings.InvoiceMessage;
-    for (const LabelOverride &ov : labels.overrides)
+    invoice.Title = settingsFile.InvoiceTitle;
+    invoice.Message = settingsFile.InvoiceMessage;
+    for (const LabelOverride &ov : labels.file.overrides)
         if (ov.target == LabelTarget::InvoiceCaption && ov.index >= 0 && ov.index < InvoiceLabelCount &&
             !ov.text.isEmpty())
             invoice.Captions[static_cast<std::size_t>(ov.index)] = ov.text;
@@ -190,31 +188,16 @@ int printInvoice(InvoiceArgs &a)
     const QString sealPath = SelectIssuerSeal(DataRoot(), last.Party[PartyBlock::IssuerName]);
     if (!sealPath.isEmpty()) SetInvoiceSeal(options, QImage(sealPath));
     const QString printed = Today().toString(QStringLiteral("yyyy/MM/dd"));
-    if (settings.CheckQualified != 0)
-        ConfirmQualifiedPrint(
-            CheckedAsSimplified(QualifiedFactsOfInvoice(invoice, printed, settings.RegistrationNumber),
-                                settings.SimplifiedInvoice != 0));
+    batch::documentJob().confirmComplete(QualifiedFactsOfInvoice(invoice, printed, options.registrationNumber));
 
-    installFontSubstitutions();
-    std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(a.pdf);
-    if (!output) {
-        err() << "pelmo-batch: " << a.pdf << ": cannot be written" << Qt::endl;
-        return 1;
-    }
-    {
-        const std::unique_ptr<PageSurface> page = output->openSurface();
-        PageSurface &surface = *page;
-        PrintInvoice(surface, invoice, options);
-        if (!surface.ok()) {
-            err() << "pelmo-batch: " << a.pdf << ": the PDF could not be drawn" << Qt::endl;
-            return 1;
-        }
-    }
-    if (!output->finish()) {
-        err() << "pelmo-batch: " << a.pdf << ": " << output->errorText() << Qt::endl;
-        return 1;
-    }
-    const bool kept = batch::keepIssuedPdf(settings, output->writtenPdf(), ArchiveEntryOfInvoice(invoice, printed));
+    const int status = batch::printDocument(
+        a.pdf,
+        [&](PageSurface &surface) {
+            PrintInvoice(surface, invoice, options);
+            return true;
+        },
+        ArchiveEntryOfInvoice(invoice, printed));
+    if (status == 1) return status;
     if (!a.csv.isEmpty()) {
         QString error;
         if (!WriteInvoiceCsv(a.csv, invoice, Today(), &error)) {
@@ -222,7 +205,7 @@ int printInvoice(InvoiceArgs &a)
             return 1;
         }
     }
-    return kept ? 0 : batch::WrittenNotKeptStatus;
+    return status;
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "tools/batch/BatchSlip.h"
 
 #include "core/SlipEditor.h"
+#include "platform/DocumentJob.h"
+#include "platform/PrintOutput.h"
+#include "print/fonts/PrintFonts.h"
+#include "print/forms/SlipPrintSettings.h"
+#include "settings/SettingsModel.h"
 #include "storage/Cp932.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
@@ -26,6 +31,28 @@ SettingsFile userSettings()
     const QString path = SettingsPath();
     if (QFileInfo::exists(path)) ReadSettings(path, settings);
     return settings;
+}
+
+const SettingsModel &settings()
+{
+    static const SettingsModel *model = [] {
+        auto *m = new SettingsModel;
+        m->readFrom(userSettings());
+        return m;
+    }();
+    return *model;
+}
+
+const FormLabels &formLabels()
+{
+    static const FormLabels labels = FormLabels::read();
+    return labels;
+}
+
+const DocumentJob &documentJob()
+{
+    static const DocumentJob job(settings());
+    return job;
 }
 
 namespace {
@@ -137,26 +164,57 @@ bool readSlipFile(const QString &path, SlipDocument &filed)
     return true;
 }
 
-void openInEditor(SlipEditor &editor, const SlipDocument &filed, const SettingsFile &settings)
+void openInEditor(SlipEditor &editor, const SlipDocument &filed)
 {
-    editor.setRoundsExclusiveTax(settings.TaxRounding[0] == 1);
+    settings().applyTaxRounding(editor);
     editor.loadDocument(filed);
 }
 
-SlipDocument openedSlip(const SlipDocument &filed, const SettingsFile &settings)
+SlipDocument openedSlip(const SlipDocument &filed, TaxRates *rates)
 {
     SlipEditor editor;
-    openInEditor(editor, filed, settings);
+    openInEditor(editor, filed);
+    if (rates)
+        *rates = editor.taxRates();
     return editor.document();
 }
 
-bool openSlipFile(const QString &path, const SettingsFile &settings, SlipDocument &slip)
+bool openSlipFile(const QString &path, SlipDocument &slip, TaxRates *rates)
 {
     SlipDocument filed;
     if (!readSlipFile(path, filed))
         return false;
-    slip = openedSlip(filed, settings);
+    slip = openedSlip(filed, rates);
     return true;
+}
+
+int printDocument(const QString &out, const std::function<bool(PageSurface &)> &draw,
+                  const std::optional<ArchiveEntry> &archiveEntry)
+{
+    installFontSubstitutions();
+    std::unique_ptr<PrintOutput> output = PrintOutput::openPdfFile(out);
+    if (!output) {
+        err() << "pelmo-batch: " << out << ": cannot be written" << Qt::endl;
+        return 1;
+    }
+    const DocumentJob::Result result = documentJob().run(*output, draw, archiveEntry);
+    switch (result.outcome) {
+    case DocumentJob::Outcome::Done:
+        if (!result.archive.notice.isEmpty()) reportArchiveFailure(result.archive);
+        return 0;
+    case DocumentJob::Outcome::Stopped:
+        return 1;
+    case DocumentJob::Outcome::NotDrawn:
+        err() << "pelmo-batch: " << out << ": the PDF could not be drawn" << Qt::endl;
+        return 1;
+    case DocumentJob::Outcome::NotWritten:
+        err() << "pelmo-batch: " << out << ": " << result.error << Qt::endl;
+        return 1;
+    case DocumentJob::Outcome::WrittenNotKept:
+        reportArchiveFailure(result.archive);
+        return WrittenNotKeptStatus;
+    }
+    return 1;
 }
 
 QString parseOneSlipArgs(const QStringList &args, const QStringList &flags, OneSlipArgs &parsed)

@@ -19,6 +19,7 @@
 #include "storage/SlipFileFormat.h"
 #include "storage/TextFile.h"
 
+#include <QLocale>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -343,6 +344,8 @@ private slots:
         QTest::newRow("納品・領収証 ¥54,999 with tax") << QStringLiteral("納品・領収証") << justUnder << qint64(49999)
                                                      << false;
         QTest::newRow("領収証 ¥50,000 no tax shown") << QStringLiteral("領収証") << noTax << qint64(50000) << true;
+        QTest::newRow("領収書 ¥110,000") << QStringLiteral("領収書") << withTax << qint64(100000) << true;
+        QTest::newRow("納品書兼領収書 ¥110,000") << QStringLiteral("納品書兼領収書") << withTax << qint64(100000) << true;
         QTest::newRow("納品書") << QStringLiteral("納品書") << withTax << qint64(100000) << false;
         QTest::newRow("納品・請求書") << QStringLiteral("納品・請求書") << withTax << qint64(100000) << false;
     }
@@ -361,6 +364,10 @@ private slots:
         QCOMPARE(!reminder.isEmpty(), needed);
         if (needed) {
             QVERIFY(reminder.contains(kind.trimmed()));
+            // The figure judged is named: the amount without tax when the slip shows its tax.
+            const QString figure = sum.Tax.isEmpty() ? QStringLiteral("の金額 ") : QStringLiteral("の税抜金額 ");
+            QVERIFY2(reminder.contains(figure + QLocale(QLocale::Japanese).toString(counted) + QStringLiteral("円")),
+                     qPrintable(reminder));
             QVERIFY(reminder.contains(QStringLiteral("収入印紙を貼り、消印してください")));
             QVERIFY(reminder.contains(QStringLiteral("点線の枠に収入印紙を貼ってください")));
             QVERIFY(!reminder.contains(QStringLiteral("割印")));

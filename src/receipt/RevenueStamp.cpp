@@ -46,8 +46,7 @@ bool RevenueStampNeeded(const ReceiptDocument &receipt)
 
 bool IsReceiptSlipKind(const QString &slipKind)
 {
-    const QString kind = slipKind.trimmed();
-    return kind == QStringLiteral("領収証") || kind == QStringLiteral("納品・領収証");
+    return slipKind.contains(QStringLiteral("領収"));
 }
 
 qint64 RevenueStampAmount(const SlipDocument &slip)
@@ -61,15 +60,36 @@ bool RevenueStampNeeded(const SlipDocument &slip)
     return IsReceiptSlipKind(slip.SlipKind) && RevenueStampAmount(slip) >= RevenueStampThreshold;
 }
 
-QString RevenueStampReminder(const SlipDocument &slip)
+namespace {
+
+// Whether the rule counted the amount without its tax: the document shows a tax amount.
+bool countedWithoutTax(const TotalsRow &sum)
 {
-    return RevenueStampNeeded(slip) ? RevenueStampReminder(RevenueStampAmount(slip), slip.SlipKind) : QString();
+    return AmountDigits(sum.Tax) > 0;
 }
 
-QString RevenueStampReminder(qint64 amount, const QString &documentKind)
+} // namespace
+
+QString RevenueStampReminder(const SlipDocument &slip)
 {
-    return QStringLiteral("この%1の金額（%2円）は5万円以上です。\n"
+    return RevenueStampNeeded(slip) ? RevenueStampReminder(RevenueStampAmount(slip), slip.SlipKind,
+                                                           countedWithoutTax(slip.Totals[TotalsRowCount - 1]))
+                                    : QString();
+}
+
+QString RevenueStampReminder(const ReceiptDocument &receipt)
+{
+    return RevenueStampNeeded(receipt)
+               ? RevenueStampReminder(RevenueStampAmount(receipt), QStringLiteral("領収証"),
+                                      countedWithoutTax(receipt.Totals[TotalsRowCount - 1]))
+               : QString();
+}
+
+QString RevenueStampReminder(qint64 amount, const QString &documentKind, bool withoutTax)
+{
+    return QStringLiteral("この%1の%2 %3円 は5万円以上です。\n"
                           "収入印紙を貼り、消印してください。\n"
                           "点線の枠に収入印紙を貼ってください。")
-        .arg(documentKind.trimmed(), QLocale(QLocale::Japanese, QLocale::Japan).toString(amount));
+        .arg(documentKind.trimmed(), withoutTax ? QStringLiteral("税抜金額") : QStringLiteral("金額"),
+             QLocale(QLocale::Japanese, QLocale::Japan).toString(amount));
 }

@@ -82,7 +82,7 @@ void ReceiptCommands::PrintReceiptCommand()
         return; // 戻る: back to the receipt to complete it
     options.revenueStampBox = RevenueStampNeeded(doc);
     if (options.revenueStampBox)
-        prompts().notify(RevenueStampReminder(RevenueStampAmount(doc)), PromptIcon::Information);
+        prompts().notify(RevenueStampReminder(doc), PromptIcon::Information);
     m_printing.print(
         ReceiptDocumentName(doc),
         [&](PageSurface &surface) {

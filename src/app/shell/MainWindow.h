@@ -16,6 +16,7 @@ class CatalogueCommands;
 class CommandTable;
 class DocumentGuard;
 class PrintService;
+class QTimer;
 class SealBox;
 class CompanionExchange;
 class GroupPrintBand;
@@ -186,6 +187,8 @@ private:
     void openAddress(const QString &address);
     bool anotherCopyRunning();
     void writeSettingsAtShutdown();
+    void writeSettingsWhenChanged();
+    void writeSettingsNow();
     void listenForKeyMessages();
     void createDocumentWindows();
     void hidePanels();
@@ -209,6 +212,8 @@ private:
     bool m_typefacesSwitched = false;
     bool m_loaded = false;
     bool m_shutDown = false;
+    QTimer *m_settingsWriter = nullptr; // writes the settings file shortly after a setting changed
+    bool m_settingsWriteFailed = false;  // the last write failed and was told: the next failure is not
     const QEvent *m_lastWheel = nullptr;
     quint64 m_lastWheelTime = 0;
 };

@@ -56,6 +56,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <QThreadPool>
 
 bool MainWindow::startUp()
@@ -90,6 +91,7 @@ bool MainWindow::startUp()
     m_editor->setRecalcGate(Gate::Running);
     m_editor->markClean();
     m_loaded = true;
+    writeSettingsWhenChanged();
     m_guard->setRunning(true);
     m_guard->offerRecoveredSlip();
     return true;
@@ -349,11 +351,48 @@ void MainWindow::CloseWithoutAsking()
     m_guard->closeWithoutAsking();
 }
 
+void MainWindow::writeSettingsWhenChanged()
+{
+    // A setting reaches pelmo-batch and the next start at once, and a crash loses none: the settings file
+    // is written (safely, as at close) shortly after a setting changed; typing a copy name writes it once.
+    m_settingsWriter = new QTimer(this);
+    m_settingsWriter->setSingleShot(true);
+    m_settingsWriter->setInterval(400);
+    connect(m_settingsWriter, &QTimer::timeout, this, &MainWindow::writeSettingsNow);
+    const auto soon = [this] {
+        if (m_loaded && !m_shutDown)
+            m_settingsWriter->start();
+    };
+    connect(m_settings, &SettingsModel::flagChanged, this, soon);
+    connect(m_settings, &SettingsModel::textChanged, this, soon);
+    connect(m_settings, &SettingsModel::ruleColoursChanged, this, soon);
+    connect(m_settings, &SettingsModel::provisoSourceChanged, this, soon);
+    connect(m_settings, &SettingsModel::registrationNumberChanged, this, soon);
+}
+
+void MainWindow::writeSettingsNow()
+{
+    if (m_shutDown || !m_loaded)
+        return;
+    QString error;
+    if (WriteSettings(SettingsPath(), CollectSettings(), &error)) {
+        m_settingsWriteFailed = false;
+        return;
+    }
+    if (m_settingsWriteFailed)
+        return; // told already; the close tries again and tells
+    m_settingsWriteFailed = true;
+    prompts().notify(QStringLiteral("設定ファイル ") + SettingsPath() + QStringLiteral(" を保存できませんでした。\n") +
+                     FileErrorReason(error));
+}
+
 void MainWindow::writeSettingsAtShutdown()
 {
     if (m_shutDown || !m_loaded)
         return;
     m_shutDown = true;
+    if (m_settingsWriter)
+        m_settingsWriter->stop();
     m_guard->setRunning(false);
     m_guard->forgetKeptSlipIfSaved();
     qApp->removeEventFilter(this);

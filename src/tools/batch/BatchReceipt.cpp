@@ -61,7 +61,7 @@ int printReceipt(const batch::OneSlipArgs &args)
     batch::documentJob().confirmComplete(QualifiedFactsOfReceipt(receipt, options.registrationNumber));
     options.revenueStampBox = RevenueStampNeeded(receipt);
     if (options.revenueStampBox)
-        prompts().notify(RevenueStampReminder(RevenueStampAmount(receipt)), PromptIcon::Information);
+        prompts().notify(RevenueStampReminder(receipt), PromptIcon::Information);
 
     return batch::printDocument(
         args.out,

@@ -110,6 +110,64 @@ private slots:
         QVERIFY2(all.contains(says), qPrintable(all));
     }
 
+    // What spreadsheets write, and files that are not what they seem: each line is read for what it is, or
+    // the whole file is refused with the reason and nothing changes.
+    void importEdgeLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("slot001");  // the catalogue's slot 001 afterwards
+        QTest::addColumn<QString>("price025"); // slot 025's price afterwards
+        const QString kept = QStringLiteral("001煎茶");
+        QTest::newRow("yen sign saved as a backslash") << QStringList{QStringLiteral("25,新茶,\"\\1,200\",")} << 0
+                                                       << QStringLiteral("imported 1 line") << kept << QStringLiteral("1200");
+        QTest::newRow("full-width yen sign") << QStringList{QStringLiteral("25,新茶,\"￥1,200\",")} << 0
+                                             << QStringLiteral("imported 1 line") << kept << QStringLiteral("1200");
+        QTest::newRow("grouped number is 1000") << QStringList{QStringLiteral("\"1,000\",番号試験,777,"),
+                                                               QStringLiteral("25,新茶,5,")}
+                                                << 0 << QStringLiteral("product number \"1,000\" is outside 000-999")
+                                                << kept << QStringLiteral("5");
+        QTest::newRow("semicolon line among commas") << QStringList{QStringLiteral("1;煎茶;1200;x"), QStringLiteral("25,新茶,5,")}
+                                                     << 0 << QStringLiteral("first field \"1;煎茶;1200;x\" is not") << kept
+                                                     << QStringLiteral("5");
+        QTest::newRow("semicolon file") << QStringList{QStringLiteral("1;煎茶;1200;x"), QStringLiteral("25;新茶;5;")} << 1
+                                        << QStringLiteral("it seems to use セミコロン") << kept << QStringLiteral("300");
+        QTest::newRow("unterminated quote") << QStringList{QStringLiteral("1,\"特選,1200,x"), QStringLiteral("25,新茶,5,")} << 1
+                                            << QStringLiteral("opened on line 1 is never closed") << kept << QStringLiteral("300");
+        QTest::newRow("erasing line and a number twice") << QStringList{QStringLiteral("1"), QStringLiteral("25,新茶,5,"),
+                                                                        QStringLiteral("25,新茶,6,")}
+                                                         << 0 << QStringLiteral("erased product 001") << QStringLiteral("001")
+                                                         << QStringLiteral("6");
+    }
+    void importEdgeLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QFETCH(QString, slot001);
+        QFETCH(QString, price025);
+        QDir(DataRoot() + QStringLiteral("Pelmo_Data")).removeRecursively();
+        const QString folder = CatalogueFolder(DataRoot());
+        {
+            ProductCatalogue catalogue;
+            PrepareCatalogue(DataRoot(), catalogue);
+            QVERIFY(catalogue.registerProduct({1, QStringLiteral("煎茶"), QStringLiteral("1200"), {}, false}).ok);
+            QVERIFY(catalogue.registerProduct({25, QStringLiteral("新茶"), QStringLiteral("300"), {}, false}).ok);
+        }
+        const QString csv = QDir::home().filePath(QStringLiteral("edge.csv"));
+        writeFile(csv, lines);
+        const Run run = runTool({QStringLiteral("catalogue"), QStringLiteral("import"), csv});
+        QCOMPARE(run.status, status);
+        const QString all = run.out + run.err;
+        QVERIFY2(all.contains(says), qPrintable(all));
+        if (lines.size() == 3)
+            QVERIFY2(run.out.contains(QStringLiteral("product 025 is given on more than one line")), qPrintable(run.out));
+        ProductCatalogue catalogue(folder);
+        QCOMPARE(catalogue.entryText(1), slot001);
+        QCOMPARE(catalogue.product(25)->unitPrice, price025);
+    }
+
     void pdfPrintsFiftyPages()
     {
         const QString pdf = QDir::home().filePath(QStringLiteral("list.pdf"));

@@ -160,6 +160,21 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
+    // A user-defined character (外字, CP932 F040–F9FC) prints as 〓 with a warning naming its field, never
+    // as a fallback face's private-use glyph; the slip file keeps it.
+    void userDefinedCharactersPrintAsGeta()
+    {
+        SlipDocument d = slip(u"2024/05/01"_s);
+        d.row(0).ProductName = u"特選"_s + QChar(0xE000) + u"茶"_s;
+        QVERIFY(WriteSlipTo(m_copies, u"gaiji"_s, d));
+        QVERIFY(bytes(m_copies + u"/gaiji"_s).contains("\xF0\x40"));
+        const Run run = runShell(m_copies, u"$B pdf gaiji -o gaiji.pdf"_s);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(u"外字"_s) && run.err.contains(u"品名(1行目)"_s), qPrintable(run.err));
+        const QString text = pdfText(m_copies + u"/gaiji.pdf"_s);
+        QVERIFY2(text.contains(u"特選〓茶"_s), qPrintable(text));
+    }
+
     // The same slips into a file of the user's own: written as before.
     void outputsElsewhereAreWritten()
     {

@@ -8,8 +8,8 @@
 #include "app/billing/InvoiceWindow.h"
 #include "app/receipt/ReceiptWindow.h"
 #include "app/printing/PrinterDialog.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 #include "app/history/HistoryPanel.h"
@@ -251,8 +251,8 @@ private slots:
         const QString base = desktop + u"/191105 ご請求書 11月締分 山田商店"_s;
 
         // Each of the three images shows the window's one highlight over itself.
-        for (Command command : {Command::Print, Command::ExportCsv, Command::MakeReceipt}) {
-            CommandButton *image = f.commandButtons.at(command);
+        for (Command command : {Command::PrintInvoice, Command::ExportInvoiceCsv, Command::MakeInvoiceReceipt}) {
+            CommandButton *image = f.images().at(command);
             const QPointF at = image->rect().center();
             QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(image, &move);
@@ -266,13 +266,13 @@ private slots:
             QVERIFY(!dialog->copiesEdit->isEnabled()); // the copies box is disabled
             dialog->startCancelButtons[0]->click();
         });
-        CommandButton *print = f.commandButtons.at(Command::Print);
+        CommandButton *print = f.images().at(Command::PrintInvoice);
         QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
         QVERIFY2(QFileInfo::exists(base + u".pdf"_s), qPrintable(base));
         QCOMPARE(shell.calls.size(), 1);
 
         m_prompt.answers = {PromptAnswer::Yes};
-        CommandButton *csv = f.commandButtons.at(Command::ExportCsv);
+        CommandButton *csv = f.images().at(Command::ExportInvoiceCsv);
         QTest::mouseClick(csv, Qt::LeftButton, Qt::NoModifier, csv->rect().center());
         QVERIFY(QFileInfo::exists(base + u".csv"_s));
         QCOMPARE(shell.calls.size(), 2);
@@ -297,7 +297,7 @@ private slots:
             checked = true;
             receipt->close();
         });
-        CommandButton *image = f.commandButtons.at(Command::MakeReceipt);
+        CommandButton *image = f.images().at(Command::MakeInvoiceReceipt);
         QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
         QVERIFY(checked);
     }

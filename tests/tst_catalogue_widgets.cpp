@@ -197,22 +197,22 @@ private slots:
 
         editor.setSlipDate(QStringLiteral("2019/10/01"));
         editor.setProductName(0, QStringLiteral("013お茶"));
-        sheet.productNameEdits[0]->setFocus();
+        sheet.rowField(RowField::ProductName, 0)->setFocus();
         // Up opens the list below row 0 with slot 13 preselected.
-        QTest::keyClick(sheet.productNameEdits[0], Qt::Key_Up);
+        QTest::keyClick(sheet.rowField(RowField::ProductName, 0), Qt::Key_Up);
         QVERIFY(p.pickerList->isVisible());
         QCOMPARE(p.pickerList->currentRow(), 13);
-        QVERIFY(p.pickerList->y() > sheet.productNameEdits[0]->y());
+        QVERIFY(p.pickerList->y() > sheet.rowField(RowField::ProductName, 0)->y());
         QVERIFY(form->grab().save(shot(QStringLiteral("picker-open.png"))));
         // Esc goes back to the name and leaves the row alone.
         QTest::keyClick(p.pickerList, Qt::Key_Escape);
         QVERIFY(!p.pickerList->isVisible());
-        QVERIFY(sheet.productNameEdits[0]->hasFocus());
+        QVERIFY(sheet.rowField(RowField::ProductName, 0)->hasFocus());
         QCOMPARE(editor.document().row(0).UnitPrice, QString());
         // The list hides when it loses the focus.
         p.pickerButtons[0]->click();
         QVERIFY(p.pickerList->isVisible());
-        sheet.slipDateEdit->setFocus();
+        sheet.dateField()->setFocus();
         QVERIFY(!p.pickerList->isVisible());
 
         // Enter picks: name, price, remarks, the mark by the date; the focus on the quantity.
@@ -222,22 +222,22 @@ private slots:
         QCOMPARE(editor.document().row(0).UnitPrice, QStringLiteral("120"));
         QCOMPARE(editor.document().row(0).Remarks, QStringLiteral("急須付"));
         QCOMPARE(editor.document().row(0).ReducedRate, 1);
-        QVERIFY(sheet.quantityEdits[0]->hasFocus());
+        QVERIFY(sheet.rowField(RowField::Quantity, 0)->hasFocus());
         QVERIFY(!p.pickerList->isVisible());
 
         // Typing the number and leaving the field calls the product up; the omit-number setting drops the number.
-        form->settingsPanel()->omitProductNumberBox->setChecked(true);
+        form->settingsPanel()->flagBox(SettingFlag::OmitProductNumber)->setChecked(true);
         editor.setSlipDate(QStringLiteral("2019/09/30"));
-        sheet.productNameEdits[1]->setFocus();
-        QTest::keyClicks(sheet.productNameEdits[1], QStringLiteral("013"));
-        sheet.remarksEdits[1]->setFocus();
+        sheet.rowField(RowField::ProductName, 1)->setFocus();
+        QTest::keyClicks(sheet.rowField(RowField::ProductName, 1), QStringLiteral("013"));
+        sheet.rowField(RowField::Remarks, 1)->setFocus();
         QCOMPARE(editor.document().row(1).ProductName, QStringLiteral("煎茶"));
         QCOMPARE(editor.document().row(1).ReducedRate, 0);
-        QVERIFY(sheet.quantityEdits[1]->hasFocus());
+        QVERIFY(sheet.rowField(RowField::Quantity, 1)->hasFocus());
         // Four characters call nothing.
-        sheet.productNameEdits[2]->setFocus();
-        QTest::keyClicks(sheet.productNameEdits[2], QStringLiteral("1000"));
-        sheet.remarksEdits[2]->setFocus();
+        sheet.rowField(RowField::ProductName, 2)->setFocus();
+        QTest::keyClicks(sheet.rowField(RowField::ProductName, 2), QStringLiteral("1000"));
+        sheet.rowField(RowField::Remarks, 2)->setFocus();
         QCOMPARE(editor.document().row(2).ProductName, QStringLiteral("1000"));
         QCOMPARE(editor.document().row(2).UnitPrice, QString());
     }
@@ -254,16 +254,16 @@ private slots:
         SlipSheet &sheet = *form->slipSheet();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        sheet.productNameEdits[27]->setFocus();
+        sheet.rowField(RowField::ProductName, 27)->setFocus();
         QCOMPARE(form->sheetScrollBar()->value(), form->sheetScrollBar()->maximum());
         p.pickerButtons[27]->click();
         QVERIFY(p.pickerList->isVisible());
-        QVERIFY(p.pickerList->y() + p.pickerList->height() <= sheet.productNameEdits[27]->y() + 1);
+        QVERIFY(p.pickerList->y() + p.pickerList->height() <= sheet.rowField(RowField::ProductName, 27)->y() + 1);
         p.pickerButtons[27]->click();
         QVERIFY(!p.pickerList->isVisible());
         // Going back up to row 0 brings it into the band below the toolbar.
-        sheet.productNameEdits[0]->setFocus();
-        QVERIFY(sheet.y() + sheet.productNameEdits[0]->y() >= form->toolbar()->height() - 1);
+        sheet.rowField(RowField::ProductName, 0)->setFocus();
+        QVERIFY(sheet.y() + sheet.rowField(RowField::ProductName, 0)->y() >= form->toolbar()->height() - 1);
     }
 
     void exportAsksAndOpens()
@@ -394,9 +394,9 @@ private slots:
             SlipSheet &sheet = *form->slipSheet();
             form->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(form.get()));
-            sheet.productNameEdits[0]->setFocus();
-            QTest::keyClicks(sheet.productNameEdits[0], QStringLiteral("000"));
-            sheet.remarksEdits[0]->setFocus();
+            sheet.rowField(RowField::ProductName, 0)->setFocus();
+            QTest::keyClicks(sheet.rowField(RowField::ProductName, 0), QStringLiteral("000"));
+            sheet.rowField(RowField::Remarks, 0)->setFocus();
             QCOMPARE(editor.document().row(0).ProductName, QStringLiteral("000番茶"));
             QCOMPARE(editor.document().row(0).UnitPrice, QStringLiteral("90"));
             editor.NewSlip();

@@ -8,10 +8,10 @@
 #include "app/exchange/GroupPrintBand.h"
 #include "app/shell/MainWindow.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/printing/PrinterDialog.h"
 #include "app/exchange/GroupLists.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/slip/SlipSheet.h"
 #include "app/exchange/CompanionExchange.h"
@@ -166,16 +166,18 @@ private slots:
             QCOMPARE(form.editor().document().Party[1], QStringLiteral("東京都千代田区千代田1,2"));
             QCOMPARE(form.editor().document().Honorific, honorific);
             QVERIFY(!form.groupPrintBand()->isVisible());
-            QVERIFY(form.slipSheet()->partyLineEdits[3]->isVisible());
+            QVERIFY(form.slipSheet()->partyField(3)->isVisible());
         } else {
             QTRY_VERIFY(form.companions()->continuousPrintMode());
             QVERIFY(form.groupPrintBand()->isVisible());
-            QVERIFY(!form.slipSheet()->partyLineEdits[3]->isVisible());
+            QVERIFY(!form.slipSheet()->partyField(3)->isVisible());
             QCOMPARE(form.editor().document().Party[3], QString()); // emptied for the members
             QCOMPARE(form.editor().document().Honorific, honorific);
-            QCOMPARE(form.groupLists()->memberList->count(), 3);
-            QCOMPARE(form.groupLists()->sentOrderList->count(), mode == 2 ? 3 : 0);
-            if (mode == 2) QCOMPARE(form.groupLists()->sentOrderList->item(0)->text(), QStringLiteral("■c"));
+            QCOMPARE(form.groupLists()->members().size(), 3);
+            QCOMPARE(form.groupLists()->sentOrder().size(), mode == 2 ? 3 : 0);
+            if (mode == 2) QCOMPARE(form.groupLists()->sentOrder().at(0), QStringLiteral("■c"));
+            QCOMPARE(form.companions()->groupOrder(),
+                     mode == 1 ? GroupPrintOrder::FolderOrder : GroupPrintOrder::SentOrder);
         }
         QCOMPARE(bytesOf(exchange(QStringLiteral("standin-corvid.sys"))), cp932Lines(sent));
         for (const ScriptedPrompt::Message &m : m_prompt.messages)
@@ -466,7 +468,7 @@ private slots:
         MainWindow &form = startWindow({QStringLiteral("qapp5")});
         QVERIFY(m_prompt.messages.isEmpty()); // nothing asked about the slip at start-up
         QVERIFY(form.companions()->continuousPrintMode());
-        QCOMPARE(form.groupLists()->memberList->count(), 2);
+        QCOMPARE(form.groupLists()->members().size(), 2);
         QCOMPARE(form.editor().document().Party[3], QString());
         QCOMPARE(form.editor().document().Honorific, QString());
         QVERIFY(!form.editor().isModified());
@@ -543,8 +545,8 @@ private slots:
         MainWindow &form = enterGroup(50, 1, {});
         SettingsPanel &panel = *form.settingsPanel();
         form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
-        QVERIFY(panel.checkQualifiedBox->isChecked());
-        panel.keepPdfsBox->setChecked(true);
+        QVERIFY(panel.flagBox(SettingFlag::CheckQualified)->isChecked());
+        panel.flagBox(SettingFlag::KeepIssuedPdfs)->setChecked(true);
         form.editor().setSlipNumber(QStringLiteral("7"));
         form.editor().setProductName(0, QStringLiteral("年会費"));
         form.editor().setQuantity(0, QStringLiteral("1"));
@@ -643,7 +645,7 @@ private slots:
         MainWindow &form = startWindow();
         form.companions()->KeyDown(123, 1);
         QVERIFY(form.companions()->continuousPrintMode());
-        QCOMPARE(form.groupLists()->memberList->count(), 0);
+        QCOMPARE(form.groupLists()->members().size(), 0);
     }
 
     void emptyGroupIsToldAfterTheDialog()

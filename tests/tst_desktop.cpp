@@ -2,7 +2,7 @@
 
 #include "app/shell/AppDesktop.h"
 #include "app/shell/CommandLine.h"
-#include "app/shell/MessageBoxPrompt.h"
+#include "app/common/MessageBoxPrompt.h"
 #include "core/Prompt.h"
 #include "platform/FileOpening.h"
 #include "platform/PrintOutput.h"

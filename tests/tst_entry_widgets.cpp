@@ -3,10 +3,10 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/receipt/ReceiptWindow.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 #include "app/history/SlipFileActions.h"
 #include "app/slip/SlipSheet.h"
 #include "app/shell/ToolbarBand.h"
@@ -104,41 +104,41 @@ private slots:
         QFETCH(int, layout);
         m_form->editor().setLayout(static_cast<RowLayout>(layout));
         SlipSheet &s = *m_sheet;
-        focusField(s.slipDateEdit);
-        const QList<QWidget *> head{s.slipKindCombo, s.slipNumberEdit, s.partyLineEdits[0], s.partyLineEdits[1], s.partyLineEdits[2], s.partyLineEdits[3],
-                                    s.honorificCombo, s.partyLineEdits[4]};
+        focusField(s.dateField());
+        const QList<QWidget *> head{s.kindField(), s.numberField(), s.partyField(0), s.partyField(1), s.partyField(2), s.partyField(3),
+                                    s.honorificField(), s.partyField(4)};
         for (QWidget *expected : head) {
             pressEnter();
             QVERIFY2(hasFocus(expected), qPrintable(expected->objectName()));
         }
         const int rows = layout == int(RowLayout::FullSheet28) ? 28 : 7;
         for (std::size_t i = 0; i < std::size_t(rows); ++i) {
-            for (QWidget *expected : {static_cast<QWidget *>(s.productNameEdits[i]), static_cast<QWidget *>(s.quantityEdits[i]),
-                                      static_cast<QWidget *>(s.unitPriceEdits[i]), static_cast<QWidget *>(s.amountFieldEdits[i]),
-                                      static_cast<QWidget *>(s.remarksEdits[i])}) {
+            for (QWidget *expected : {static_cast<QWidget *>(s.rowField(RowField::ProductName, i)), static_cast<QWidget *>(s.rowField(RowField::Quantity, i)),
+                                      static_cast<QWidget *>(s.rowField(RowField::UnitPrice, i)), static_cast<QWidget *>(s.rowField(RowField::Amount, i)),
+                                      static_cast<QWidget *>(s.rowField(RowField::Remarks, i))}) {
                 pressEnter();
                 QVERIFY2(hasFocus(expected), qPrintable(QStringLiteral("row %1 %2").arg(i).arg(expected->objectName())));
             }
         }
         // The last live row returns to the date, so the next slip can be typed in a loop.
         pressEnter();
-        QVERIFY(hasFocus(s.slipDateEdit));
+        QVERIFY(hasFocus(s.dateField()));
     }
 
     void enterWalksTheIssuerPath()
     {
         SlipSheet &s = *m_sheet;
-        focusField(s.partyLineEdits[5]);
+        focusField(s.partyField(5));
         for (std::size_t line = 6; line <= 9; ++line) {
             pressEnter();
-            QVERIFY(hasFocus(s.partyLineEdits[line]));
+            QVERIFY(hasFocus(s.partyField(line)));
         }
         pressEnter();
-        QVERIFY(hasFocus(s.productNameEdits[0]));
+        QVERIFY(hasFocus(s.rowField(RowField::ProductName, 0)));
         // Totals have no Enter handling.
-        focusField(s.grossFields[2]);
+        focusField(s.totalsField(TotalsField::Gross, 2));
         pressEnter();
-        QVERIFY(hasFocus(s.grossFields[2]));
+        QVERIFY(hasFocus(s.totalsField(TotalsField::Gross, 2)));
     }
 
     void focusSelectsTheWholeText()
@@ -146,7 +146,7 @@ private slots:
         SlipSheet &s = *m_sheet;
         m_form->editor().setPartyLine(1, QStringLiteral("東京都千代田区"));
         m_form->editor().setQuantity(3, QStringLiteral("12"));
-        for (QLineEdit *edit : {s.partyLineEdits[1], s.quantityEdits[3], s.slipDateEdit}) {
+        for (QLineEdit *edit : {s.partyField(1), s.rowField(RowField::Quantity, 3), s.dateField()}) {
             QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(2, edit->height() / 2));
             QTRY_COMPARE(edit->selectedText(), edit->text());
             QVERIFY(!edit->text().isEmpty());
@@ -159,21 +159,21 @@ private slots:
         SlipEditor &e = m_form->editor();
         e.setSlipDate(QStringLiteral("2019/10/01"));
         e.setReducedRate(0, 1);
-        focusField(s.slipDateEdit);
-        QTest::keyClick(s.slipDateEdit, Qt::Key_Up);
-        QCOMPARE(s.slipDateEdit->text(), QStringLiteral("2019/09/30"));
-        QVERIFY(s.reducedRateBoxes[0]->isHidden());
+        focusField(s.dateField());
+        QTest::keyClick(s.dateField(), Qt::Key_Up);
+        QCOMPARE(s.dateField()->text(), QStringLiteral("2019/09/30"));
+        QVERIFY(s.reducedRateBox(0)->isHidden());
         QCOMPARE(e.document().row(0).ReducedRate, 0);
-        QTest::keyClick(s.slipDateEdit, Qt::Key_Down);
-        QCOMPARE(s.slipDateEdit->text(), QStringLiteral("2019/10/01"));
-        QVERIFY(!s.reducedRateBoxes[0]->isHidden());
-        QVERIFY(!s.reducedRateBoxes[0]->isChecked());
+        QTest::keyClick(s.dateField(), Qt::Key_Down);
+        QCOMPARE(s.dateField()->text(), QStringLiteral("2019/10/01"));
+        QVERIFY(!s.reducedRateBox(0)->isHidden());
+        QVERIFY(!s.reducedRateBox(0)->isChecked());
 
         e.setSlipDate(QStringLiteral("2020/01/31"));
-        QTest::keyClick(s.slipDateEdit, Qt::Key_Down, Qt::ControlModifier);
-        QCOMPARE(s.slipDateEdit->text(), QStringLiteral("2020/02/29"));
-        QTest::keyClick(s.slipDateEdit, Qt::Key_Up, Qt::ShiftModifier);
-        QCOMPARE(s.slipDateEdit->text(), QStringLiteral("2020/01/29"));
+        QTest::keyClick(s.dateField(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(s.dateField()->text(), QStringLiteral("2020/02/29"));
+        QTest::keyClick(s.dateField(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(s.dateField()->text(), QStringLiteral("2020/01/29"));
     }
 
     // Typing over a two-rate date passes through texts that read as single-rate dates ("2", "20", …); the
@@ -186,30 +186,30 @@ private slots:
         e.setTaxMode(TaxMode::Exclusive);
         e.setQuantity(0, QStringLiteral("1"));
         e.setUnitPrice(0, QStringLiteral("1000"));
-        QTest::mouseClick(s.reducedRateBoxes[0], Qt::LeftButton);
+        QTest::mouseClick(s.reducedRateBox(0), Qt::LeftButton);
         QCOMPARE(e.document().row(0).ReducedRate, 1);
         QCOMPARE(e.document().totals(2).Tax, QStringLiteral("80"));
 
-        focusField(s.slipDateEdit);
-        s.slipDateEdit->selectAll();
-        QTest::keyClicks(s.slipDateEdit, QStringLiteral("2019/10/20"));
+        focusField(s.dateField());
+        s.dateField()->selectAll();
+        QTest::keyClicks(s.dateField(), QStringLiteral("2019/10/20"));
         QCOMPARE(e.document().SlipDate, QStringLiteral("2019/10/20"));
         QCOMPARE(e.document().row(0).ReducedRate, 1);
-        QVERIFY(s.reducedRateBoxes[0]->isVisible());
-        QVERIFY(s.reducedRateBoxes[0]->isChecked());
+        QVERIFY(s.reducedRateBox(0)->isVisible());
+        QVERIFY(s.reducedRateBox(0)->isChecked());
         QCOMPARE(e.document().totals(2).Tax, QStringLiteral("80"));
         pressEnter();
         QCOMPARE(e.document().row(0).ReducedRate, 1);
         QCOMPARE(e.document().totals(2).Tax, QStringLiteral("80"));
 
         // A settled single-rate date still clears the marks, once.
-        focusField(s.slipDateEdit);
-        s.slipDateEdit->selectAll();
-        QTest::keyClicks(s.slipDateEdit, QStringLiteral("2019/09/30"));
+        focusField(s.dateField());
+        s.dateField()->selectAll();
+        QTest::keyClicks(s.dateField(), QStringLiteral("2019/09/30"));
         QCOMPARE(e.document().row(0).ReducedRate, 1);
         pressEnter();
         QCOMPARE(e.document().row(0).ReducedRate, 0);
-        QVERIFY(s.reducedRateBoxes[0]->isHidden());
+        QVERIFY(s.reducedRateBox(0)->isHidden());
     }
 
     // A date typed in full-width (the input method's full-width mode) and saved before leaving the field is
@@ -219,9 +219,9 @@ private slots:
         SlipSheet &s = *m_sheet;
         SlipEditor &e = m_form->editor();
         fillTwoRateSlip();
-        focusField(s.slipDateEdit);
-        s.slipDateEdit->selectAll();
-        typeText(s.slipDateEdit, QStringLiteral("２０２４／０７／０１"));
+        focusField(s.dateField());
+        s.dateField()->selectAll();
+        typeText(s.dateField(), QStringLiteral("２０２４／０７／０１"));
         m_prompt.answers = {PromptAnswer::Yes};
         QTest::mouseClick(m_form->commands().button(Command::SaveSlip), Qt::LeftButton);
         const QString name = QStringLiteral("240701_000001_山田商店");
@@ -237,7 +237,7 @@ private slots:
         m_form->runCommand(Command::OpenChosenSlip);
         QCOMPARE(e.document().SlipDate, QStringLiteral("２０２４／０７／０１"));
         QVERIFY(e.twoRatesShown());
-        QVERIFY(s.reducedRateBoxes[0]->isChecked());
+        QVERIFY(s.reducedRateBox(0)->isChecked());
         QCOMPARE(e.document().totals(0).Tax, QStringLiteral("100"));
         QCOMPARE(e.document().totals(1).Tax, QStringLiteral("80"));
         QVERIFY(QFile::remove(SlipFilePath(SlipFolder(DataRoot()), name))); // the later tests number afresh
@@ -262,10 +262,10 @@ private slots:
         SlipEditor &e = m_form->editor();
         fillTwoRateSlip();
         QCOMPARE(e.document().totals(2).Tax, QStringLiteral("180"));
-        focusField(s.slipDateEdit);
-        s.slipDateEdit->selectAll();
-        QTest::keyClicks(s.slipDateEdit, QStringLiteral("2019/09/30"));
-        QVERIFY(hasFocus(s.slipDateEdit));
+        focusField(s.dateField());
+        s.dateField()->selectAll();
+        QTest::keyClicks(s.dateField(), QStringLiteral("2019/09/30"));
+        QVERIFY(hasFocus(s.dateField()));
         const QString path = QDir(desktop()).filePath(fileName);
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes};
@@ -276,7 +276,7 @@ private slots:
         const QByteArray written = fileBytes(path);
         QVERIFY(!written.isEmpty());
 
-        focusField(s.slipDateEdit);
+        focusField(s.dateField());
         pressEnter();
         QFile::remove(path);
         m_prompt.answers = {PromptAnswer::Yes};
@@ -289,9 +289,9 @@ private slots:
         SlipSheet &s = *m_sheet;
         SlipEditor &e = m_form->editor();
         fillTwoRateSlip();
-        focusField(s.slipDateEdit);
-        s.slipDateEdit->selectAll();
-        QTest::keyClicks(s.slipDateEdit, QStringLiteral("2019/09/30"));
+        focusField(s.dateField());
+        s.dateField()->selectAll();
+        QTest::keyClicks(s.dateField(), QStringLiteral("2019/09/30"));
         QString tax;
         whenModal([&](QWidget *receipt) {
             tax = m_form->receiptWindow()->taxFields[2]->text();
@@ -317,13 +317,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         SlipSheet &s = *m_sheet;
-        focusField(s.slipDateEdit);
-        s.slipDateEdit->selectAll();
-        typeText(s.slipDateEdit, typed);
+        focusField(s.dateField());
+        s.dateField()->selectAll();
+        typeText(s.dateField(), typed);
         QCOMPARE(m_form->editor().document().SlipDate, typed);
         pressEnter();
-        QVERIFY(hasFocus(s.slipKindCombo));
-        QCOMPARE(s.slipDateEdit->text(), shown);
+        QVERIFY(hasFocus(s.kindField()));
+        QCOMPARE(s.dateField()->text(), shown);
         QCOMPARE(m_form->editor().document().SlipDate, shown);
         QCOMPARE(m_form->editor().twoRatesShown(), shown >= QStringLiteral("2019/10/01"));
     }
@@ -332,24 +332,24 @@ private slots:
     {
         SlipSheet &s = *m_sheet;
         m_form->editor().setSlipDate(QStringLiteral("2019/10/01"));
-        QTest::mouseDClick(s.slipDateEdit, Qt::LeftButton);
-        QCOMPARE(s.slipDateEdit->text(), QStringLiteral("2024/05/01"));
+        QTest::mouseDClick(s.dateField(), Qt::LeftButton);
+        QCOMPARE(s.dateField()->text(), QStringLiteral("2024/05/01"));
     }
 
     void arrowsStepTheSlipNumber()
     {
         SlipSheet &s = *m_sheet;
         m_form->editor().setSlipNumber(QStringLiteral("000001"));
-        focusField(s.slipNumberEdit);
-        QTest::keyClick(s.slipNumberEdit, Qt::Key_Up);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000000"));
-        QTest::keyClick(s.slipNumberEdit, Qt::Key_Up);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000000"));
+        focusField(s.numberField());
+        QTest::keyClick(s.numberField(), Qt::Key_Up);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000000"));
+        QTest::keyClick(s.numberField(), Qt::Key_Up);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000000"));
         m_form->editor().setSlipNumber(QStringLiteral("999999"));
-        QTest::keyClick(s.slipNumberEdit, Qt::Key_Down);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000000"));
-        QTest::keyClick(s.slipNumberEdit, Qt::Key_Down);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000001"));
+        QTest::keyClick(s.numberField(), Qt::Key_Down);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000000"));
+        QTest::keyClick(s.numberField(), Qt::Key_Down);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000001"));
     }
 
     void f5DrawsTheNextNumber()
@@ -363,44 +363,44 @@ private slots:
         // Copied in after start-up: numbering reads what is on disk, with no restart.
         SlipSheet &s = *m_sheet;
         m_form->editor().setPartyLine(3, QStringLiteral("山田商店"));
-        focusField(s.partyLineEdits[3]);
-        QTest::keyClick(s.partyLineEdits[3], Qt::Key_F5);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000006"));
-        QTest::keyClick(s.partyLineEdits[3], Qt::Key_F5, Qt::ShiftModifier);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000010"));
+        focusField(s.partyField(3));
+        QTest::keyClick(s.partyField(3), Qt::Key_F5);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000006"));
+        QTest::keyClick(s.partyField(3), Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000010"));
 
         // The customer's own sequence continues from its newest slip; a double-click on the number too.
         m_form->editor().setPartyLine(3, QStringLiteral("佐藤商会"));
-        QTest::mouseDClick(s.slipNumberEdit, Qt::LeftButton);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000003"));
-        focusField(s.slipNumberEdit);
-        QTest::keyClick(s.slipNumberEdit, Qt::Key_F5, Qt::ShiftModifier);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000010"));
+        QTest::mouseDClick(s.numberField(), Qt::LeftButton);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000003"));
+        focusField(s.numberField());
+        QTest::keyClick(s.numberField(), Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000010"));
         // A new customer starts at 000001.
         m_form->editor().setPartyLine(3, QStringLiteral("新規"));
-        QTest::keyClick(s.slipNumberEdit, Qt::Key_F5);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000001"));
+        QTest::keyClick(s.numberField(), Qt::Key_F5);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000001"));
         // A slip deleted by another program no longer counts.
         QVERIFY(QFile::remove(folder + QStringLiteral("/240402_000009_佐藤商会")));
-        QTest::keyClick(s.slipNumberEdit, Qt::Key_F5, Qt::ShiftModifier);
-        QCOMPARE(s.slipNumberEdit->text(), QStringLiteral("000006"));
+        QTest::keyClick(s.numberField(), Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(s.numberField()->text(), QStringLiteral("000006"));
     }
 
     void messageGrowsWhileFocused()
     {
         SlipSheet &s = *m_sheet;
-        focusField(s.slipDateEdit);
-        const QRect resting = s.messageEdit->geometry();
-        focusField(s.messageEdit);
-        QCOMPARE(s.messageEdit->y(), resting.y() - Mm(7.0));
-        QCOMPARE(s.messageEdit->height(), resting.height() + Mm(7.0));
-        QTest::keyClicks(s.messageEdit, QStringLiteral("a"));
-        QTest::keyClick(s.messageEdit, Qt::Key_Return);
-        QTest::keyClicks(s.messageEdit, QStringLiteral("b"));
+        focusField(s.dateField());
+        const QRect resting = s.messageField()->geometry();
+        focusField(s.messageField());
+        QCOMPARE(s.messageField()->y(), resting.y() - Mm(7.0));
+        QCOMPARE(s.messageField()->height(), resting.height() + Mm(7.0));
+        QTest::keyClicks(s.messageField(), QStringLiteral("a"));
+        QTest::keyClick(s.messageField(), Qt::Key_Return);
+        QTest::keyClicks(s.messageField(), QStringLiteral("b"));
         QCOMPARE(m_form->editor().document().Message, QStringLiteral("a\r\nb")); // Enter makes a line break
-        focusField(s.slipDateEdit);
-        QCOMPARE(s.messageEdit->y(), resting.y());
-        QCOMPARE(s.messageEdit->height(), Mm(4.763));
+        focusField(s.dateField());
+        QCOMPARE(s.messageField()->y(), resting.y());
+        QCOMPARE(s.messageField()->height(), Mm(4.763));
     }
 
     // A dialog opening while the message has the focus: the message shrinks back over its own place and
@@ -408,19 +408,19 @@ private slots:
     void messageShrinksWhileADialogIsOpen()
     {
         SlipSheet &s = *m_sheet;
-        focusField(s.slipDateEdit);
-        const QRect resting = s.messageEdit->geometry();
-        focusField(s.messageEdit);
-        QVERIFY(s.messageEdit->height() > resting.height());
+        focusField(s.dateField());
+        const QRect resting = s.messageField()->geometry();
+        focusField(s.messageField());
+        QVERIFY(s.messageField()->height() > resting.height());
         QRect duringDialog;
         QDialog dialog(m_form.get());
         QTimer::singleShot(50, &dialog, [&] {
-            duringDialog = s.messageEdit->geometry();
+            duringDialog = s.messageField()->geometry();
             dialog.accept();
         });
         dialog.exec();
         QCOMPARE(duringDialog, resting);
-        QTRY_VERIFY(s.messageEdit->height() > resting.height());
+        QTRY_VERIFY(s.messageField()->height() > resting.height());
         if (qEnvironmentVariableIsSet("PELMO_SCREENSHOT_DIR")) {
             QDialog shown(m_form.get());
             QTimer::singleShot(300, &shown, [&] {
@@ -436,14 +436,14 @@ private slots:
         SlipSheet &s = *m_sheet;
         m_form->editor().setSlipDate(QStringLiteral("2024/05/01"));
         m_form->editor().setTaxMode(TaxMode::Inclusive);
-        focusField(s.amountFieldEdits[0]);
-        QTest::keyClicks(s.amountFieldEdits[0], QStringLiteral("1,100"));
-        QCOMPARE(s.amountFieldEdits[0]->text(), QStringLiteral("1100"));
-        QCOMPARE(s.baseFields[2]->text(), QStringLiteral("1000"));
-        QCOMPARE(s.taxFields[2]->text(), QStringLiteral("100"));
+        focusField(s.rowField(RowField::Amount, 0));
+        QTest::keyClicks(s.rowField(RowField::Amount, 0), QStringLiteral("1,100"));
+        QCOMPARE(s.rowField(RowField::Amount, 0)->text(), QStringLiteral("1100"));
+        QCOMPARE(s.totalsField(TotalsField::Base, 2)->text(), QStringLiteral("1000"));
+        QCOMPARE(s.totalsField(TotalsField::Tax, 2)->text(), QStringLiteral("100"));
         // Set by the program, the amount does not recalculate until the next trigger.
         m_form->editor().setAmount(0, QStringLiteral("2200"));
-        QCOMPARE(s.baseFields[2]->text(), QStringLiteral("1000"));
+        QCOMPARE(s.totalsField(TotalsField::Base, 2)->text(), QStringLiteral("1000"));
     }
 
     // Typing limits limit typing only: a longer amount computed by the program is shown whole, and the field
@@ -451,11 +451,11 @@ private slots:
     void typingLimitsLeaveProgramTextWhole()
     {
         SlipSheet &s = *m_sheet;
-        QLineEdit *amount = s.amountFieldEdits[1];
-        focusField(s.quantityEdits[1]);
-        QTest::keyClicks(s.quantityEdits[1], QStringLiteral("1234567"));
-        focusField(s.unitPriceEdits[1]);
-        QTest::keyClicks(s.unitPriceEdits[1], QStringLiteral("123456789"));
+        QLineEdit *amount = s.rowField(RowField::Amount, 1);
+        focusField(s.rowField(RowField::Quantity, 1));
+        QTest::keyClicks(s.rowField(RowField::Quantity, 1), QStringLiteral("1234567"));
+        focusField(s.rowField(RowField::UnitPrice, 1));
+        QTest::keyClicks(s.rowField(RowField::UnitPrice, 1), QStringLiteral("123456789"));
         const QString computed = m_form->editor().document().row(1).Amount; // 152415765279683, 15 digits
         QCOMPARE(computed.size(), 15);
         QCOMPARE(amount->text(), computed);
@@ -498,7 +498,7 @@ private:
             e.setQuantity(row, QStringLiteral("1"));
             e.setUnitPrice(row, QStringLiteral("1000"));
         }
-        QTest::mouseClick(m_sheet->reducedRateBoxes[0], Qt::LeftButton);
+        QTest::mouseClick(m_sheet->reducedRateBox(0), Qt::LeftButton);
         QCOMPARE(e.document().row(0).ReducedRate, 1);
     }
 

@@ -3,10 +3,10 @@
 #include "TestHome.h"
 
 #include "app/shell/MainWindow.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/exchange/GroupLists.h"
 #include "app/history/HistoryPanel.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/history/OpenPanel.h"
 #include "app/history/SlipFileActions.h"
 #include "app/slip/SlipSheet.h"
@@ -94,10 +94,10 @@ private slots:
         QVERIFY(!form.slipFiles()->history()->isListing());
         QCOMPARE(form.historyPanel()->historyList->model()->rowCount(), 403);
         if (command == Command::NextSlipNumber) {
-            QCOMPARE(form.slipSheet()->slipNumberEdit->text(), QStringLiteral("000003")); // after 2024/04/03's 000002
+            QCOMPARE(form.slipSheet()->numberField()->text(), QStringLiteral("000003")); // after 2024/04/03's 000002
         } else {
-            QCOMPARE(form.slipSheet()->slipDateEdit->text(), QStringLiteral("2024/04/03"));
-            QCOMPARE(form.slipSheet()->slipNumberEdit->text(), QStringLiteral("000002"));
+            QCOMPARE(form.slipSheet()->dateField()->text(), QStringLiteral("2024/04/03"));
+            QCOMPARE(form.slipSheet()->numberField()->text(), QStringLiteral("000002"));
         }
         QVERIFY(m_prompt.messages.isEmpty());
     }
@@ -113,9 +113,9 @@ private slots:
         QCOMPARE(form->slipFiles()->history()->selectedIndex(), 1);
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QVERIFY(!form->openPanel()->isVisible());
-        QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QStringLiteral("B商店"));
-        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000007"));
-        QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/04/02"));
+        QCOMPARE(form->slipSheet()->partyField(3)->text(), QStringLiteral("B商店"));
+        QCOMPARE(form->slipSheet()->numberField()->text(), QStringLiteral("000007"));
+        QCOMPARE(form->slipSheet()->dateField()->text(), QStringLiteral("2024/04/02"));
 
         form->openPanel()->show();
         const QRect rect = list->visualRect(list->model()->index(0, 0));
@@ -123,7 +123,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QVERIFY(!form->openPanel()->isVisible());
-        QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/04/01"));
+        QCOMPARE(form->slipSheet()->dateField()->text(), QStringLiteral("2024/04/01"));
         QVERIFY(m_prompt.messages.isEmpty());
     }
 
@@ -154,11 +154,11 @@ private slots:
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
         QVERIFY(m_prompt.messages.isEmpty());
         QVERIFY(form->toolbar()->rowLayoutButtons[2]->isChecked());
-        QVERIFY(!form->slipSheet()->productNameEdits[7]->isVisible());
-        QCOMPARE(form->slipSheet()->grossFields[2]->text(), QStringLiteral("196000"));
-        QCOMPARE(form->slipSheet()->grossFields[0]->text(), QStringLiteral("1100"));
-        QVERIFY(form->slipSheet()->reducedRateBoxes[5]->isChecked());
-        QCOMPARE(form->slipSheet()->remarksEdits[0]->text(), QStringLiteral("箱入り,特選"));
+        QVERIFY(!form->slipSheet()->rowField(RowField::ProductName, 7)->isVisible());
+        QCOMPARE(form->slipSheet()->totalsField(TotalsField::Gross, 2)->text(), QStringLiteral("196000"));
+        QCOMPARE(form->slipSheet()->totalsField(TotalsField::Gross, 0)->text(), QStringLiteral("1100"));
+        QVERIFY(form->slipSheet()->reducedRateBox(5)->isChecked());
+        QCOMPARE(form->slipSheet()->rowField(RowField::Remarks, 0)->text(), QStringLiteral("箱入り,特選"));
     }
 
     void openWithoutSelectionWarns()
@@ -233,11 +233,11 @@ private slots:
         QVERIFY(form->slipFiles()->history()->selectName(oldName));
         form->openPanel()->show();
         QTest::mouseClick(form->commands().button(Command::OpenChosenSlip), Qt::LeftButton);
-        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000002"));
+        QCOMPARE(form->slipSheet()->numberField()->text(), QStringLiteral("000002"));
 
-        QLineEdit *field = change == QStringLiteral("date")       ? form->slipSheet()->slipDateEdit
-                           : change == QStringLiteral("customer") ? form->slipSheet()->partyLineEdits[3]
-                                                                  : form->slipSheet()->slipNumberEdit;
+        QLineEdit *field = change == QStringLiteral("date")       ? form->slipSheet()->dateField()
+                           : change == QStringLiteral("customer") ? form->slipSheet()->partyField(3)
+                                                                  : form->slipSheet()->numberField();
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
         QInputMethodEvent typed; // as an input method commits it, Japanese text included
@@ -313,11 +313,11 @@ private slots:
         form->activateWindow();
         form->editor().setPartyLine(3, QStringLiteral("A商店"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton);
-        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000003"));
+        QCOMPARE(form->slipSheet()->numberField()->text(), QStringLiteral("000003"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
-        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000008"));
+        QCOMPARE(form->slipSheet()->numberField()->text(), QStringLiteral("000008"));
         QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QStringLiteral("000003"));
+        QCOMPARE(form->slipSheet()->numberField()->text(), QStringLiteral("000003"));
     }
 
     void searchBoxSteps()
@@ -345,8 +345,8 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         form->activateWindow();
-        QLineEdit *customer = form->slipSheet()->partyLineEdits[3];
-        QLineEdit *number = form->slipSheet()->slipNumberEdit;
+        QLineEdit *customer = form->slipSheet()->partyField(3);
+        QLineEdit *number = form->slipSheet()->numberField();
         customer->setFocus();
         customer->setText(QStringLiteral("A商店"));
         form->editor().setPartyLine(3, QStringLiteral("A商店"));
@@ -374,24 +374,21 @@ private slots:
         QVERIFY(WriteTextLines(folder + QStringLiteral("/■鈴木"), {QStringLiteral("200-0002")}));
         GroupLists *groups = form->groupLists();
         groups->setGroupFolder(folder);
-        QCOMPARE(groups->memberList->count(), 2);
-        QVERIFY(!groups->memberList->isVisible());
-        groups->memberList->setCurrentRow(0);
-        QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QStringLiteral("山田太郎"));
-        QCOMPARE(form->slipSheet()->partyLineEdits[4]->text(), QStringLiteral("03-1111-2222"));
+        QCOMPARE(groups->members(), (QStringList{QStringLiteral("■山田"), QStringLiteral("■鈴木")}));
+        QVERIFY(groups->fillCustomer(groups->members().at(0)));
+        QCOMPARE(form->slipSheet()->partyField(3)->text(), QStringLiteral("山田太郎"));
+        QCOMPARE(form->slipSheet()->partyField(4)->text(), QStringLiteral("03-1111-2222"));
         groups->setOrder({QStringLiteral("■鈴木"), QStringLiteral("../■山田")});
-        // The slip now has unsaved changes: a selection asks first; キャンセル keeps the slip as it is.
-        m_prompt.answers = {PromptAnswer::Cancel};
-        groups->sentOrderList->setCurrentRow(0);
-        QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("100-0001"));
-        QCOMPARE(groups->sentOrderList->currentRow(), -1);
-        m_prompt.answers = {PromptAnswer::No};
-        groups->sentOrderList->setCurrentRow(0);
-        QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
-        QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(),
+        QCOMPARE(groups->entries(GroupPrintOrder::SentOrder), groups->sentOrder());
+        QCOMPARE(groups->entries(GroupPrintOrder::FolderOrder), groups->members());
+        // A run fills the customer without asking, even over unsaved changes.
+        QVERIFY(groups->fillCustomer(groups->sentOrder().at(0)));
+        QVERIFY(m_prompt.messages.isEmpty());
+        QCOMPARE(form->slipSheet()->partyField(0)->text(), QStringLiteral("200-0002"));
+        QCOMPARE(form->slipSheet()->partyField(3)->text(),
                  QStringLiteral("山田太郎")); // a short record keeps the rest
-        groups->selectEntry(groups->sentOrderList, 1); // the program's selection asks nothing; refused: leads outside
-        QCOMPARE(form->slipSheet()->partyLineEdits[0]->text(), QStringLiteral("200-0002"));
+        QVERIFY(!groups->fillCustomer(groups->sentOrder().at(1))); // refused: leads outside the folder
+        QCOMPARE(form->slipSheet()->partyField(0)->text(), QStringLiteral("200-0002"));
     }
 
 private:

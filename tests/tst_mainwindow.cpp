@@ -4,10 +4,10 @@
 
 #include "app/shell/MainWindow.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "app/billing/InvoiceWindow.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
 #include "app/history/OpenPanel.h"
 #include "app/parties/PartyPanel.h"
 #include "app/billing/TotalsPanel.h"
@@ -175,23 +175,23 @@ void TestMainWindow::startsInFreshHome()
     QVERIFY(QFileInfo(DataRoot() + QStringLiteral("Pelmo_Data")).isDir());
     QVERIFY(QFileInfo(DataRoot() + QStringLiteral("Pelmo_Data/ファイル_Data")).isDir());
     QCOMPARE(DataRoot(), QDir::homePath() + QLatin1Char('/'));
-    QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/05/01"));
+    QCOMPARE(form->slipSheet()->dateField()->text(), QStringLiteral("2024/05/01"));
     QCOMPARE(form->editor().document().SlipDate, QStringLiteral("2024/05/01"));
     QVERIFY(form->toolbar()->rowLayoutButtons[0]->isChecked());
     QCOMPARE(form->editor().document().Layout, RowLayout::HalfSheet7);
-    QVERIFY(form->slipSheet()->productNameEdits[6]->isVisible());
-    QVERIFY(!form->slipSheet()->productNameEdits[7]->isVisible());
+    QVERIFY(form->slipSheet()->rowField(RowField::ProductName, 6)->isVisible());
+    QVERIFY(!form->slipSheet()->rowField(RowField::ProductName, 7)->isVisible());
     QCOMPARE(form->editor().RecalcGate(), Gate::Running);
     QCOMPARE(form->windowTitle(), QStringLiteral("Pelmo[Qavo Worksアプリ]"));
 
-    QComboBox *kinds = form->slipSheet()->slipKindCombo;
+    QComboBox *kinds = form->slipSheet()->kindField();
     QCOMPARE(kinds->count(), 5);
     QCOMPARE(kinds->currentText(), QStringLiteral("納品・領収証"));
     QCOMPARE(form->editor().document().SlipKind, QStringLiteral("納品・領収証"));
-    QCOMPARE(form->slipSheet()->captions[14]->text(), QStringLiteral("10%対象"));
-    QCOMPARE(form->slipSheet()->captions[15]->text(), QStringLiteral("8%対象"));
+    QCOMPARE(form->slipSheet()->caption(14)->text(), QStringLiteral("10%対象"));
+    QCOMPARE(form->slipSheet()->caption(15)->text(), QStringLiteral("8%対象"));
     QVERIFY(form->toolbar()->versionLabel->text().startsWith(QStringLiteral("Ver. ")));
-    QVERIFY(form->settingsPanel()->copyBoxes[0]->isChecked());
+    QVERIFY(form->settingsPanel()->flagBox(SettingFlag::Copy1)->isChecked());
     QVERIFY(form->toolbar()->copyBoxes[0]->isChecked());
     QVERIFY(!form->toolbar()->copyBoxes[1]->isChecked());
     // Every panel starts hidden.
@@ -234,12 +234,12 @@ void TestMainWindow::settingsSurviveRestart()
         editor.setPartyLine(8, QStringLiteral("株式会社　青葉, 本社"));
         editor.setMessage(QStringLiteral("毎度ありがとうございます\r\n今後ともよろしく"));
         form->toolbar()->rowLayoutButtons[1]->click();
-        form->settingsPanel()->copyBoxes[2]->setChecked(true);
-        form->settingsPanel()->copyNameEdits[1]->setText(QStringLiteral("お客様控"));
-        form->settingsPanel()->offsetEdits[0]->setText(QStringLiteral("-3.5"));
-        form->settingsPanel()->roundingBoxes[0]->setChecked(true);
-        form->settingsPanel()->provisoCombo->setCurrentIndex(3);
-        form->settingsPanel()->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
+        form->settingsPanel()->flagBox(SettingFlag::Copy3)->setChecked(true);
+        form->settingsPanel()->textField(SettingText::Copy2Name)->setText(QStringLiteral("お客様控"));
+        form->settingsPanel()->textField(SettingText::VerticalOffset)->setText(QStringLiteral("-3.5"));
+        form->settingsPanel()->flagBox(SettingFlag::RoundExclusiveTax)->setChecked(true);
+        form->settingsPanel()->provisoChoice()->setCurrentIndex(3);
+        form->settingsPanel()->slipKindNamesField()->setPlainText(QStringLiteral("見積書\n納品書兼受領書"));
         form->RebuildSlipKinds();
         form->settings().setRuleColours(0x00008000, form->settings().whiteRuleTextColour());
         form->ApplyRuleColour();
@@ -260,12 +260,12 @@ void TestMainWindow::settingsSurviveRestart()
     QCOMPARE(read.PrintCopies, (std::array<int, 3>{1, 1, 1}));
     QVERIFY(again->toolbar()->copyBoxes[2]->isChecked());
     QCOMPARE(read, written);
-    QVERIFY(again->slipSheet()->productNameEdits[27]->isVisible());
-    QCOMPARE(again->slipSheet()->partyLineEdits[8]->text(), QStringLiteral("株式会社　青葉, 本社"));
-    QCOMPARE(again->slipSheet()->messageEdit->toPlainText(), QStringLiteral("毎度ありがとうございます\n今後ともよろしく"));
-    QCOMPARE(again->slipSheet()->slipKindCombo->count(), 7);
-    QCOMPARE(again->slipSheet()->slipKindCombo->itemText(6), QStringLiteral("納品書兼受領書"));
-    QCOMPARE(again->slipSheet()->headerBand->palette().color(QPalette::Window), QColor(0, 0x80, 0));
+    QVERIFY(again->slipSheet()->rowField(RowField::ProductName, 27)->isVisible());
+    QCOMPARE(again->slipSheet()->partyField(8)->text(), QStringLiteral("株式会社　青葉, 本社"));
+    QCOMPARE(again->slipSheet()->messageField()->toPlainText(), QStringLiteral("毎度ありがとうございます\n今後ともよろしく"));
+    QCOMPARE(again->slipSheet()->kindField()->count(), 7);
+    QCOMPARE(again->slipSheet()->kindField()->itemText(6), QStringLiteral("納品書兼受領書"));
+    QCOMPARE(again->slipSheet()->headerBand()->palette().color(QPalette::Window), QColor(0, 0x80, 0));
     QVERIFY(again->editor().roundsExclusiveTax());
     QVERIFY(m_prompt.messages.isEmpty());
 }
@@ -295,7 +295,9 @@ void TestMainWindow::copyBoxesStayConsistent()
 
     auto form = startWindow();
     QVERIFY(form);
-    auto &panel = form->settingsPanel()->copyBoxes;
+    const std::array<QCheckBox *, 3> panel{form->settingsPanel()->flagBox(SettingFlag::Copy1),
+                                           form->settingsPanel()->flagBox(SettingFlag::Copy2),
+                                           form->settingsPanel()->flagBox(SettingFlag::Copy3)};
     auto &bar = form->toolbar()->copyBoxes;
     // Set the starting state from 控3 down so that the chain does not alter it.
     for (int i = 2; i >= 0; --i)
@@ -349,7 +351,7 @@ void TestMainWindow::wheelScrollsOnlyTheFullSheet()
 {
     auto form = startWindow();
     QVERIFY(form);
-    QWidget *field = form->slipSheet()->productNameEdits[0];
+    QWidget *field = form->slipSheet()->rowField(RowField::ProductName, 0);
 
     // 7 rows on half a sheet: the sheet fits and the wheel does nothing.
     form->toolbar()->rowLayoutButtons[0]->click();
@@ -393,11 +395,11 @@ void TestMainWindow::settingsPanelDropsBlankSlipNames()
     form->runCommand(Command::OpenSettings);
     QVERIFY(form->settingsPanel()->isVisible());
     QCOMPARE(form->settingsPanel()->geometry(), form->rect());
-    form->settingsPanel()->slipKindNamesEdit->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
+    form->settingsPanel()->slipKindNamesField()->setPlainText(QStringLiteral("見積書\n\n\n仮納品書\n"));
     form->runCommand(Command::CloseSettings);
     QVERIFY(!form->settingsPanel()->isVisible());
-    QCOMPARE(form->settingsPanel()->slipKindNamesEdit->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
-    QComboBox *kinds = form->slipSheet()->slipKindCombo;
+    QCOMPARE(form->settingsPanel()->slipKindNamesField()->toPlainText(), QStringLiteral("見積書\n仮納品書\n"));
+    QComboBox *kinds = form->slipSheet()->kindField();
     QCOMPARE(kinds->count(), 7);
     QCOMPARE(kinds->itemText(5), QStringLiteral("見積書"));
     QCOMPARE(kinds->itemText(6), QStringLiteral("仮納品書"));
@@ -409,7 +411,7 @@ void TestMainWindow::refusesCharactersOutsideCp932()
     auto form = startWindow();
     QVERIFY(form);
     form->activateWindow();
-    QLineEdit *name = form->slipSheet()->productNameEdits[0];
+    QLineEdit *name = form->slipSheet()->rowField(RowField::ProductName, 0);
     name->setFocus();
     // What an input method commits, as it commits it.
     for (const QString &typed : {QStringLiteral("りんご"), QStringLiteral("😀"), QStringLiteral("〜")}) {
@@ -440,19 +442,19 @@ void TestMainWindow::imagesDispatchTheirCommands()
     editor.setSlipDate(QStringLiteral("2023/12/24"));
     m_prompt.answers = {PromptAnswer::No}; // "伝票が変更されています": discard
     QTest::mouseClick(form->commands().button(Command::NewSlip), Qt::LeftButton);
-    QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QString());
-    QCOMPARE(form->slipSheet()->slipNumberEdit->text(), QString());
-    QCOMPARE(form->slipSheet()->productNameEdits[0]->text(), QString());
+    QCOMPARE(form->slipSheet()->partyField(3)->text(), QString());
+    QCOMPARE(form->slipSheet()->numberField()->text(), QString());
+    QCOMPARE(form->slipSheet()->rowField(RowField::ProductName, 0)->text(), QString());
     QCOMPARE(m_prompt.messages.size(), 1);
     m_prompt.messages.clear();
-    QCOMPARE(form->slipSheet()->partyLineEdits[8]->text(), QStringLiteral("青葉商事"));
-    QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2023/12/24"));
-    QCOMPARE(form->slipSheet()->messageEdit->toPlainText(), QStringLiteral("毎度どうも"));
+    QCOMPARE(form->slipSheet()->partyField(8)->text(), QStringLiteral("青葉商事"));
+    QCOMPARE(form->slipSheet()->dateField()->text(), QStringLiteral("2023/12/24"));
+    QCOMPARE(form->slipSheet()->messageField()->toPlainText(), QStringLiteral("毎度どうも"));
 
     // 14: the date becomes today and has the focus.
     form->activateWindow();
     QTest::mouseClick(form->commands().button(Command::TodaysDate), Qt::LeftButton);
-    QCOMPARE(form->slipSheet()->slipDateEdit->text(), QStringLiteral("2024/05/01"));
+    QCOMPARE(form->slipSheet()->dateField()->text(), QStringLiteral("2024/05/01"));
     QCOMPARE(editor.document().SlipDate, QStringLiteral("2024/05/01"));
 
     // 8 and 9: the open panel.
@@ -492,13 +494,18 @@ void TestMainWindow::imagesDispatchTheirCommands()
     QVERIFY(recorder.calls.at(1).target.startsWith(QStringLiteral("https://")));
     QFile::remove(manual);
 
-    // A command installed by another subsystem runs with the click's modifiers.
-    Qt::KeyboardModifiers seen = Qt::NoModifier;
-    int runs = 0;
-    form->setCommand(Command::NextSlipNumber, [&](Qt::KeyboardModifiers modifiers) { seen = modifiers; ++runs; });
-    QTest::mouseClick(form->commands().button(Command::NextSlipNumber), Qt::LeftButton, Qt::ShiftModifier);
-    QCOMPARE(runs, 1);
-    QCOMPARE(seen, Qt::ShiftModifier);
+    // Every picture of the window and its invoice and receipt windows runs a registered command and shows
+    // that command's caption and tool tip (a command left unregistered would show a bare square).
+    const QList<CommandButton *> pictures = form->findChildren<CommandButton *>();
+    QVERIFY(pictures.size() >= 25);
+    for (CommandButton *picture : pictures) {
+        const CommandDescription *described = form->commands().description(picture->command());
+        QVERIFY2(described, qPrintable(commandName(picture->command())));
+        QCOMPARE(form->commands().button(picture->command()), picture);
+        QCOMPARE(picture->caption(), described->caption);
+        QCOMPARE(picture->toolTip(), described->toolTip);
+        QVERIFY(described->picture);
+    }
 }
 
 void TestMainWindow::hoverMaskFollowsThePointer()
@@ -572,11 +579,11 @@ void TestMainWindow::labelFileRenamesCaptions()
     auto form = startWindow();
     QFile::remove(path);
     QVERIFY(form);
-    QCOMPARE(form->slipSheet()->captions[0]->text(), QStringLiteral("商品名"));
-    QCOMPARE(form->slipSheet()->captions[1]->text(), QStringLiteral("数　量"));
-    QCOMPARE(form->slipSheet()->captions[5]->text(), QString());
-    QCOMPARE(form->slipSheet()->taxModeButtons[0]->text(), QStringLiteral("税別"));
-    QCOMPARE(form->slipSheet()->taxModeButtons[1]->text(), QStringLiteral("内　　税"));
+    QCOMPARE(form->slipSheet()->caption(0)->text(), QStringLiteral("商品名"));
+    QCOMPARE(form->slipSheet()->caption(1)->text(), QStringLiteral("数　量"));
+    QCOMPARE(form->slipSheet()->caption(5)->text(), QString());
+    QCOMPARE(form->slipSheet()->taxModeButton(0)->text(), QStringLiteral("税別"));
+    QCOMPARE(form->slipSheet()->taxModeButton(1)->text(), QStringLiteral("内　　税"));
     QCOMPARE(form->editor().document().Honorific, QStringLiteral("御中"));
     QCOMPARE(form->invoiceWindow()->captions[0]->text(), QStringLiteral("繰越額"));
 }
@@ -641,8 +648,8 @@ void TestMainWindow::unattendedCloseKeepsTheSlip()
     QVERIFY(form);
     QCOMPARE(m_prompt.messages.size(), 1);
     QVERIFY(m_prompt.messages[0].text.contains(QStringLiteral("復元しますか")));
-    QCOMPARE(form->slipSheet()->partyLineEdits[3]->text(), QStringLiteral("途中商店"));
-    QCOMPARE(form->slipSheet()->productNameEdits[0]->text(), QStringLiteral("煎茶"));
+    QCOMPARE(form->slipSheet()->partyField(3)->text(), QStringLiteral("途中商店"));
+    QCOMPARE(form->slipSheet()->rowField(RowField::ProductName, 0)->text(), QStringLiteral("煎茶"));
     QVERIFY(form->editor().isModified());
     QVERIFY(!QFile::exists(RecoveryFilePath(AppDataDir())));
     m_prompt.answers = {PromptAnswer::No};
@@ -748,7 +755,7 @@ void TestMainWindow::screenshots()
     form->sheetScrollBar()->setValue(form->sheetScrollBar()->maximum());
     form->toolbar()->rowLayoutButtons[1]->click();
     for (int i = 0; i < 5; ++i)
-        SendWheel(form->slipSheet()->productNameEdits[0], -120);
+        SendWheel(form->slipSheet()->rowField(RowField::ProductName, 0), -120);
     QVERIFY(form->grab().save(folder + QStringLiteral("/form1-full28-scrolled.png")));
     QMouseEvent hoverSettings(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);

@@ -3,7 +3,7 @@
 
 #include "PrintFixture.h"
 #include "print/forms/InvoicePrinter.h"
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 #include "print/fonts/PrintFonts.h"
 #include "print/forms/ReceiptPrinter.h"
 #include "print/surfaces/RecordingSurface.h"

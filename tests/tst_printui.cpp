@@ -2,7 +2,7 @@
 
 #include "app/printing/RuleColourDialog.h"
 #include "app/printing/PrinterDialog.h"
-#include "app/shell/MessageBoxPrompt.h"
+#include "app/common/MessageBoxPrompt.h"
 #include "app/printing/SealMenu.h"
 #include "core/Prompt.h"
 #include "platform/Printers.h"

@@ -9,11 +9,11 @@
 #include "app/printing/RuleColourDialog.h"
 #include "app/printing/PrinterDialog.h"
 #include "app/printing/SealBox.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealMenu.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/printing/SlipPrintCommands.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/slip/SlipSheet.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -109,7 +109,7 @@ private slots:
             f->PickAt(QPoint(32 * 5 + 10, 32 * 3 + 10)); // 00FF00
             f->dialogButtons[0]->click();
         });
-        form->settingsPanel()->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton()->click();
         QCOMPARE(form->settings().ruleColour(), 0x00FF00u);
         QCOMPARE(form->slipSheet()->ruleColour(), 0x00FF00u);
 
@@ -119,13 +119,13 @@ private slots:
             f->ecoBox->setChecked(true);
             f->dialogButtons[0]->click();
         });
-        form->settingsPanel()->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton()->click();
         QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
         QCOMPARE(form->settings().whiteRuleTextColour(), 0x0000FFu);
         QCOMPARE(form->slipPrinting()->PrintOptions().whiteRuleTextColor, QColor(255, 0, 0));
 
         whenModal([](QWidget *w) { static_cast<RuleColourDialog *>(w)->dialogButtons[1]->click(); });
-        form->settingsPanel()->ruleColourButton->click();
+        form->settingsPanel()->ruleColourButton()->click();
         QCOMPARE(form->settings().ruleColour(), 0xFFFFFFu);
     }
 
@@ -166,14 +166,14 @@ private slots:
         QVERIFY(seal->sealShown());
         QCOMPARE(seal->tag(), WriteBackSealPath(DataRoot()));
         // The issuer lines that reach below the seal's top are narrowed by its width.
-        const int full = form->slipSheet()->partyLineEdits[5]->width();
-        QVERIFY(form->slipSheet()->partyLineEdits[9]->width() < full - 60);
-        QCOMPARE(seal->geometry().right() + 1, form->slipSheet()->partyLineEdits[5]->geometry().right() + 1);
+        const int full = form->slipSheet()->partyField(5)->width();
+        QVERIFY(form->slipSheet()->partyField(9)->width() < full - 60);
+        QCOMPARE(seal->geometry().right() + 1, form->slipSheet()->partyField(5)->geometry().right() + 1);
 
         // Entry 0 drops the seal for now.
         seal->sealMenu->sealActions[0]->trigger();
         QVERIFY(!seal->sealShown());
-        QCOMPARE(form->slipSheet()->partyLineEdits[9]->width(), full);
+        QCOMPARE(form->slipSheet()->partyField(9)->width(), full);
         QVERIFY(!form->slipPrinting()->PrintOptions().sealShown);
         // Opening a slip brings it back.
         form->editor().setPartyLine(PartyBlock::CustomerName, QStringLiteral("再"));
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(seal->width(), Mm(283 / 300.0 * 25.4));
         // Its right edge on the issuer lines' full right edge; all five lines reach below its top.
         QVERIFY(qAbs(seal->geometry().right() + 1 - Mm(99.483 + 51.065)) <= 1);
-        QCOMPARE(form->slipSheet()->partyLineEdits[5]->geometry().right() + 1, seal->x());
+        QCOMPARE(form->slipSheet()->partyField(5)->geometry().right() + 1, seal->x());
 
         editor.setSlipKind(QStringLiteral("納品・領収証"));
         editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("印紙商店"));
@@ -232,9 +232,9 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         SettingsPanel &panel = *form->settingsPanel();
-        panel.copyBoxes[0]->setCheckState(Qt::PartiallyChecked);
-        panel.lineNumbersBox->setCheckState(Qt::PartiallyChecked);
-        panel.omitTelephoneBox->setCheckState(Qt::PartiallyChecked);
+        panel.flagBox(SettingFlag::Copy1)->setCheckState(Qt::PartiallyChecked);
+        panel.flagBox(SettingFlag::PrintLineNumbers)->setCheckState(Qt::PartiallyChecked);
+        panel.flagBox(SettingFlag::OmitTelephoneLine)->setCheckState(Qt::PartiallyChecked);
         const SlipPrintOptions window = form->slipPrinting()->PrintOptions();
         SettingsModel read;
         read.readFrom(form->CollectSettings());

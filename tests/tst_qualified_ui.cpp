@@ -76,22 +76,22 @@ private slots:
         SettingsPanel &panel = *form.settingsPanel();
         form.runCommand(Command::OpenSettings);
         QVERIFY(panel.isVisible());
-        panel.registrationNumberEdit->setFocus();
-        panel.registrationNumberEdit->setText(QStringLiteral("ｔ７０１０－７０５０－００７２６")); // as an input method commits it
-        QTest::keyClick(panel.registrationNumberEdit, Qt::Key_Return);
-        QCOMPARE(panel.registrationNumberEdit->text(), QStringLiteral("T7010705000726"));
-        QVERIFY(panel.registrationWarning->isVisible()); // kept, but flagged
-        panel.registrationNumberEdit->clear();
-        QTest::keyClicks(panel.registrationNumberEdit, QStringLiteral("T 7010 7050 00725"));
+        panel.registrationNumberField()->setFocus();
+        panel.registrationNumberField()->setText(QStringLiteral("ｔ７０１０－７０５０－００７２６")); // as an input method commits it
+        QTest::keyClick(panel.registrationNumberField(), Qt::Key_Return);
+        QCOMPARE(panel.registrationNumberField()->text(), QStringLiteral("T7010705000726"));
+        QVERIFY(panel.registrationWarning()->isVisible()); // kept, but flagged
+        panel.registrationNumberField()->clear();
+        QTest::keyClicks(panel.registrationNumberField(), QStringLiteral("T 7010 7050 00725"));
         // The warning follows the number when editing ends, not at every key typed.
-        QVERIFY(panel.registrationWarning->isVisible());
-        QTest::keyClick(panel.registrationNumberEdit, Qt::Key_Return);
-        QCOMPARE(panel.registrationNumberEdit->text(), QStringLiteral("T7010705000725"));
-        QVERIFY(!panel.registrationWarning->isVisible());
-        QVERIFY(panel.checkQualifiedBox->isChecked());
-        QVERIFY(!panel.keepPdfsBox->isChecked());
+        QVERIFY(panel.registrationWarning()->isVisible());
+        QTest::keyClick(panel.registrationNumberField(), Qt::Key_Return);
+        QCOMPARE(panel.registrationNumberField()->text(), QStringLiteral("T7010705000725"));
+        QVERIFY(!panel.registrationWarning()->isVisible());
+        QVERIFY(panel.flagBox(SettingFlag::CheckQualified)->isChecked());
+        QVERIFY(!panel.flagBox(SettingFlag::KeepIssuedPdfs)->isChecked());
         // The slip sheet shows the number as it prints; cleared, nothing shows.
-        QLabel *onSheet = form.slipSheet()->registrationLabel;
+        QLabel *onSheet = form.slipSheet()->registrationLabel();
         QVERIFY(onSheet->isVisibleTo(form.slipSheet()));
         QVERIFY(onSheet->text().contains(QStringLiteral("T7010705000725")));
         const QString shots = qEnvironmentVariable("PELMO_SCREENSHOT_DIR");
@@ -120,7 +120,7 @@ private slots:
         form.show();
         SettingsPanel &panel = *form.settingsPanel();
         form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
-        panel.keepPdfsBox->setChecked(true);
+        panel.flagBox(SettingFlag::KeepIssuedPdfs)->setChecked(true);
         SlipEditor &editor = form.editor();
         editor.setSlipDate(QStringLiteral("2026/12/13"));
         editor.setPartyLine(PartyBlock::CustomerName, QStringLiteral("山田商店"));
@@ -180,12 +180,12 @@ private slots:
             QVERIFY(form.startUp());
             form.show();
             SettingsPanel &panel = *form.settingsPanel();
-            QVERIFY(!panel.simplifiedInvoiceBox->isChecked());
-            QCOMPARE(panel.simplifiedInvoiceBox->text(), QStringLiteral("適格簡易請求書（宛名なし）として確認する"));
-            panel.checkQualifiedBox->setChecked(false);
-            QVERIFY(!panel.simplifiedInvoiceBox->isEnabled()); // it only says how to check
-            panel.checkQualifiedBox->setChecked(true);
-            QVERIFY(panel.simplifiedInvoiceBox->isEnabled());
+            QVERIFY(!panel.flagBox(SettingFlag::SimplifiedInvoice)->isChecked());
+            QCOMPARE(panel.flagBox(SettingFlag::SimplifiedInvoice)->text(), QStringLiteral("適格簡易請求書（宛名なし）として確認する"));
+            panel.flagBox(SettingFlag::CheckQualified)->setChecked(false);
+            QVERIFY(!panel.flagBox(SettingFlag::SimplifiedInvoice)->isEnabled()); // it only says how to check
+            panel.flagBox(SettingFlag::CheckQualified)->setChecked(true);
+            QVERIFY(panel.flagBox(SettingFlag::SimplifiedInvoice)->isEnabled());
             form.settings().setRegistrationNumber(QStringLiteral("T7010705000725"));
             editorSample(form);
             SlipEditor &editor = form.editor();
@@ -199,7 +199,7 @@ private slots:
             QCOMPARE(prompt.messages.size(), 1);
             QVERIFY(prompt.messages.at(0).text.contains(QStringLiteral("宛名")));
 
-            panel.simplifiedInvoiceBox->click();
+            panel.flagBox(SettingFlag::SimplifiedInvoice)->click();
             prompt.messages.clear();
             prompt.defaultAnswer = PromptAnswer::Yes;
             clickStartWhenModal();
@@ -213,8 +213,8 @@ private slots:
         MainWindow again;
         QVERIFY(again.startUp());
         again.show();
-        QVERIFY(again.settingsPanel()->simplifiedInvoiceBox->isChecked());
-        again.settingsPanel()->simplifiedInvoiceBox->setChecked(false);
+        QVERIFY(again.settingsPanel()->flagBox(SettingFlag::SimplifiedInvoice)->isChecked());
+        again.settingsPanel()->flagBox(SettingFlag::SimplifiedInvoice)->setChecked(false);
         QVERIFY(again.close());
     }
 };

@@ -4,9 +4,9 @@
 #include "app/shell/MainWindow.h"
 #include "settings/SettingsModel.h"
 #include "app/receipt/ReceiptWindow.h"
-#include "app/shell/HoverMask.h"
+#include "app/common/HoverMask.h"
 #include "app/printing/PrinterDialog.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/parties/PartyPanel.h"
 #include "app/receipt/ReceiptCommands.h"
 #include "app/printing/SealBox.h"
@@ -79,7 +79,7 @@ private slots:
         auto form = startWindow();
         QVERIFY(form);
         fillSlip(*form);
-        form->settingsPanel()->provisoCombo->setCurrentIndex(3);
+        form->settingsPanel()->provisoChoice()->setCurrentIndex(3);
         form->settings().setRuleColours(0xFFFFFF, form->settings().whiteRuleTextColour());
         form->settings().setRuleColours(form->settings().ruleColour(), 0x00FF00);
         ReceiptWindow *receipt = form->receiptWindow();
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(shell.calls.size(), 2);
         QCOMPARE(shell.calls[0].target, txt);
         QVERIFY(QFileInfo::exists(QDir(desktop()).filePath(QStringLiteral("240501 000123 山田商店.csv"))));
-        QCOMPARE(form->slipSheet()->captions[13]->text(), QStringLiteral("外税表示です"));
+        QCOMPARE(form->slipSheet()->caption(13)->text(), QStringLiteral("外税表示です"));
     }
 
     // Without the address companion the panel still saves (creating the folder), recalls and deletes.
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder));
         PartyPanel *panel = form->partyPanel();
 
-        form->slipSheet()->recordButtons[0]->click();
+        form->slipSheet()->recordButton(0)->click();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->actionButtons[0]->text(), QStringLiteral("保存"));
         QCOMPARE(panel->recordNameEdit->text(), QStringLiteral("Qavo商会"));
@@ -247,7 +247,7 @@ private slots:
 
         editor.setPartyLine(5, QString());
         editor.setPartyLine(8, QStringLiteral("別会社"));
-        form->slipSheet()->recordButtons[1]->click();
+        form->slipSheet()->recordButton(1)->click();
         QCOMPARE(panel->actionButtons[0]->text(), QStringLiteral("呼出"));
         QCOMPARE(panel->recordList->count(), 1);
         panel->recordList->setCurrentRow(0);
@@ -260,7 +260,7 @@ private slots:
         QVERIFY((&form->seal())->sealShown());
 
         // Delete: nothing chosen is told; the chosen record goes after Yes.
-        form->slipSheet()->recordButtons[1]->click();
+        form->slipSheet()->recordButton(1)->click();
         panel->actionButtons[1]->click();
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QStringLiteral("削除するファイルを選択してから[削除]をクリックして下さい"));

@@ -78,8 +78,8 @@ private slots:
         QVERIFY(m_form->settingsPanel()->isVisible());
         const QRect inside = m_form->rect();
         QVERIFY(inside.contains(m_form->settingsPanel()->geometry()));
-        QVERIFY(inside.contains(QRect(m_form->settingsPanel()->body->mapTo(m_form.get(), QPoint(0, 0)),
-                                      m_form->settingsPanel()->body->size())));
+        QVERIFY(inside.contains(QRect(m_form->settingsPanel()->body()->mapTo(m_form.get(), QPoint(0, 0)),
+                                      m_form->settingsPanel()->body()->size())));
         m_form->runCommand(Command::CloseSettings);
         for (QWidget *panel :
              {static_cast<QWidget *>(m_form->openPanel()), static_cast<QWidget *>(m_form->totalsPanel()),

@@ -2,7 +2,7 @@
 // and the header band's rules under eco printing.
 #include "TestHome.h"
 
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/slip/SlipSheet.h"
 
 #include <QComboBox>
@@ -23,11 +23,11 @@ private slots:
     {
         SlipSheet sheet(nullptr);
         // What is typed and shown is the combo box's edit field, which must not fall back to the sheet's font.
-        QLineEdit *title = sheet.slipKindCombo->lineEdit();
+        QLineEdit *title = sheet.kindField()->lineEdit();
         QVERIFY(title);
         QCOMPARE(title->font().pointSizeF(), 14.25);
         QVERIFY(QFontInfo(title->font()).family().startsWith(QStringLiteral("IPA")));
-        QCOMPARE(sheet.honorificCombo->lineEdit()->font().pointSizeF(), 11.25);
+        QCOMPARE(sheet.honorificField()->lineEdit()->font().pointSizeF(), 11.25);
     }
 
     void totalsCaptionsStandBetweenTheRules_data()
@@ -45,10 +45,10 @@ private slots:
         const int rowsRule = Mm(193.675 + d); // the rule under the rows
         const int boxRule = Mm(197.600 + d);  // the totals box's top rule
         for (std::size_t i : {7u, 8u, 9u}) {
-            const QRect box = sheet.captions[i]->geometry();
-            QVERIFY2(box.top() > rowsRule && box.bottom() < boxRule, qPrintable(sheet.captions[i]->text()));
+            const QRect box = sheet.caption(i)->geometry();
+            QVERIFY2(box.top() > rowsRule && box.bottom() < boxRule, qPrintable(sheet.caption(i)->text()));
             // The caption's text fits the box it is drawn in.
-            QVERIFY(sheet.captions[i]->fontMetrics().ascent() + sheet.captions[i]->fontMetrics().descent()
+            QVERIFY(sheet.caption(i)->fontMetrics().ascent() + sheet.caption(i)->fontMetrics().descent()
                     <= box.height());
         }
     }

@@ -157,7 +157,7 @@ private slots:
 
         MainWindow &form = startWindow();
         QCOMPARE(form.editor().document().Honorific, QStringLiteral("殿")); // nothing kept yet
-        QComboBox *honorific = form.slipSheet()->honorificCombo;
+        QComboBox *honorific = form.slipSheet()->honorificField();
         honorific->lineEdit()->selectAll();
         QInputMethodEvent typed; // as an input method commits what the user typed
         typed.setCommitString(QStringLiteral("御中"));
@@ -169,7 +169,7 @@ private slots:
 
         MainWindow &again = startWindow();
         QCOMPARE(again.editor().document().Honorific, QStringLiteral("御中"));
-        QCOMPARE(again.slipSheet()->honorificCombo->currentText(), QStringLiteral("御中"));
+        QCOMPARE(again.slipSheet()->honorificField()->currentText(), QStringLiteral("御中"));
         QVERIFY(!again.editor().isModified());
         again.editor().setHonorific(QStringLiteral("様"));
         QVERIFY(again.close());

@@ -11,7 +11,7 @@
 #include "app/history/SlipFileActions.h"
 #include "app/printing/PrinterDialog.h"
 #include "app/receipt/ReceiptWindow.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/shell/MainWindow.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"

@@ -25,11 +25,6 @@ constexpr int FieldCount = 9; // id and the eight data fields
 
 } // namespace
 
-QString AddressBookFolder(const QString &dataRoot)
-{
-    return dataRoot + QStringLiteral("Corvid_Data");
-}
-
 QString AddressBookPath(const QString &dataRoot)
 {
     return AddressBookFolder(dataRoot) + QStringLiteral("/住所録.csv");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addressbook/AddressRecord.h"
+#include "storage/DataPaths.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,8 +18,7 @@
 // the caller asks the user whether to add the own change to the newer content (nothing is lost) or to
 // overwrite it. A lock file next to the book keeps two writers from checking and writing at once.
 
-// dataRoot + "Corvid_Data": the address book's folder (groups and issuer records lie in it too).
-QString AddressBookFolder(const QString &dataRoot);
+// AddressBookFolder(dataRoot) (storage/DataPaths.h) is the book's folder.
 // The folder + "/住所録.csv".
 QString AddressBookPath(const QString &dataRoot);
 

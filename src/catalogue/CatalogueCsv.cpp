@@ -10,6 +10,10 @@
 #include "storage/TextFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 
 #include <cmath>
 
@@ -57,10 +61,10 @@ bool WriteCatalogueCsv(const ProductCatalogue &catalogue, const QString &path, Q
 
 namespace {
 
-// A first field that names a slot: an optional sign, then a digit (or a point and a digit), full-width ones
-// included and blanks skipped as LeadingNumber skips them. An empty cell or a footer such as "合計" names
-// none.
-bool HoldsLeadingNumber(const QString &field)
+// A first field that names a slot: wholly a number, full-width digits and blanks allowed, digits grouped
+// by commas ("1,000" is 1000). An empty cell, a footer such as "合計" or a line of another separator
+// ("21;煎茶;1200;x") names none.
+std::optional<double> WholeNumber(const QString &field)
 {
     QString text;
     for (const QChar c : field) {
@@ -68,13 +72,26 @@ bool HoldsLeadingNumber(const QString &field)
         if (narrow != u' ' && narrow != u'\t' && narrow != u'\r' && narrow != u'\n')
             text += QChar(narrow);
     }
-    qsizetype i = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
-    if (text.mid(i, 1) == QStringLiteral("."))
-        ++i;
-    return i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 0x80;
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?$"));
+    if (!plain.match(text).hasMatch() && !grouped.match(text).hasMatch())
+        return std::nullopt;
+    return text.remove(QLatin1Char(',')).toDouble();
+}
+
+// A price cell as a Japanese spreadsheet saves it: "\\1,200" (the yen sign is byte 0x5C in CP932),
+// "￥1,200" or "¥1,200". The mark is dropped so that the digits are read.
+QString withoutYenMark(QString price)
+{
+    price = price.trimmed();
+    while (!price.isEmpty() && (price.front() == QLatin1Char('\\') || price.front() == QChar(0xFFE5) ||
+                                price.front() == QChar(0x00A5)))
+        price.remove(0, 1);
+    return price;
 }
 
 } // namespace
+
 
 CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &path)
 {
@@ -99,16 +116,35 @@ CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &pat
         return import;
     }
 
-    for (const CsvRecord &record : ReadCsvRecords(decoded.text)) {
+    bool unterminated = false;
+    const QList<CsvRecord> records = ReadCsvRecords(decoded.text, &unterminated);
+    if (unterminated) {
+        import.status = CatalogueImport::Status::Unterminated;
+        import.unterminatedLine = records.isEmpty() ? 1 : records.constLast().line;
+        return import;
+    }
+    if (!records.isEmpty() && std::none_of(records.begin(), records.end(),
+                                            [](const CsvRecord &r) { return r.fields.size() > 1; })) {
+        import.status = CatalogueImport::Status::NoCommas;
+        if (decoded.text.contains(QLatin1Char(';')))
+            import.separator = QStringLiteral("セミコロン（;）");
+        else if (decoded.text.contains(QLatin1Char('\t')))
+            import.separator = QStringLiteral("タブ");
+        return import;
+    }
+
+    QList<int> seen;
+    for (const CsvRecord &record : records) {
         const QStringList &fields = record.fields;
         const int line = record.line;
         if (fields.constFirst() == QStringLiteral("商品No"))
             continue;
-        if (!HoldsLeadingNumber(fields.constFirst())) {
+        const std::optional<double> whole = WholeNumber(fields.constFirst());
+        if (!whole) {
             import.skipped.append({line, SkippedCsvLine::Reason::NotANumber, fields.constFirst()});
             continue;
         }
-        const double number = RoundHalfEven(LeadingNumber(fields.constFirst()));
+        const double number = RoundHalfEven(*whole);
         if (!std::isfinite(number) || number < 0 || number >= ProductSlotCount) {
             import.skipped.append({line, SkippedCsvLine::Reason::NumberOutOfRange, fields.constFirst()});
             continue;
@@ -119,10 +155,13 @@ CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &pat
             import.skipped.append({line, SkippedCsvLine::Reason::ProductUnreadable, catalogue.entryText(slot)});
             continue;
         }
+        if (seen.contains(slot) && !import.repeated.contains(slot))
+            import.repeated.append(slot);
+        seen.append(slot);
         RegisteredProduct product;
         product.slot = slot;
         product.name = fields.value(1);
-        product.unitPrice = NumericFieldText(fields.value(2));
+        product.unitPrice = NumericFieldText(withoutYenMark(fields.value(2)));
         product.remarks = fields.value(3);
         // An exported list carries the mark at the end of the name: it sets the mark, and is not doubled.
         product.reducedRate = stored->reducedRate;
@@ -137,6 +176,8 @@ CatalogueImport ImportProductCsv(ProductCatalogue &catalogue, const QString &pat
         }
         ++import.taken;
         import.registeredSlots.append(slot);
+        if (product.name.trimmed().isEmpty() && !stored->name.trimmed().isEmpty() && !import.erased.contains(slot))
+            import.erased.append(slot);
     }
     return import;
 }
@@ -150,10 +191,28 @@ QString ImportSummary(const CatalogueImport &import)
         return QStringLiteral("Shift_JISのテキストファイルではないため、インポートできません。商品は登録されていません。");
     case CatalogueImport::Status::TooLarge:
         return QStringLiteral("ファイルが大きすぎるため、インポートできません。商品は登録されていません。");
+    case CatalogueImport::Status::NoCommas:
+        return (import.separator.isEmpty()
+                    ? QStringLiteral("カンマ（,）で区切られた行がありません。")
+                    : QStringLiteral("カンマ（,）ではなく%1で区切られたファイルのようです。").arg(import.separator)) +
+               QStringLiteral("CSV（カンマ区切り）で保存し直してください。商品は登録されていません。");
+    case CatalogueImport::Status::Unterminated:
+        return QStringLiteral("%1行目で始まる「\"」が閉じられていません。ファイルを確かめてください。商品は登録されていません。")
+            .arg(import.unterminatedLine);
     case CatalogueImport::Status::Done:
         break;
     }
     QString text = QStringLiteral("%1件の商品を登録しました。").arg(import.taken);
+    const auto numbers = [](const QList<int> &productNumbers) {
+        QStringList list;
+        for (int slot : productNumbers)
+            list << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
+        return list.join(QStringLiteral("、"));
+    };
+    if (!import.erased.isEmpty())
+        text += QStringLiteral("\n商品名が空の行で消去した商品: ") + numbers(import.erased);
+    if (!import.repeated.isEmpty())
+        text += QStringLiteral("\n2回以上書かれている商品No（後の行を登録）: ") + numbers(import.repeated);
     if (!import.skipped.isEmpty()) {
         text += QStringLiteral("\n登録できなかった行（%1行）:").arg(import.skipped.size());
         constexpr int listed = 20;

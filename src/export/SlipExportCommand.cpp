@@ -3,7 +3,7 @@
 #include "outputs/OutputGuard.h"
 
 #include "core/Prompt.h"
-#include "platform/Shell.h"
+#include "core/Shell.h"
 #include "storage/TextFile.h"
 
 #include <QDir>

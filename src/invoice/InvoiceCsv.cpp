@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlipText.h"
-#include "platform/Shell.h"
+#include "core/Shell.h"
 #include "storage/SlipFileName.h"
 #include "storage/FileErrors.h"
 #include "storage/TextFile.h"

@@ -1,6 +1,5 @@
 #include "outputs/OutputGuard.h"
 
-#include "addressbook/AddressBook.h"
 #include "storage/DataPaths.h"
 
 #include <QDir>

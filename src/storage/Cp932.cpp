@@ -191,3 +191,22 @@ bool IsNonAsciiUtf8(const QByteArray &bytes)
     const QString text = decoder(bytes); // the decoder runs only when its result is taken
     return !decoder.hasError();
 }
+
+bool IsUserDefinedCharacter(QChar c)
+{
+    return c.unicode() >= 0xE000 && c.unicode() <= 0xE757;
+}
+
+bool HasUserDefinedCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (IsUserDefinedCharacter(c)) return true;
+    return false;
+}
+
+QString WithUserDefinedMarked(QString text)
+{
+    for (QChar &c : text)
+        if (IsUserDefinedCharacter(c)) c = QChar(0x3013); // 〓
+    return text;
+}

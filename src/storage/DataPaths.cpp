@@ -170,3 +170,8 @@ QString DesktopFolder()
     QDir().mkpath(desktop);
     return desktop;
 }
+
+QString AddressBookFolder(const QString &dataRoot)
+{
+    return dataRoot + QStringLiteral("Corvid_Data");
+}

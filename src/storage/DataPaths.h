@@ -86,3 +86,6 @@ QString ManualPath(const QString &programFolder);
 
 // The user's desktop folder (exports and PDF files go there), created when missing.
 QString DesktopFolder();
+
+// dataRoot + "Corvid_Data": the address book's folder (groups and issuer records lie in it too).
+QString AddressBookFolder(const QString &dataRoot);

@@ -2,10 +2,13 @@
 
 #include "core/Numbers.h"
 #include "core/SlipDocument.h"
+#include "storage/Cp932.h"
 #include "storage/SlipFileFormat.h"
 #include "storage/TextFile.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -180,42 +183,70 @@ SlipReadResult ReadSlipLines(const QStringList &lines, SlipDocument &doc)
     return result;
 }
 
-QStringList ReplaceUndecodable(SlipDocument &doc)
+namespace {
+
+// Every text field of a slip with its name in the words of the form ("品名(2行目)", "メッセージ", …), in form
+// order; the totals are one field.
+void VisitSlipFields(SlipDocument &doc, const std::function<void(QString &, const QString &)> &visit)
 {
-    QStringList fields;
-    auto mend = [&fields](QString &text, const QString &field) {
-        if (!text.contains(QChar::ReplacementCharacter))
-            return;
-        text.replace(QChar::ReplacementCharacter, QChar(0xFF1F)); // ？
-        fields.append(field);
-    };
     // Returns a QString: a deduced QStringBuilder would refer to temporaries gone after the return.
     auto line = [](int n) -> QString { return QStringLiteral("(") + QString::number(n) + QStringLiteral("行目)"); };
-    mend(doc.SlipKind, QStringLiteral("伝票名"));
-    mend(doc.SlipNumber, QStringLiteral("伝票No."));
-    mend(doc.SlipDate, QStringLiteral("日付"));
+    visit(doc.SlipKind, QStringLiteral("伝票名"));
+    visit(doc.SlipNumber, QStringLiteral("伝票No."));
+    visit(doc.SlipDate, QStringLiteral("日付"));
     for (int i = 0; i < PartyLineCount; ++i) {
         const bool customer = i <= PartyBlock::CustomerLastLine;
-        mend(doc.Party[i], (customer ? QStringLiteral("納品先") : QStringLiteral("納品元"))
-                               + line(customer ? i + 1 : i - PartyBlock::IssuerFirst + 1));
+        visit(doc.Party[i], (customer ? QStringLiteral("納品先") : QStringLiteral("納品元"))
+                                + line(customer ? i + 1 : i - PartyBlock::IssuerFirst + 1));
     }
-    mend(doc.Honorific, QStringLiteral("敬称"));
+    visit(doc.Honorific, QStringLiteral("敬称"));
     for (int r = 0; r < SlipRowCount; ++r) {
         SlipRow &row = doc.row(r);
-        mend(row.ProductName, QStringLiteral("品名") + line(r + 1));
-        mend(row.Quantity, QStringLiteral("数量") + line(r + 1));
-        mend(row.UnitPrice, QStringLiteral("単価") + line(r + 1));
-        mend(row.Amount, QStringLiteral("金額") + line(r + 1));
-        mend(row.Remarks, QStringLiteral("備考") + line(r + 1));
+        visit(row.ProductName, QStringLiteral("品名") + line(r + 1));
+        visit(row.Quantity, QStringLiteral("数量") + line(r + 1));
+        visit(row.UnitPrice, QStringLiteral("単価") + line(r + 1));
+        visit(row.Amount, QStringLiteral("金額") + line(r + 1));
+        visit(row.Remarks, QStringLiteral("備考") + line(r + 1));
     }
     for (int k = 0; k < TotalsRowCount; ++k) {
         TotalsRow &t = doc.totals(k);
         for (QString *text : {&t.Base, &t.Tax, &t.Gross})
-            mend(*text, QStringLiteral("合計欄"));
+            visit(*text, QStringLiteral("合計欄"));
     }
+    visit(doc.Message, QStringLiteral("メッセージ"));
+}
+
+} // namespace
+
+QStringList ReplaceUndecodable(SlipDocument &doc)
+{
+    QStringList fields;
+    VisitSlipFields(doc, [&fields](QString &text, const QString &field) {
+        if (!text.contains(QChar::ReplacementCharacter))
+            return;
+        text.replace(QChar::ReplacementCharacter, QChar(0xFF1F)); // ？
+        fields.append(field);
+    });
     fields.removeDuplicates();
-    mend(doc.Message, QStringLiteral("メッセージ"));
     return fields;
+}
+
+QStringList UserDefinedCharacterFields(const SlipDocument &doc)
+{
+    QStringList fields;
+    SlipDocument copy = doc;
+    VisitSlipFields(copy, [&fields](QString &text, const QString &field) {
+        if (HasUserDefinedCharacter(text))
+            fields.append(field);
+    });
+    fields.removeDuplicates();
+    return fields;
+}
+
+QString UserDefinedCharacterNotice(const QStringList &fields)
+{
+    return QStringLiteral("外字（利用者定義文字）が使われています: ") + fields.join(QStringLiteral("、")) +
+           QStringLiteral("\n外字は印刷すると「〓」になります。");
 }
 
 SlipReadResult ReadSlipFile(const QString &path, SlipDocument &doc)

@@ -33,6 +33,12 @@ struct SlipReadResult
 // ("品名(2行目)", "メッセージ", …).
 QStringList ReplaceUndecodable(SlipDocument &doc);
 
+// The fields that hold a user-defined character (外字), named as ReplaceUndecodable names them; they print
+// as "〓".
+QStringList UserDefinedCharacterFields(const SlipDocument &doc);
+// The window's notice naming those fields.
+QString UserDefinedCharacterNotice(const QStringList &fields);
+
 // Fills doc from the lines of a slip file (split at CR LF), in file order.
 SlipReadResult ReadSlipLines(const QStringList &lines, SlipDocument &doc);
 

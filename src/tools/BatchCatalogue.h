@@ -82,6 +82,15 @@ inline int importCsv(const QString &inPath)
         errors() << "pelmo-batch: " << inPath << ": larger than " << CatalogueCsvSizeLimit
                  << " bytes; nothing imported" << Qt::endl;
         return 1;
+    case CatalogueImport::Status::NoCommas:
+        errors() << "pelmo-batch: " << inPath << ": no line is separated by commas"
+                 << (import.separator.isEmpty() ? QString() : QStringLiteral(" (it seems to use ") + import.separator + u')')
+                 << "; nothing imported" << Qt::endl;
+        return 1;
+    case CatalogueImport::Status::Unterminated:
+        errors() << "pelmo-batch: " << inPath << ": the quote opened on line " << import.unterminatedLine
+                 << " is never closed; nothing imported" << Qt::endl;
+        return 1;
     case CatalogueImport::Status::Done:
         break;
     }
@@ -89,6 +98,11 @@ inline int importCsv(const QString &inPath)
     out << "imported " << import.taken << (import.taken == 1 ? " line" : " lines") << '\n';
     for (const SkippedCsvLine &skip : import.skipped)
         out << "skipped line " << skip.line << ": " << skipReason(skip) << '\n';
+    for (int slot : import.erased)
+        out << "erased product " << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0')) << " (a line without a name)\n";
+    for (int slot : import.repeated)
+        out << "product " << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'))
+            << " is given on more than one line; the last one is registered\n";
     if (import.taken == 0) {
         out.flush();
         errors() << "pelmo-batch: " << inPath << ": no line could be registered" << Qt::endl;

@@ -4,15 +4,15 @@
 #include "app/receipt/ReceiptCommands.h"
 #include "app/history/OpenPanel.h"
 #include "app/slip/RegistrationLabel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealBox.h"
 #include "app/history/SlipFileActions.h"
 #include "app/printing/SlipPrintCommands.h"
 #include "app/billing/TotalsPanel.h"
 #include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/CommandTable.h"
-#include "app/shell/DocumentGuard.h"
+#include "app/common/CommandTable.h"
+#include "app/history/DocumentGuard.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
@@ -50,19 +50,33 @@ BillingCommands::BillingCommands(CommandTable &commands, SlipEditor &editor, Sli
     m_invoice.setTaxRates(editor.taxRates());
     m_invoice.RefreshReducedRateCaption();
     TotalsPanel *panel = &totalsPanel;
-    commands.set(Command::OpenTotals, [this](Qt::KeyboardModifiers) { OpenTotals(); });
-    commands.set(Command::CloseTotals, [panel](Qt::KeyboardModifiers) { panel->hide(); });
-    commands.set(Command::HandOverToInvoice, [this](Qt::KeyboardModifiers) { HandOverToInvoice(); });
-    commands.set(Command::SelectAllSlips, [panel](Qt::KeyboardModifiers) { panel->SelectAllSlips(); });
-    commands.set(Command::ResetOwedAmount, [panel](Qt::KeyboardModifiers) { panel->ResetOwedAmount(); });
-    connect(&m_invoice, &InvoiceWindow::commandClicked, this, [this](Command command) {
-        if (command == Command::Print)
-            PrintInvoiceCommand();
-        else if (command == Command::ExportCsv)
-            ExportInvoiceCsvCommand();
-        else if (command == Command::MakeReceipt)
-            ReceiptCommand();
-    });
+    commands.add({Command::OpenTotals, QStringLiteral("計算"), QStringLiteral("計算"), CommandPictures::sigma,
+                  HoverArea::OpenPanel},
+                 [this](const CommandTrigger &) { OpenTotals(); });
+    commands.add({Command::CloseTotals, QStringLiteral("戻る"), QStringLiteral("戻る"), CommandPictures::backArrow,
+                  HoverArea::TotalsPanel},
+                 [panel](const CommandTrigger &) { panel->hide(); });
+    // 次へ needs slips in the totals list.
+    commands.add(CommandDescription(Command::HandOverToInvoice, QStringLiteral("次へ"), QStringLiteral("次へ"),
+                                    CommandPictures::forwardArrow, HoverArea::TotalsPanel)
+                     .enabledWhen([panel] { return panel->customerSlipList->count() > 0; }),
+                 [this](const CommandTrigger &) { HandOverToInvoice(); });
+    commands.add({Command::SelectAllSlips, QStringLiteral("全選択"), QString(), CommandPictures::checkedList,
+                  HoverArea::TotalsPanel},
+                 [panel](const CommandTrigger &) { panel->SelectAllSlips(); });
+    commands.add({Command::ResetOwedAmount, QStringLiteral("0に戻す"), QString(), CommandPictures::zeroDisc,
+                  HoverArea::TotalsPanel},
+                 [panel](const CommandTrigger &) { panel->ResetOwedAmount(); });
+    // The invoice window's buttons; the window has one highlight for its three buttons.
+    commands.add({Command::PrintInvoice, QStringLiteral("印刷"), QStringLiteral("印刷"), CommandPictures::printing},
+                 [this](const CommandTrigger &) { PrintInvoiceCommand(); });
+    commands.add({Command::ExportInvoiceCsv, QStringLiteral("CSV"), QStringLiteral("CSV（エクセル）出力"),
+                  CommandPictures::gridSheet},
+                 [this](const CommandTrigger &) { ExportInvoiceCsvCommand(); });
+    commands.add({Command::MakeInvoiceReceipt, QStringLiteral("領収証"), QString(), CommandPictures::sealedSlip},
+                 [this](const CommandTrigger &) { ReceiptCommand(); });
+    for (const auto &[command, button] : m_invoice.images())
+        commands.addButton(button);
 }
 
 void BillingCommands::ReceiptCommand()

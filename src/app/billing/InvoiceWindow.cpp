@@ -3,9 +3,9 @@
 
 #include "app/slip/Cp932Guard.h"
 #include "app/slip/FormFonts.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/InvoiceForm.h"
 
 #include <QApplication>
@@ -285,30 +285,34 @@ void InvoiceWindow::buildAmounts()
 
 void InvoiceWindow::buildImages()
 {
+    // Where the buttons stand; what they show and do comes from their commands (the billing commands).
     struct Entry
     {
         Command command;
-        const char16_t *caption;
-        const char16_t *tooltip;
         double left, top, w, h;
     };
-    const Entry entries[] = {{Command::Print, u"印刷", u"印刷", 3.0, 4.0, 17.0, 14.0},
-                             {Command::ExportCsv, u"CSV", u"CSV（エクセル）出力", 3.0, 20.0, 17.0, 14.0},
-                             {Command::MakeReceipt, u"領収証", u"", 3.0, InvoiceForm::AmountTop - Lift - 6.0, 17.0, 12.0}};
+    const Entry entries[] = {{Command::PrintInvoice, 3.0, 4.0, 17.0, 14.0},
+                             {Command::ExportInvoiceCsv, 3.0, 20.0, 17.0, 14.0},
+                             {Command::MakeInvoiceReceipt, 3.0, InvoiceForm::AmountTop - Lift - 6.0, 17.0, 12.0}};
     m_hover = new HoverHighlighter(this);
     for (const Entry &e : entries) {
-        auto *image = new CommandButton(e.command, QString::fromUtf16(e.caption), m_page);
-        image->setToolTip(QString::fromUtf16(e.tooltip));
+        auto *image = new CommandButton(e.command, m_page);
         PlaceMm(image, e.left, e.top, e.w, e.h);
-        commandButtons[e.command] = image;
-        // The window has one highlight for its three buttons.
-        connect(image, &CommandButton::hovered, this, [this, image] { m_hover->showMaskOver(HoverArea::Toolbar, image); });
-        connect(image, &CommandButton::released, this, [this](Command command) {
-            m_hover->hideCurrent();
-            emit commandClicked(command);
-        });
+        m_images[e.command] = image;
+        m_hover->addButton(image);
     }
     m_hover->addBackground(this);
     m_hover->addBackground(m_page);
     m_hover->addBackground(m_page->findChild<QLabel *>(QStringLiteral("panelBackdrop")));
+}
+
+void InvoiceWindow::switchFaces(const SwitchedFaces &faces)
+{
+    auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
+    for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i)
+        face(partyLineEdits[static_cast<std::size_t>(i)], faces.issuer);
+    face(messageEdit, faces.issuer);
+    for (QWidget *w : amountEdits)
+        face(w, faces.kind);
+    face(detailTable, faces.kind);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/shell/Command.h"
+#include "app/common/Command.h"
+#include "app/slip/SlipSheet.h"
 
 #include "core/SlipDocument.h"
 #include "invoice/CombinedInvoice.h"
@@ -49,7 +50,6 @@ public:
     QWidget *headerBand = nullptr;           // header band in the ruled-line colour
     QLabel *sealLabel = nullptr;       // the issuer's seal
     QLabel *registrationLabel = nullptr;      // the issuer's registration number, right of the issuer lines
-    std::map<Command, CommandButton *> commandButtons; // print, CSV, receipt
 
     // The invoice as the window shows it, and back. Title and message are fields like the others.
     CombinedInvoice invoice() const;
@@ -65,18 +65,20 @@ public:
     // The seal picture, placed beside the issuer lines; a null picture hides it.
     void setSeal(const QImage &seal);
     QImage seal() const { return m_seal; }
+    // The typeface marker: the customer lines and the message in the issuer's face, the amounts and the
+    // detail grid in the slip kind's.
+    void switchFaces(const SwitchedFaces &faces);
     // The header band and the grid's header row in the ruled-line colour.
     void setBandColour(const QColor &colour);
 
     HoverHighlighter *hover() const { return m_hover; }
+    // The window's command buttons (print, CSV, receipt), for the command table.
+    const std::map<Command, CommandButton *> &images() const { return m_images; }
     // The form's designed size; the window shows as much of it as the screen holds and scrolls the rest.
     QSize fullSize() const;
     QScrollArea *pageScroll() const { return m_scroll; }
     // Sizes the window to the whole form, or to the screen's free area when that is smaller.
     void fitToScreen();
-
-signals:
-    void commandClicked(Command command);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,4 +102,5 @@ private:
     TaxRates m_rates;
     QImage m_seal;
     HoverHighlighter *m_hover = nullptr;
+    std::map<Command, CommandButton *> m_images;
 };

@@ -5,7 +5,7 @@
 #include "core/LineBreaks.h"
 
 #include "app/slip/AmountTyping.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "core/Clock.h"
 #include "print/forms/InvoiceForm.h"
 #include "print/forms/SealGeometry.h"

@@ -2,9 +2,9 @@
 
 #include "app/slip/AmountTyping.h"
 #include "app/slip/FormFonts.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/PanelCaption.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/PanelCaption.h"
+#include "app/common/ScreenUnits.h"
 #include "core/Prompt.h"
 
 #include <QLabel>
@@ -82,14 +82,11 @@ TotalsPanel::TotalsPanel(QWidget *parent)
     // "5,000" hands over 5000.
     TypeAsAmount(owedAmountEdit);
 
-    struct Entry { Command command; const char16_t *caption; const char16_t *tooltip; };
-    const Entry entries[] = {{Command::SelectAllSlips, u"全選択", u""}, {Command::ResetOwedAmount, u"0に戻す", u""}, {Command::CloseTotals, u"戻る", u"戻る"}, {Command::HandOverToInvoice, u"次へ", u"次へ"}};
+    const Command entries[] = {Command::SelectAllSlips, Command::ResetOwedAmount, Command::CloseTotals, Command::HandOverToInvoice};
     const double lefts[] = {3.0, 90.0, 110.0, 126.0};
     const double tops[] = {96.0, 46.5, 95.0, 95.0};
     for (std::size_t k = 0; k < 4; ++k) {
-        addCommandButton(this, entries[k].command, QString::fromUtf16(entries[k].caption),
-                         QString::fromUtf16(entries[k].tooltip), lefts[k], tops[k], k == 1 ? 13.0 : 14.0,
-                         k == 1 ? 11.0 : 13.0);
+        addCommandButton(this, entries[k], lefts[k], tops[k], k == 1 ? 13.0 : 14.0, k == 1 ? 11.0 : 13.0);
     }
     AddPanelBorder(this);
     hide();

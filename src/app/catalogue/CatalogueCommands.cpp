@@ -2,12 +2,11 @@
 
 #include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/slip/SlipEntry.h"
 #include "app/printing/SlipPrintCommands.h"
 #include "app/slip/SlipSheet.h"
-#include "app/shell/ToolbarBand.h"
 #include "app/catalogue/CatalogueFrame.h"
 #include "app/catalogue/ProductPicker.h"
 #include "catalogue/CatalogueCsv.h"
@@ -150,6 +149,6 @@ void CatalogueCommands::PrintCatalogueList()
         return;
     m_printing.print(CatalogueListDocumentName(), [&](PageSurface &surface) {
         ::PrintCatalogueList(surface, m_catalogue, answer == PromptAnswer::Yes, frame->topVisibleEntry(),
-                             m_sheet.slipKindCombo->font().family());
+                             m_sheet.kindField()->font().family());
     });
 }

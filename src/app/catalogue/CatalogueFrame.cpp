@@ -2,7 +2,7 @@
 
 #include "app/slip/Cp932Guard.h"
 #include "app/slip/FormFonts.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "catalogue/ProductCatalogue.h"
 #include "core/Prompt.h"
 

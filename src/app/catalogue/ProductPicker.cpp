@@ -1,7 +1,7 @@
 #include "app/catalogue/ProductPicker.h"
 
 #include "app/slip/FormFonts.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/slip/SlipSheet.h"
 #include "catalogue/ProductCatalogue.h"
 #include "catalogue/ProductPicking.h"
@@ -42,7 +42,7 @@ ProductPicker::ProductPicker(SlipEditor &editor, SlipSheet &sheet, QObject *pare
     m_viewport->installEventFilter(this);
 
     for (std::size_t i = 0; i < pickerButtons.size(); ++i) {
-        QLineEdit *name = sheet.productNameEdits[i];
+        QLineEdit *name = sheet.rowField(RowField::ProductName, i);
         auto *button = new QToolButton(name);
         button->setObjectName(QStringLiteral("pickerButton%1").arg(i));
         button->setText(QStringLiteral("▼"));
@@ -89,7 +89,7 @@ void ProductPicker::OpenPicker(int row)
         pickerList->hide();
         return;
     }
-    const QLineEdit *name = m_sheet.productNameEdits[static_cast<std::size_t>(row)];
+    const QLineEdit *name = m_sheet.rowField(RowField::ProductName, row);
     const double top = PickerTop(PxToMm(name->y()), PxToMm(name->height()), PickerHeightMm,
                                  PxToMm(m_sheet.height()));
     pickerList->move(name->x(), Mm(top));
@@ -128,7 +128,7 @@ void ProductPicker::PickProduct()
     m_editor.setProductName(row, picked.name);
     m_editor.setUnitPrice(row, picked.unitPrice);
     m_editor.setRemarks(row, picked.remarks);
-    m_sheet.quantityEdits[static_cast<std::size_t>(row)]->setFocus(Qt::OtherFocusReason);
+    m_sheet.rowField(RowField::Quantity, row)->setFocus(Qt::OtherFocusReason);
     pickerList->hide();
 }
 
@@ -157,7 +157,7 @@ bool ProductPicker::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (key == Qt::Key_Escape) {
-                m_sheet.productNameEdits[static_cast<std::size_t>(pickRow)]->setFocus(Qt::OtherFocusReason);
+                m_sheet.rowField(RowField::ProductName, pickRow)->setFocus(Qt::OtherFocusReason);
                 pickerList->hide();
                 return true;
             }

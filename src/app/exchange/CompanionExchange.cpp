@@ -1,11 +1,11 @@
 #include "app/exchange/CompanionExchange.h"
 
-#include "app/shell/AppInfo.h"
-#include "app/shell/CommandTable.h"
-#include "app/shell/DocumentGuard.h"
+#include "app/common/AppInfo.h"
+#include "app/common/CommandTable.h"
+#include "app/history/DocumentGuard.h"
 #include "settings/SettingsModel.h"
 #include "app/exchange/GroupLists.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/slip/SlipSheet.h"
 #include "app/exchange/CompanionLauncher.h"
 #include "addressbook/CompanionFiles.h"
@@ -62,33 +62,63 @@ CompanionExchange::CompanionExchange(CommandTable &commands, SlipEditor &editor,
     , m_groups(groups)
     , m_guard(guard)
 {
-    commands.set(Command::MoneyTransferForm, [this](Qt::KeyboardModifiers) { HandToMoneyTransfer(); });
-    commands.set(Command::SendToAccounting, [this](Qt::KeyboardModifiers) { SendToAccounting(); });
-    commands.set(Command::OpenAddressBook, [this](Qt::KeyboardModifiers) { HandToAddressBook(); });
-    commands.set(Command::SearchPostalCode, [this](Qt::KeyboardModifiers modifiers) {
-        if (modifiers & Qt::ShiftModifier)
-            TakePostalCodeResultWithoutAsking();
-        else
-        {
-            const CommandButton *button = m_commands.button(Command::SearchPostalCode);
-            StartPostalCodeSearch(button ? button->lastButton() : Qt::LeftButton);
-        }
-    });
-    commands.set(Command::StartGroupPrint, [this](Qt::KeyboardModifiers) { PrintGroup(); });
-    // Shift alone with F12, F11 or F9 (Ctrl+Shift or Alt+Shift are other keys and do nothing).
-    const struct
-    {
-        Qt::Key key;
-        int code;
-    } keys[] = {{Qt::Key_F12, static_cast<int>(CompanionKey::AddressHandOver)},
-                {Qt::Key_F11, static_cast<int>(CompanionKey::ParcelSlip)},
-                {Qt::Key_F9, static_cast<int>(CompanionKey::PostalCodeResult)}};
-    for (const auto &k : keys) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::SHIFT | k.key), window);
-        shortcut->setContext(Qt::WindowShortcut);
-        const int code = k.code;
-        connect(shortcut, &QShortcut::activated, this, [this, code] { KeyDown(code, CompanionShiftState); });
-    }
+    commands.add({Command::MoneyTransferForm, QStringLiteral("振替"), QStringLiteral("郵便振替払込取扱票　印刷"),
+                  CommandPictures::transferForm},
+                 [this](const CommandTrigger &) { HandToMoneyTransfer(); });
+    commands.add({Command::SendToAccounting, QStringLiteral("記帳"), QStringLiteral("記帳"), CommandPictures::ledger},
+                 [this](const CommandTrigger &) { SendToAccounting(); });
+    commands.add({Command::OpenAddressBook, QStringLiteral("取引先"), QStringLiteral("取引先の保存、呼び出し"),
+                  CommandPictures::addressCard},
+                 [this](const CommandTrigger &) { HandToAddressBook(); });
+    // With Shift the last result is taken without a question; the mouse button chooses how the search starts.
+    commands.add({Command::SearchPostalCode, QString(), QStringLiteral("Zipfin"), CommandPictures::postalSearch,
+                  HoverArea::SlipSheet},
+                 [this](const CommandTrigger &trigger) {
+                     if (trigger.modifiers & Qt::ShiftModifier)
+                         TakePostalCodeResultWithoutAsking();
+                     else
+                         StartPostalCodeSearch(trigger.mouseButton == Qt::NoButton ? Qt::LeftButton : trigger.mouseButton);
+                 });
+    // The start button stands only in continuous-print mode.
+    commands.add(CommandDescription(Command::StartGroupPrint, QStringLiteral("開始"), QStringLiteral("連続印刷開始"),
+                                    CommandPictures::printerWithStack, HoverArea::GroupPrintBand)
+                     .enabledWhen([this] { return m_continuous; }),
+                 [this](const CommandTrigger &) { PrintGroup(); });
+    // The companions' keys: Shift alone with F12, F11 or F9 (Ctrl+Shift or Alt+Shift are other keys and do
+    // nothing), pressed in the window or sent as key messages.
+    commands.add(CommandDescription(Command::TakeAddressHandOver, QString(), QString())
+                     .withShortcut(CompanionKeyCombination(static_cast<int>(CompanionKey::AddressHandOver), CompanionShiftState)),
+                 [this](const CommandTrigger &) {
+                     emit handOverArriving();
+                     TakeAddressHandOver();
+                     m_sheet.dateField()->setFocus(Qt::OtherFocusReason);
+                 });
+    commands.add(CommandDescription(Command::TakeParcelSlip, QString(), QString())
+                     .withShortcut(CompanionKeyCombination(static_cast<int>(CompanionKey::ParcelSlip), CompanionShiftState)),
+                 [this](const CommandTrigger &) {
+                     emit handOverArriving();
+                     ImportParcel();
+                     m_sheet.dateField()->setFocus(Qt::OtherFocusReason);
+                 });
+    commands.add(CommandDescription(Command::TakePostalCodeResult, QString(), QString())
+                     .withShortcut(CompanionKeyCombination(static_cast<int>(CompanionKey::PostalCodeResult), CompanionShiftState)),
+                 [this](const CommandTrigger &) { TakePostalCodeResult(); });
+}
+
+QKeyCombination CompanionKeyCombination(int keyCode, int shiftState)
+{
+    // Virtual-key codes 112.. are F1..F24; the shift state's bits are Shift 1, Ctrl 2, Alt 4.
+    constexpr int F1Code = 112, F24Code = 135;
+    if (keyCode < F1Code || keyCode > F24Code || shiftState < 0 || shiftState > 7)
+        return QKeyCombination(Qt::Key_unknown);
+    Qt::KeyboardModifiers modifiers;
+    if (shiftState & 1)
+        modifiers |= Qt::ShiftModifier;
+    if (shiftState & 2)
+        modifiers |= Qt::ControlModifier;
+    if (shiftState & 4)
+        modifiers |= Qt::AltModifier;
+    return QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_F1 + (keyCode - F1Code)));
 }
 
 bool CompanionExchange::sendSlipData() const
@@ -160,7 +190,7 @@ void CompanionExchange::HandToAddressBook()
 
 void CompanionExchange::StartPostalCodeSearch(Qt::MouseButton button)
 {
-    m_sheet.partyLineEdits[0]->setFocus(Qt::OtherFocusReason);
+    m_sheet.partyField(0)->setFocus(Qt::OtherFocusReason);
     const CompanionProgram postalSearch = Companions::postalCodeSearch();
     if (!CompanionInstalled(postalSearch)) {
         OfferMissingCompanion(postalSearch, AppMajorVersion());
@@ -188,7 +218,7 @@ void CompanionExchange::takePostalCodeResult(bool askBeforeReplacing)
     if (!result.present)
         return;
     if (ApplyZipfinResult(m_editor, result, askBeforeReplacing)) {
-        QLineEdit *line = m_sheet.partyLineEdits[1];
+        QLineEdit *line = m_sheet.partyField(1);
         line->setFocus(Qt::OtherFocusReason);
         line->end(false);
     }
@@ -226,14 +256,15 @@ bool CompanionExchange::TakeAddressHandOver(bool atStartUp)
     // A group line that is not a number names no folder, and the lists stay empty.
     groups.setGroupFolder(AddressGroupFolder(DataRoot(), handOver.groupNumber));
     groups.setOrder({});
-    if (handOver.mode == 2 && groups.memberList->count() > 0) {
+    if (handOver.mode == 2 && !groups.members().isEmpty()) {
         QString problem;
         groups.setOrder(ReadPrintingOrder(ExchangeFilePath(AppDataDir(), ExchangeFiles::AddressPrintOrder()),
-                                          groups.memberList->count(), &problem));
+                                          static_cast<int>(groups.members().size()), &problem));
         problems << problem;
     }
+    // Mode 0 is one address; 1 prints the group in its folder's order, any other mode in the sent order.
     if (handOver.mode != 0) {
-        m_groupMode = handOver.mode;
+        m_groupOrder = handOver.mode == 1 ? GroupPrintOrder::FolderOrder : GroupPrintOrder::SentOrder;
         EnterContinuousPrintMode();
     }
     tellProblems(problems);
@@ -299,36 +330,22 @@ void CompanionExchange::ReceiveKeyMessage(const QString &text)
 
 void CompanionExchange::KeyDown(int keyCode, int shiftState)
 {
-    if (shiftState != CompanionShiftState) return;
-    // A hand-over reads the slip date (the rate of a parcel's fee): a date still being typed counts as left.
-    m_editor.settleDate();
-    switch (static_cast<CompanionKey>(keyCode)) {
-    case CompanionKey::AddressHandOver:
-        emit handOverArriving();
-        TakeAddressHandOver();
-        m_sheet.slipDateEdit->setFocus(Qt::OtherFocusReason);
-        break;
-    case CompanionKey::ParcelSlip:
-        emit handOverArriving();
-        ImportParcel();
-        m_sheet.slipDateEdit->setFocus(Qt::OtherFocusReason);
-        break;
-    case CompanionKey::PostalCodeResult:
-        TakePostalCodeResult();
-        break;
-    default:
-        break;
-    }
+    // The message names a key: the command with that window-wide shortcut runs, as the key would run it
+    // (the table settles a date still being typed first: a hand-over reads the slip date).
+    const QKeyCombination key = CompanionKeyCombination(keyCode, shiftState);
+    if (const std::optional<Command> command = m_commands.commandForShortcut(key))
+        m_commands.run(*command, CommandTrigger{CommandSource::KeyMessage, key.keyboardModifiers(), Qt::NoButton});
 }
 
 void CompanionExchange::PrintGroup()
 {
     const Busy busy(*this);
-    emit groupPrintRequested(m_groupMode);
+    emit groupPrintRequested(m_groupOrder);
 }
 
 void CompanionExchange::EnterContinuousPrintMode()
 {
     m_continuous = true;
+    m_commands.refresh();
     emit continuousPrintModeEntered();
 }

@@ -2,16 +2,21 @@
 
 #include "exchange/CompanionKeys.h"
 
+#include <QKeyCombination>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class CommandTable;
 class DocumentGuard;
-class GroupLists;
+#include "app/exchange/GroupLists.h"
 class SettingsModel;
 class SlipEditor;
 class SlipSheet;
+
+// The key a key message names: a function key's virtual-key code (F1 = 112) and a shift state (bits: Shift 1,
+// Ctrl 2, Alt 4). Other codes give Qt::Key_unknown, which no command has.
+QKeyCombination CompanionKeyCombination(int keyCode, int shiftState);
 
 // The main window's side of the companion exchange: the toolbar commands that hand the slip to a
 // companion (振替, 記帳, 取引先 and the postal-code search), the keys that take a companion's data in
@@ -49,13 +54,14 @@ public:
     // or a continuous-print run is under way (a question or the print dialog is open) waits until it ends,
     // so no member's slip is changed half-way.
     void ReceiveKeyMessage(const QString &text);
-    // The main window's key handling for a key code and shift state (only Shift alone, 1, acts).
+    // A key named by its virtual-key code and shift state, run through the command table: the command
+    // whose shortcut it is runs (Shift+F12, Shift+F11, Shift+F9; other keys do nothing).
     void KeyDown(int keyCode, int shiftState);
 
 
-    // Continuous printing: the mode of the last group hand-over (1 folder order, 2 the companion's order).
+    // Continuous printing: the order of the last group hand-over.
     bool continuousPrintMode() const { return m_continuous; }
-    int groupMode() const { return m_groupMode; }
+    GroupPrintOrder groupOrder() const { return m_groupOrder; }
     void EnterContinuousPrintMode();
     // The start button of continuous printing.
     void PrintGroup();
@@ -66,8 +72,8 @@ signals:
     // The parcel companion's slip comes with the total it expects the slip to show.
     void totalExpected(qint32 total);
     void continuousPrintModeEntered();
-    // Continuous printing in the given mode; runs while the exchange holds back other key messages.
-    void groupPrintRequested(int mode);
+    // Continuous printing in the given order; runs while the exchange holds back other key messages.
+    void groupPrintRequested(GroupPrintOrder order);
 
 private:
     // Marks a hand-over or a run under way; at its end the key messages that waited are run.
@@ -98,5 +104,5 @@ private:
     bool m_busy = false;
     QStringList m_waiting;
     bool m_continuous = false;
-    int m_groupMode = 0;
+    GroupPrintOrder m_groupOrder = GroupPrintOrder::FolderOrder;
 };

@@ -3,51 +3,14 @@
 #include "core/SlipEditor.h"
 #include "storage/GroupList.h"
 
-#include <QListWidget>
-#include <QSignalBlocker>
-
-GroupLists::GroupLists(SlipEditor *editor, QWidget *listParent) : QObject(listParent), m_editor(editor)
+GroupLists::GroupLists(SlipEditor *editor, QObject *parent) : QObject(parent), m_editor(editor)
 {
-    memberList = new QListWidget(listParent);
-    memberList->setObjectName(QStringLiteral("memberList"));
-    sentOrderList = new QListWidget(listParent);
-    sentOrderList->setObjectName(QStringLiteral("sentOrderList"));
-    for (QListWidget *list : {memberList, sentOrderList}) {
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->hide();
-        // A selection made by a click or by the program fills the customer, as a click on the list does.
-        connect(list, &QListWidget::currentItemChanged, this,
-                [this, list](QListWidgetItem *current, QListWidgetItem *previous) {
-                    if (!current)
-                        return;
-                    if (!m_programSelecting && m_confirm && !m_confirm()) {
-                        const QSignalBlocker blocker(list);
-                        list->setCurrentItem(previous);
-                        return;
-                    }
-                    fillCustomer(current->text());
-                });
-    }
-}
-
-void GroupLists::selectEntry(QListWidget *list, int row)
-{
-    m_programSelecting = true;
-    list->setCurrentRow(row);
-    m_programSelecting = false;
 }
 
 void GroupLists::setGroupFolder(const QString &folder)
 {
     m_folder = folder;
-    memberList->clear();
-    memberList->addItems(GroupEntries(folder));
-}
-
-void GroupLists::setOrder(const QStringList &names)
-{
-    sentOrderList->clear();
-    sentOrderList->addItems(names);
+    m_members = GroupEntries(folder);
 }
 
 bool GroupLists::fillCustomer(const QString &entry)

@@ -1,7 +1,7 @@
 #include "app/exchange/GroupPrintBand.h"
 
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 
 #include <QLabel>
 
@@ -16,8 +16,7 @@ GroupPrintBand::GroupPrintBand(QWidget *parent)
     font.setPointSizeF(12.0);
     caption->setFont(font);
     PlaceMm(caption, 2.0, 2.0, 90.0, 10.0);
-    startButton = new CommandButton(Command::StartGroupPrint, QStringLiteral("開始"), this);
-    startButton->setToolTip(QStringLiteral("連続印刷開始"));
+    startButton = new CommandButton(Command::StartGroupPrint, this);
     PlaceMm(startButton, 95.0, 0.8, 13.0, 13.0);
     move(0, 0);
     hide();

@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 
 namespace {
@@ -49,23 +48,23 @@ void keepMembersPdfs(const DocumentJob &job, const QList<SlipDocument> &printed,
 
 } // namespace
 
-void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileActions &slipFiles, PrintService &printing,
+void PrintGroup(GroupPrintOrder order, SlipEditor &editor, GroupLists &groups, SlipFileActions &slipFiles, PrintService &printing,
                 const SlipPrintCommands &slipPrinting)
 {
     if (!printing.choosePrinter()) return;
-    const int members = groups.memberList->count();
+    const qsizetype members = groups.members().size();
     if (members == 0) {
         prompts().notify(QStringLiteral("このグループには登録がありません"), PromptIcon::Information);
         return;
     }
     if (LeadingNumber(editor.document().SlipNumber) < 1) editor.setSlipNumber(QStringLiteral("000001"));
-    QListWidget *list = mode == 1 ? groups.memberList : groups.sentOrderList;
+    const QStringList &list = groups.entries(order);
     const SlipPrintOptions options = slipPrinting.PrintOptions();
     // The completeness check looks at every member's slip as it will be printed: the slip on screen with
     // the member's customer lines. One question lists what any of them misses.
     QList<QualifiedFacts> documents;
-    for (int i = 0; i < members && i < list->count(); ++i) {
-        const QString entry = list->item(i)->text();
+    for (qsizetype i = 0; i < members && i < list.size(); ++i) {
+        const QString &entry = list[i];
         if (!entry.startsWith(QStringLiteral("■"))) continue;
         SlipDocument slip = editor.document();
         FillCustomerFromGroup(slip.Party, groups.groupFolder(), entry);
@@ -83,10 +82,10 @@ void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileAction
     QString stopReason;
     const auto draw = [&](PageSurface &surface) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        for (int i = 0; i < members && i < list->count(); ++i) {
-            const QString entry = list->item(i)->text();
+        for (qsizetype i = 0; i < members && i < list.size(); ++i) {
+            const QString &entry = list[i];
             if (!entry.startsWith(QStringLiteral("■"))) continue;
-            groups.selectEntry(list, i);
+            groups.fillCustomer(entry);
             // Each member's slip is a slip of its own: it never replaces the file the slip on screen came from.
             editor.setFiledName(QString());
             // Each member's slip is filed under its own name before it is printed.

@@ -1,6 +1,6 @@
 #pragma once
 
-class GroupLists;
+#include "app/exchange/GroupLists.h"
 class PrintService;
 class SlipEditor;
 class SlipFileActions;
@@ -10,9 +10,8 @@ class SlipPrintCommands;
 // with the member's customer lines and the next slip number, each filed as its own slip, all in one print
 // document (one PDF named after the group on the PDF printer), every member on a new sheet.
 //
-// mode 1 prints the members in the order of the group's folder, any other mode in the order the address
-// book sent; entries whose names do not begin with "■" are passed over without using a number. A member
+// The members go in the given order; entries whose names do not begin with "■" are passed over without using a number. A member
 // whose slip cannot be filed stops the run there (the sheets before it are printed) and the user is told
 // which.
-void PrintGroup(int mode, SlipEditor &editor, GroupLists &groups, SlipFileActions &slipFiles, PrintService &printing,
+void PrintGroup(GroupPrintOrder order, SlipEditor &editor, GroupLists &groups, SlipFileActions &slipFiles, PrintService &printing,
                 const SlipPrintCommands &slipPrinting);

@@ -1,8 +1,8 @@
 #include "app/history/OpenPanel.h"
 
-#include "app/shell/CommandButton.h"
-#include "app/shell/PanelCaption.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/PanelCaption.h"
+#include "app/common/ScreenUnits.h"
 
 OpenPanel::OpenPanel(QWidget *parent)
     : QWidget(parent)
@@ -12,12 +12,10 @@ OpenPanel::OpenPanel(QWidget *parent)
     resize(Mm(WidthMm), Mm(HeightMm));
     MakePanelCaption(QStringLiteral("　開　く"), this, Mm(7.0));
 
-    struct Entry { Command command; const char16_t *caption; };
-    const Entry entries[] = {{Command::OpenChosenSlip, u"開く"}, {Command::OpenTotals, u"計算"}, {Command::DeleteSlip, u"削除"}, {Command::CloseOpenPanel, u"閉じる"}};
+    // From the left, and 閉じる at the right edge.
     double left = 2.0;
-    for (const Entry &e : entries) {
-        addCommandButton(this, e.command, QString::fromUtf16(e.caption), QString::fromUtf16(e.caption),
-                         e.command == Command::CloseOpenPanel ? WidthMm - 13.0 : left, 8.0, 11.0, 12.0);
+    for (Command command : {Command::OpenChosenSlip, Command::OpenTotals, Command::DeleteSlip, Command::CloseOpenPanel}) {
+        addCommandButton(this, command, command == Command::CloseOpenPanel ? WidthMm - 13.0 : left, 8.0, 11.0, 12.0);
         left += 12.0;
     }
 

@@ -1,8 +1,9 @@
 #include "app/parties/IssuerRecordCommands.h"
 
 #include "app/parties/PartyPanel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealBox.h"
+#include "app/common/CommandTable.h"
 #include "app/slip/SlipSheet.h"
 #include "settings/SettingsModel.h"
 #include "core/Prompt.h"
@@ -15,8 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-IssuerRecordCommands::IssuerRecordCommands(SlipEditor &editor, SlipSheet &sheet, PartyPanel &panel,
-                                           SettingsModel &settings, SealBox &seal, QObject *parent)
+IssuerRecordCommands::IssuerRecordCommands(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet,
+                                           PartyPanel &panel, SettingsModel &settings, SealBox &seal, QObject *parent)
     : QObject(parent)
     , m_editor(editor)
     , m_sheet(sheet)
@@ -24,10 +25,14 @@ IssuerRecordCommands::IssuerRecordCommands(SlipEditor &editor, SlipSheet &sheet,
     , m_settings(settings)
     , m_seal(seal)
 {
-    connect(sheet.recordButtons[0], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Save); });
-    connect(sheet.recordButtons[1], &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Recall); });
+    connect(sheet.recordButton(0), &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Save); });
+    connect(sheet.recordButton(1), &QPushButton::clicked, this, [this] { OpenIssuerPanel(Mode::Recall); });
     connect(panel.actionButtons[0], &QPushButton::clicked, this, &IssuerRecordCommands::CarryOut);
     connect(panel.actionButtons[1], &QPushButton::clicked, this, &IssuerRecordCommands::DeleteIssuerRecord);
+    PartyPanel *shown = &panel;
+    commands.add({Command::ClosePartyPanel, QString(), QStringLiteral("閉じる"), CommandPictures::closeCross,
+                  HoverArea::PartyPanel},
+                 [shown](const CommandTrigger &) { shown->hide(); });
 }
 
 QString IssuerRecordCommands::folder() const
@@ -46,6 +51,7 @@ void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
 {
     PartyPanel &panel = m_panel;
     panel.captionLabel->setText(QStringLiteral("　納品元情報"));
+    m_mode = mode;
     if (mode == Mode::Recall) {
         panel.actionButtons[0]->setText(QStringLiteral("呼出"));
     } else {
@@ -57,7 +63,7 @@ void IssuerRecordCommands::OpenIssuerPanel(Mode mode)
     panel.folderLabel->setText(panel.folderLabel->fontMetrics().elidedText(folder(), Qt::ElideLeft, panel.folderLabel->width()));
     panel.folderLabel->setToolTip(folder());
     // The panel's right edge at the recall button's right edge, its top at the button's top.
-    const QWidget *button = m_sheet.recordButtons[1];
+    const QWidget *button = m_sheet.recordButton(1);
     panel.move(button->x() + button->width() - panel.width(), button->y());
     panel.show();
     panel.raise();
@@ -68,7 +74,7 @@ void IssuerRecordCommands::CarryOut()
 {
     PartyPanel &panel = m_panel;
     if (panel.recordNameEdit->text().isEmpty()) return;
-    if (panel.actionButtons[0]->text().contains(QStringLiteral("呼")))
+    if (m_mode == Mode::Recall)
         RecallIssuerRecord();
     else
         SaveIssuerRecord();

@@ -1,8 +1,8 @@
 #include "app/parties/PartyPanel.h"
 
-#include "app/shell/CommandButton.h"
-#include "app/shell/PanelCaption.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/PanelCaption.h"
+#include "app/common/ScreenUnits.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +19,7 @@ PartyPanel::PartyPanel(QWidget *parent)
     resize(Mm(WidthMm), Mm(HeightMm));
     captionLabel = MakePanelCaption(QStringLiteral("　納品元情報"), this, Mm(7.0));
 
-    closeButton = new CommandButton(Command::ClosePartyPanel, QString(), this);
-    closeButton->setToolTip(QStringLiteral("閉じる"));
+    closeButton = new CommandButton(Command::ClosePartyPanel, this);
     PlaceMm(closeButton, WidthMm - 7.0, 0.5, 6.0, 6.0);
 
     folderLabel = new QLabel(this);

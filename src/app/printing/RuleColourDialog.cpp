@@ -1,6 +1,6 @@
 #include "app/printing/RuleColourDialog.h"
 
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "core/Numbers.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/printing/SealBox.h"
 
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealMenu.h"
 #include "app/slip/SlipSheet.h"
 #include "parties/SealPlacement.h"
@@ -26,7 +26,7 @@ SealBox::SealBox(SlipSheet *sheet) : QLabel(sheet), m_sheet(sheet)
 bool SealBox::SelectIssuerSeal()
 {
     bool loaded = true;
-    const QString path = ::SelectIssuerSeal(DataRoot(), m_sheet->partyLineEdits[PartyBlock::IssuerName]->text());
+    const QString path = ::SelectIssuerSeal(DataRoot(), m_sheet->partyField(PartyBlock::IssuerName)->text());
     if (path.isEmpty()) {
         m_picture = QImage();
         m_tag.clear();
@@ -51,7 +51,7 @@ bool SealBox::refreshFromFile()
     // A dropped seal stays dropped; a seal file that went away or cannot be read leaves the picture shown.
     if (!sealShown())
         return false;
-    const QString path = ::SelectIssuerSeal(DataRoot(), m_sheet->partyLineEdits[PartyBlock::IssuerName]->text());
+    const QString path = ::SelectIssuerSeal(DataRoot(), m_sheet->partyField(PartyBlock::IssuerName)->text());
     if (path.isEmpty())
         return false;
     const QImage picture(path);
@@ -70,7 +70,7 @@ void SealBox::PlaceSeal()
     const QSizeF size = SealSizeMm(m_picture);
     const SealPlacement place = ::PlaceSeal(lines, size.width(), size.height());
     for (int i = 0; i < IssuerLineCount; ++i) {
-        QLineEdit *line = m_sheet->partyLineEdits[static_cast<std::size_t>(PartyBlock::IssuerFirst + i)];
+        QLineEdit *line = m_sheet->partyField(PartyBlock::IssuerFirst + i);
         const FieldBox box = SlipFormGeometry::Party(PartyBlock::IssuerFirst + i);
         PlaceMm(line, box.left, box.top, place.lineWidth[static_cast<std::size_t>(i)], box.height);
     }

@@ -4,7 +4,7 @@
 #include "app/history/SlipFileActions.h"
 #include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "export/IssuedEntries.h"
@@ -26,7 +26,8 @@ SlipPrintCommands::SlipPrintCommands(CommandTable &commands, SlipEditor &editor,
     , m_seal(seal)
 {
     setObjectName(QStringLiteral("slipPrinting"));
-    commands.set(Command::Print, [this](Qt::KeyboardModifiers) { PrintCommand(); });
+    commands.add({Command::Print, QStringLiteral("印刷"), QStringLiteral("印刷"), CommandPictures::printing},
+                 [this](const CommandTrigger &) { PrintCommand(); });
 }
 
 void SlipPrintCommands::PrintCommand()

@@ -2,11 +2,11 @@
 
 #include "app/receipt/ReceiptWindow.h"
 #include "app/slip/RegistrationLabel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealBox.h"
 #include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
-#include "app/shell/CommandTable.h"
+#include "app/common/CommandTable.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "export/IssuedEntries.h"
@@ -31,10 +31,14 @@ ReceiptCommands::ReceiptCommands(CommandTable &commands, SlipEditor &editor, con
     , m_settings(settings)
     , m_printing(printing)
     , m_seal(seal)
+    , m_commands(commands)
     , m_receiptWindow(std::move(receiptWindow))
 {
     setObjectName(QStringLiteral("receiptCommands"));
-    commands.set(Command::MakeReceipt, [this](Qt::KeyboardModifiers) { HandOverFromSlip(); });
+    commands.add({Command::MakeReceipt, QString(), QString(), CommandPictures::sealedSlip, HoverArea::SlipSheet},
+                 [this](const CommandTrigger &) { HandOverFromSlip(); });
+    commands.add({Command::PrintReceipt, QStringLiteral("印刷"), QStringLiteral("印刷"), CommandPictures::printing},
+                 [this](const CommandTrigger &) { PrintReceiptCommand(); });
 }
 
 ReceiptWindow &ReceiptCommands::window()
@@ -42,7 +46,7 @@ ReceiptWindow &ReceiptCommands::window()
     ReceiptWindow &receipt = m_receiptWindow();
     if (!m_wired) {
         m_wired = true;
-        connect(&receipt, &ReceiptWindow::printRequested, this, &ReceiptCommands::PrintReceiptCommand);
+        m_commands.addButton(receipt.printButton);
     }
     return receipt;
 }
@@ -71,7 +75,6 @@ void ReceiptCommands::PrintReceiptCommand()
     if (!m_printing.choosePrinter()) return;
     ReceiptWindow &receipt = window();
     const ReceiptDocument doc = receipt.document();
-    receipt.captions[ReceiptWindow::AmountLineSlot]->setText(doc.amountLine()); // the hidden label composes the printed amount line
     ReceiptPrintOptions options = ReceiptPrintOptionsFrom(m_settings, m_printing.formLabels(), m_editor.taxRates());
     if (receipt.sealShown()) {
         // The receipt's seal is the slip's, as its file is now.

@@ -43,6 +43,7 @@ private:
     const SettingsModel &m_settings;
     PrintService &m_printing;
     SealBox &m_seal;
+    CommandTable &m_commands;
     std::function<ReceiptWindow &()> m_receiptWindow;
     bool m_wired = false;
 };

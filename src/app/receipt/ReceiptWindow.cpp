@@ -1,10 +1,10 @@
 #include "app/receipt/ReceiptWindow.h"
 
 #include "app/slip/FormFonts.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
 #include "app/slip/RegistrationLabel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/ReceiptFormGeometry.h"
 
 #include <QCheckBox>
@@ -112,8 +112,7 @@ void ReceiptWindow::buildBand()
     PaintBackground(titleBand, BgrColor(0x00404040));
     PlaceMm(titleBand, 0, 0, R::WindowWidth, R::BandHeight);
 
-    printButton = new CommandButton(Command::Print, QStringLiteral("印刷"), titleBand);
-    printButton->setToolTip(QStringLiteral("印刷"));
+    printButton = new CommandButton(Command::PrintReceipt, titleBand);
     QPalette palette = printButton->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     printButton->setPalette(palette);
@@ -125,11 +124,7 @@ void ReceiptWindow::buildBand()
     PlaceMm(reducedPrintBox, 16.0, 3.8, 40.0, 5.0);
 
     hover = new HoverHighlighter(this);
-    connect(printButton, &CommandButton::hovered, this, [this] { hover->showForButton(printButton); });
-    connect(printButton, &CommandButton::released, this, [this] {
-        hover->hideCurrent();
-        emit printRequested();
-    });
+    hover->addButton(printButton);
     for (QWidget *background : {static_cast<QWidget *>(this), titleBand, panelBackdrops[0], panelBackdrops[1]})
         hover->addBackground(background);
 }
@@ -144,10 +139,6 @@ void ReceiptWindow::buildFields()
         l->adjustSize();
         captions[static_cast<std::size_t>(label.index)] = l;
     }
-    captions[AmountLineSlot] = new QLabel(this);
-    captions[AmountLineSlot]->setObjectName(QStringLiteral("amountLine"));
-    captions[AmountLineSlot]->setFont(FormFont(R::AmountLineFont()));
-    captions[AmountLineSlot]->hide();
 
     for (int i = 0; i < PartyLineCount; ++i)
         partyLineEdits[static_cast<std::size_t>(i)] =

@@ -24,8 +24,9 @@ class ReceiptWindow : public QDialog
 public:
     explicit ReceiptWindow(QWidget *parent);
 
-    // The captions by their slot in the receipt form (the hidden amount line and the rate captions by name).
-    static constexpr std::size_t AmountLineSlot = 0, FirstRateSlot = 14, SecondRateSlot = 15;
+    // The captions by their slot in the receipt form (the rate captions by name; slot 0, the amount line,
+    // is drawn only on paper, from the receipt's amount).
+    static constexpr std::size_t FirstRateSlot = 14, SecondRateSlot = 15;
     std::array<QLabel *, 17> captions{};
     std::array<QLineEdit *, 10> partyLineEdits{}; // customer 0..4, issuer 5..9
     QLineEdit *amountEdit = nullptr;
@@ -62,10 +63,6 @@ public:
 
     // The receipt as the fields hold it now.
     ReceiptDocument document() const;
-
-signals:
-    // The print button was clicked.
-    void printRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,6 @@
 #include "app/receipt/ReceiptWindow.h"
 
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "core/SlipText.h"
 #include "parties/SealPlacement.h"
 #include "print/forms/SealGeometry.h"

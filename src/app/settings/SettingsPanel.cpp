@@ -1,9 +1,9 @@
 #include "app/settings/SettingsPanel.h"
 
 #include "app/slip/Cp932Guard.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 #include "app/printing/RuleColourDialog.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "parties/RegistrationNumber.h"
 
 #include <QCheckBox>
@@ -45,38 +45,37 @@ SettingsPanel::SettingsPanel(SettingsModel &settings, QWidget *parent)
     setObjectName(QStringLiteral("settingsPanel"));
     PaintBackground(this, BgrColor(0x00E0F0E0));
 
-    captionBand = new QWidget(this);
-    captionBand->setObjectName(QStringLiteral("captionBand"));
-    PaintBackground(captionBand, BgrColor(0x00405020));
-    auto *caption = new QLabel(QStringLiteral("　設　定"), captionBand);
+    m_captionBand = new QWidget(this);
+    m_captionBand->setObjectName(QStringLiteral("captionBand"));
+    PaintBackground(m_captionBand, BgrColor(0x00405020));
+    auto *caption = new QLabel(QStringLiteral("　設　定"), m_captionBand);
     caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     PlaceMm(caption, 2.0, 1.0, 60.0, CaptionHeightMm - 2.0);
 
-    closeBand = new QWidget(this);
-    closeBand->setObjectName(QStringLiteral("closeBand"));
-    PaintBackground(closeBand, BgrColor(0x00405020));
-    closeBand->resize(Mm(16.0), Mm(CaptionHeightMm));
-    closeButton = new CommandButton(Command::CloseSettings, QStringLiteral("閉じる"), closeBand);
-    closeButton->setToolTip(QStringLiteral("閉じる"));
-    QPalette light = closeButton->palette();
+    m_closeBand = new QWidget(this);
+    m_closeBand->setObjectName(QStringLiteral("closeBand"));
+    PaintBackground(m_closeBand, BgrColor(0x00405020));
+    m_closeBand->resize(Mm(16.0), Mm(CaptionHeightMm));
+    m_closeButton = new CommandButton(Command::CloseSettings, m_closeBand);
+    QPalette light = m_closeButton->palette();
     light.setColor(QPalette::WindowText, Qt::white);
-    closeButton->setPalette(light);
-    PlaceMm(closeButton, 1.0, 0.3, 14.0, CaptionHeightMm - 0.6);
+    m_closeButton->setPalette(light);
+    PlaceMm(m_closeButton, 1.0, 0.3, 14.0, CaptionHeightMm - 0.6);
 
-    body = new QWidget(this);
-    body->setObjectName(QStringLiteral("settingsBody"));
-    body->resize(Mm(BodyWidthMm), Mm(BodyHeightMm));
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("settingsBody"));
+    m_body->resize(Mm(BodyWidthMm), Mm(BodyHeightMm));
 
     const QString titles[4] = {QStringLiteral("印刷設定"), QStringLiteral("伝票名登録"),
                                QStringLiteral("登録商品設定"), QStringLiteral("その他の設定")};
     for (std::size_t i = 0; i < 4; ++i) {
-        frames[i] = new QGroupBox(titles[i], body);
-        frames[i]->setObjectName(QStringLiteral("frame%1").arg(i));
+        m_frames[i] = new QGroupBox(titles[i], m_body);
+        m_frames[i]->setObjectName(QStringLiteral("frame%1").arg(i));
     }
-    PlaceMm(frames[0], 1.0, 1.0, 90.0, 60.0);
-    PlaceMm(frames[1], 1.0, 63.0, 90.0, 20.0);
-    PlaceMm(frames[2], 94.0, 1.0, 91.0, 70.0);
-    PlaceMm(frames[3], 94.0, 73.0, 91.0, 38.0);
+    PlaceMm(m_frames[0], 1.0, 1.0, 90.0, 60.0);
+    PlaceMm(m_frames[1], 1.0, 63.0, 90.0, 20.0);
+    PlaceMm(m_frames[2], 94.0, 1.0, 91.0, 70.0);
+    PlaceMm(m_frames[3], 94.0, 73.0, 91.0, 38.0);
 
     buildPrintFrame();
     buildSlipNameFrame();
@@ -84,47 +83,47 @@ SettingsPanel::SettingsPanel(SettingsModel &settings, QWidget *parent)
     buildOtherFrame();
     buildQualifiedFrame();
     // Texts kept in the settings file accept only what CP932 can hold.
-    GuardCp932(offsetEdits);
-    GuardCp932(copyNameEdits);
-    GuardCp932(slipKindNamesEdit);
-    GuardCp932(registrationNumberEdit);
+    GuardCp932(m_offsetEdits);
+    GuardCp932(m_copyNameEdits);
+    GuardCp932(m_slipKindNamesEdit);
+    GuardCp932(m_registrationNumberEdit);
     bindToSettings();
     hide();
 }
 
 void SettingsPanel::buildPrintFrame()
 {
-    QWidget *f = frames[0];
+    QWidget *f = m_frames[0];
     note(QStringLiteral("印刷位置調節(mm)"), f, 3.0, 6.0, 40.0);
     const QString sides[2] = {QStringLiteral("上(-)下(+)"), QStringLiteral("左(-)右(+)")};
     for (std::size_t i = 0; i < 2; ++i) {
         note(sides[i], f, 5.0 + 40.0 * i, 11.0, 20.0);
-        offsetEdits[i] = new QLineEdit(QStringLiteral("0"), f);
-        offsetEdits[i]->setObjectName(QStringLiteral("offsetEdit%1").arg(i));
-        PlaceMm(offsetEdits[i], 25.0 + 40.0 * i, 10.6, 14.0, 5.0);
+        m_offsetEdits[i] = new QLineEdit(QStringLiteral("0"), f);
+        m_offsetEdits[i]->setObjectName(QStringLiteral("offsetEdit%1").arg(i));
+        PlaceMm(m_offsetEdits[i], 25.0 + 40.0 * i, 10.6, 14.0, 5.0);
     }
     for (std::size_t i = 0; i < 3; ++i) {
         const double top = 18.0 + 7.0 * i;
-        copyBoxes[i] = box(QStringLiteral("控%1を印刷する").arg(QChar(u'１' + static_cast<char16_t>(i))),
+        m_copyBoxes[i] = box(QStringLiteral("控%1を印刷する").arg(QChar(u'１' + static_cast<char16_t>(i))),
                             QStringLiteral("copyBox%1").arg(i), f, 3.0, top, 34.0);
         note(QStringLiteral("伝票名"), f, 38.0, top, 12.0);
-        copyNameEdits[i] = new QLineEdit(f);
-        copyNameEdits[i]->setObjectName(QStringLiteral("copyNameEdit%1").arg(i));
-        PlaceMm(copyNameEdits[i], 50.0, top - 0.2, 37.0, 5.0);
+        m_copyNameEdits[i] = new QLineEdit(f);
+        m_copyNameEdits[i]->setObjectName(QStringLiteral("copyNameEdit%1").arg(i));
+        PlaceMm(m_copyNameEdits[i], 50.0, top - 0.2, 37.0, 5.0);
     }
     note(QStringLiteral("※空白の場合は　　○○○（控）"), f, 38.0, 38.5, 50.0);
-    lineNumbersBox = box(QStringLiteral("行番号を印刷する"), QStringLiteral("lineNumbersBox"), f, 3.0, 45.0, 80.0);
-    omitTelephoneBox = box(QStringLiteral("納品先情報最下行(電話番号)を印刷しない"), QStringLiteral("omitTelephoneBox"), f,
+    m_lineNumbersBox = box(QStringLiteral("行番号を印刷する"), QStringLiteral("lineNumbersBox"), f, 3.0, 45.0, 80.0);
+    m_omitTelephoneBox = box(QStringLiteral("納品先情報最下行(電話番号)を印刷しない"), QStringLiteral("omitTelephoneBox"), f,
                       3.0, 51.5, 85.0);
 }
 
 void SettingsPanel::buildSlipNameFrame()
 {
-    QWidget *f = frames[1];
-    slipKindNamesEdit = new QPlainTextEdit(f);
-    slipKindNamesEdit->setObjectName(QStringLiteral("slipKindNamesEdit"));
-    slipKindNamesEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PlaceMm(slipKindNamesEdit, 3.0, 5.0, 72.0, 14.0);
+    QWidget *f = m_frames[1];
+    m_slipKindNamesEdit = new QPlainTextEdit(f);
+    m_slipKindNamesEdit->setObjectName(QStringLiteral("slipKindNamesEdit"));
+    m_slipKindNamesEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PlaceMm(m_slipKindNamesEdit, 3.0, 5.0, 72.0, 14.0);
     auto *hint = note(QStringLiteral("※改行で\n複数登録可能"), f, 76.0, 6.0, 13.0);
     hint->setWordWrap(true);
     PlaceMm(hint, 75.5, 5.0, 14.0, 12.0);
@@ -132,86 +131,81 @@ void SettingsPanel::buildSlipNameFrame()
 
 void SettingsPanel::buildCatalogueFrame()
 {
-    QWidget *f = frames[2];
-    catalogueArea = new QWidget(f);
-    catalogueArea->setObjectName(QStringLiteral("catalogueArea"));
-    PlaceMm(catalogueArea, 2.0, 5.5, 87.0, 57.0);
-    omitProductNumberBox = box(QStringLiteral("商品Noを商品名欄に転記しない"), QStringLiteral("omitProductNumberBox"), f, 3.0, 63.5, 85.0);
+    QWidget *f = m_frames[2];
+    m_catalogueArea = new QWidget(f);
+    m_catalogueArea->setObjectName(QStringLiteral("catalogueArea"));
+    PlaceMm(m_catalogueArea, 2.0, 5.5, 87.0, 57.0);
+    m_omitProductNumberBox = box(QStringLiteral("商品Noを商品名欄に転記しない"), QStringLiteral("omitProductNumberBox"), f, 3.0, 63.5, 85.0);
 }
 
 void SettingsPanel::buildOtherFrame()
 {
-    QWidget *f = frames[3];
-    ruleColourButton = new QPushButton(f);
-    ruleColourButton->setObjectName(QStringLiteral("ruleColourButton"));
-    ruleColourButton->setToolTip(QStringLiteral("罫線の色"));
-    PlaceMm(ruleColourButton, 3.0, 6.0, 10.0, 5.5);
+    QWidget *f = m_frames[3];
+    m_ruleColourButton = new QPushButton(f);
+    m_ruleColourButton->setObjectName(QStringLiteral("ruleColourButton"));
+    m_ruleColourButton->setToolTip(QStringLiteral("罫線の色"));
+    PlaceMm(m_ruleColourButton, 3.0, 6.0, 10.0, 5.5);
     note(QStringLiteral("罫線の色"), f, 15.0, 6.6, 25.0);
 
     note(QStringLiteral("領収証の但し書き"), f, 42.0, 6.6, 28.0);
-    provisoCombo = new QComboBox(f);
-    provisoCombo->setObjectName(QStringLiteral("provisoCombo"));
-    PlaceMm(provisoCombo, 42.0, 11.0, 46.0, 5.5);
-    provisoCombo->addItems({QStringLiteral("空欄"), QStringLiteral("1行目の品名"), QStringLiteral("伝票No."),
+    m_provisoCombo = new QComboBox(f);
+    m_provisoCombo->setObjectName(QStringLiteral("provisoCombo"));
+    PlaceMm(m_provisoCombo, 42.0, 11.0, 46.0, 5.5);
+    m_provisoCombo->addItems({QStringLiteral("空欄"), QStringLiteral("1行目の品名"), QStringLiteral("伝票No."),
                             QStringLiteral("伝票No.＋日付")});
 
-    roundingBoxes[0] = box(QStringLiteral("消費税額の小数点以下を四捨五入(外税伝票時)"), QStringLiteral("roundTaxBox"), f,
-                     3.0, 18.5, 86.0);
-    roundingBoxes[1] = box(QStringLiteral("税抜金額の小数点以下をを四捨五入"), QStringLiteral("roundBaseBox"), f, 3.0,
-                     18.5, 86.0);
-    roundingBoxes[1]->hide();
-    sendSlipDataBox = box(QStringLiteral("Corvidなどへのデータ送信で伝票データも送る"), QStringLiteral("sendSlipDataBox"),
+    // The base-amount rounding and plain printing have no box: the settings keep them as the file has them.
+    m_roundTaxBox = box(QStringLiteral("消費税額の小数点以下を四捨五入(外税伝票時)"), QStringLiteral("roundTaxBox"), f,
+                        3.0, 18.5, 86.0);
+    m_sendSlipDataBox = box(QStringLiteral("Corvidなどへのデータ送信で伝票データも送る"), QStringLiteral("sendSlipDataBox"),
                         f, 3.0, 25.0, 86.0);
-    plainPrintingBox = box(QStringLiteral("カラフル印刷しない"), QStringLiteral("plainPrintingBox"), f, 3.0, 31.0, 86.0);
-    plainPrintingBox->hide();
 }
 
 void SettingsPanel::buildQualifiedFrame()
 {
-    qualifiedFrame = new QGroupBox(QStringLiteral("適格請求書・電子保存"), body);
-    qualifiedFrame->setObjectName(QStringLiteral("qualifiedFrame"));
-    PlaceMm(qualifiedFrame, 1.0, 84.0, 90.0, 28.0);
-    QWidget *f = qualifiedFrame;
+    m_qualifiedFrame = new QGroupBox(QStringLiteral("適格請求書・電子保存"), m_body);
+    m_qualifiedFrame->setObjectName(QStringLiteral("qualifiedFrame"));
+    PlaceMm(m_qualifiedFrame, 1.0, 84.0, 90.0, 28.0);
+    QWidget *f = m_qualifiedFrame;
     note(QStringLiteral("登録番号"), f, 3.0, 6.0, 14.0);
-    registrationNumberEdit = new QLineEdit(f);
-    registrationNumberEdit->setObjectName(QStringLiteral("registrationNumberEdit"));
-    registrationNumberEdit->setPlaceholderText(QStringLiteral("T1234567890123"));
-    registrationNumberEdit->setToolTip(QStringLiteral("適格請求書発行事業者の登録番号（Tと13桁の数字）。空欄なら印刷しません。"));
-    PlaceMm(registrationNumberEdit, 17.0, 5.4, 34.0, 5.0);
-    registrationWarning = note(QStringLiteral("※番号を確認してください"), f, 52.0, 6.0, 37.0);
-    registrationWarning->setObjectName(QStringLiteral("registrationWarning"));
-    registrationWarning->setStyleSheet(QStringLiteral("color: #C00000;"));
-    registrationWarning->hide();
-    checkQualifiedBox = box(QStringLiteral("印刷前に適格請求書の記載事項を確認する"), QStringLiteral("checkQualifiedBox"), f,
+    m_registrationNumberEdit = new QLineEdit(f);
+    m_registrationNumberEdit->setObjectName(QStringLiteral("registrationNumberEdit"));
+    m_registrationNumberEdit->setPlaceholderText(QStringLiteral("T1234567890123"));
+    m_registrationNumberEdit->setToolTip(QStringLiteral("適格請求書発行事業者の登録番号（Tと13桁の数字）。空欄なら印刷しません。"));
+    PlaceMm(m_registrationNumberEdit, 17.0, 5.4, 34.0, 5.0);
+    m_registrationWarning = note(QStringLiteral("※番号を確認してください"), f, 52.0, 6.0, 37.0);
+    m_registrationWarning->setObjectName(QStringLiteral("registrationWarning"));
+    m_registrationWarning->setStyleSheet(QStringLiteral("color: #C00000;"));
+    m_registrationWarning->hide();
+    m_checkQualifiedBox = box(QStringLiteral("印刷前に適格請求書の記載事項を確認する"), QStringLiteral("checkQualifiedBox"), f,
                         3.0, 11.8, 85.0);
     // Shops that may issue a simplified invoice (retail, restaurants, taxis) leave out the addressee.
-    simplifiedInvoiceBox = box(QStringLiteral("適格簡易請求書（宛名なし）として確認する"),
+    m_simplifiedInvoiceBox = box(QStringLiteral("適格簡易請求書（宛名なし）として確認する"),
                                QStringLiteral("simplifiedInvoiceBox"), f, 8.0, 17.4, 80.0);
-    simplifiedInvoiceBox->setToolTip(QStringLiteral("小売業・飲食店業・タクシー業などが発行できる適格簡易請求書では、"
+    m_simplifiedInvoiceBox->setToolTip(QStringLiteral("小売業・飲食店業・タクシー業などが発行できる適格簡易請求書では、"
                                                     "宛名を確認せず、税率ごとの消費税額か適用税率のどちらかがあれば足ります。"));
-    connect(checkQualifiedBox, &QCheckBox::toggled, simplifiedInvoiceBox, &QWidget::setEnabled);
-    keepPdfsBox = box(QStringLiteral("発行した書類のPDFを電子保存する"), QStringLiteral("keepPdfsBox"), f, 3.0,
+    connect(m_checkQualifiedBox, &QCheckBox::toggled, m_simplifiedInvoiceBox, &QWidget::setEnabled);
+    m_keepPdfsBox = box(QStringLiteral("発行した書類のPDFを電子保存する"), QStringLiteral("keepPdfsBox"), f, 3.0,
                       23.0, 85.0);
-    keepPdfsBox->setToolTip(QStringLiteral("「PDFファイルに保存」で印刷した納品書・請求書・領収証を、"
+    m_keepPdfsBox->setToolTip(QStringLiteral("「PDFファイルに保存」で印刷した納品書・請求書・領収証を、"
                                            "データフォルダーの Pelmo_Data/電子保存 に読み取り専用で保存します。"));
 }
 
 void SettingsPanel::bindToSettings()
 {
     const std::pair<QCheckBox *, SettingFlag> boxes[] = {
-        {copyBoxes[0], SettingFlag::Copy1}, {copyBoxes[1], SettingFlag::Copy2},
-        {copyBoxes[2], SettingFlag::Copy3}, {lineNumbersBox, SettingFlag::PrintLineNumbers},
-        {omitTelephoneBox, SettingFlag::OmitTelephoneLine}, {omitProductNumberBox, SettingFlag::OmitProductNumber},
-        {roundingBoxes[0], SettingFlag::RoundExclusiveTax}, {roundingBoxes[1], SettingFlag::RoundBase},
-        {sendSlipDataBox, SettingFlag::SendSlipData}, {plainPrintingBox, SettingFlag::PlainPrinting},
-        {checkQualifiedBox, SettingFlag::CheckQualified}, {simplifiedInvoiceBox, SettingFlag::SimplifiedInvoice},
-        {keepPdfsBox, SettingFlag::KeepIssuedPdfs}};
+        {m_copyBoxes[0], SettingFlag::Copy1}, {m_copyBoxes[1], SettingFlag::Copy2},
+        {m_copyBoxes[2], SettingFlag::Copy3}, {m_lineNumbersBox, SettingFlag::PrintLineNumbers},
+        {m_omitTelephoneBox, SettingFlag::OmitTelephoneLine}, {m_omitProductNumberBox, SettingFlag::OmitProductNumber},
+        {m_roundTaxBox, SettingFlag::RoundExclusiveTax}, {m_sendSlipDataBox, SettingFlag::SendSlipData},
+        {m_checkQualifiedBox, SettingFlag::CheckQualified}, {m_simplifiedInvoiceBox, SettingFlag::SimplifiedInvoice},
+        {m_keepPdfsBox, SettingFlag::KeepIssuedPdfs}};
     for (const auto &[box, which] : boxes)
         bindFlag(box, which);
     const std::pair<QLineEdit *, SettingText> edits[] = {
-        {copyNameEdits[0], SettingText::Copy1Name}, {copyNameEdits[1], SettingText::Copy2Name},
-        {copyNameEdits[2], SettingText::Copy3Name}, {offsetEdits[0], SettingText::VerticalOffset},
-        {offsetEdits[1], SettingText::HorizontalOffset}};
+        {m_copyNameEdits[0], SettingText::Copy1Name}, {m_copyNameEdits[1], SettingText::Copy2Name},
+        {m_copyNameEdits[2], SettingText::Copy3Name}, {m_offsetEdits[0], SettingText::VerticalOffset},
+        {m_offsetEdits[1], SettingText::HorizontalOffset}};
     for (const auto &[edit, which] : edits)
         bindText(edit, which);
     connect(&m_settings, &SettingsModel::flagChanged, this,
@@ -219,29 +213,29 @@ void SettingsPanel::bindToSettings()
     connect(&m_settings, &SettingsModel::textChanged, this,
             [this](SettingText which, const QString &text) { showSetting(which, text); });
 
-    slipKindNamesEdit->setPlainText(m_settings.text(SettingText::SlipKindNames));
-    connect(slipKindNamesEdit, &QPlainTextEdit::textChanged, this,
-            [this] { m_settings.setText(SettingText::SlipKindNames, slipKindNamesEdit->toPlainText()); });
+    m_slipKindNamesEdit->setPlainText(m_settings.text(SettingText::SlipKindNames));
+    connect(m_slipKindNamesEdit, &QPlainTextEdit::textChanged, this,
+            [this] { m_settings.setText(SettingText::SlipKindNames, m_slipKindNamesEdit->toPlainText()); });
 
-    provisoCombo->setCurrentIndex(m_settings.provisoSource());
-    connect(provisoCombo, &QComboBox::currentIndexChanged, &m_settings, &SettingsModel::setProvisoSource);
-    connect(&m_settings, &SettingsModel::provisoSourceChanged, provisoCombo, &QComboBox::setCurrentIndex);
+    m_provisoCombo->setCurrentIndex(m_settings.provisoSource());
+    connect(m_provisoCombo, &QComboBox::currentIndexChanged, &m_settings, &SettingsModel::setProvisoSource);
+    connect(&m_settings, &SettingsModel::provisoSourceChanged, m_provisoCombo, &QComboBox::setCurrentIndex);
 
     showRuleColour();
     connect(&m_settings, &SettingsModel::ruleColoursChanged, this, &SettingsPanel::showRuleColour);
-    connect(ruleColourButton, &QPushButton::clicked, this, &SettingsPanel::chooseRuleColours);
+    connect(m_ruleColourButton, &QPushButton::clicked, this, &SettingsPanel::chooseRuleColours);
 
     // The number is kept canonical as typed; the field shows its canonical form once editing ends.
     // While the number is typed the warning waits for the end of editing, as it always has.
-    connect(registrationNumberEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(m_registrationNumberEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_typingNumber = true;
         m_settings.setRegistrationNumber(text);
         m_typingNumber = false;
     });
     connect(&m_settings, &SettingsModel::registrationNumberChanged, this, &SettingsPanel::showRegistrationNumber);
-    connect(registrationNumberEdit, &QLineEdit::editingFinished, this, [this] {
-        const QString canonical = CanonicalRegistrationNumber(registrationNumberEdit->text());
-        if (canonical != registrationNumberEdit->text()) registrationNumberEdit->setText(canonical);
+    connect(m_registrationNumberEdit, &QLineEdit::editingFinished, this, [this] {
+        const QString canonical = CanonicalRegistrationNumber(m_registrationNumberEdit->text());
+        if (canonical != m_registrationNumberEdit->text()) m_registrationNumberEdit->setText(canonical);
         showRegistrationWarning();
     });
 }
@@ -274,8 +268,8 @@ void SettingsPanel::showSetting(SettingText which, const QString &text)
     if (const auto it = m_textEdits.find(which); it != m_textEdits.end()) {
         if (it->second->text() != text)
             it->second->setText(text);
-    } else if (which == SettingText::SlipKindNames && slipKindNamesEdit->toPlainText() != text) {
-        slipKindNamesEdit->setPlainText(text);
+    } else if (which == SettingText::SlipKindNames && m_slipKindNamesEdit->toPlainText() != text) {
+        m_slipKindNamesEdit->setPlainText(text);
     }
 }
 
@@ -283,22 +277,22 @@ void SettingsPanel::showRegistrationNumber(const QString &number)
 {
     if (m_typingNumber)
         return;
-    if (CanonicalRegistrationNumber(registrationNumberEdit->text()) != number)
-        registrationNumberEdit->setText(number);
+    if (CanonicalRegistrationNumber(m_registrationNumberEdit->text()) != number)
+        m_registrationNumberEdit->setText(number);
     showRegistrationWarning();
 }
 
 void SettingsPanel::showRegistrationWarning()
 {
     const QString warning = RegistrationNumberWarning(m_settings.registrationNumber());
-    registrationWarning->setToolTip(warning);
-    registrationWarning->setVisible(!warning.isEmpty());
+    m_registrationWarning->setToolTip(warning);
+    m_registrationWarning->setVisible(!warning.isEmpty());
 }
 
 void SettingsPanel::showRuleColour()
 {
     const QColor c = BgrColor(m_settings.ruleColour());
-    ruleColourButton->setStyleSheet(QStringLiteral("QPushButton#ruleColourButton { background-color: %1; border: 1px solid #606060; }")
+    m_ruleColourButton->setStyleSheet(QStringLiteral("QPushButton#ruleColourButton { background-color: %1; border: 1px solid #606060; }")
                                   .arg(c.name()));
 }
 
@@ -312,6 +306,25 @@ void SettingsPanel::chooseRuleColours()
     emit ruleColoursChosen();
 }
 
+QCheckBox *SettingsPanel::flagBox(SettingFlag which) const
+{
+    const auto it = m_flagBoxes.find(which);
+    return it == m_flagBoxes.end() ? nullptr : it->second;
+}
+
+QLineEdit *SettingsPanel::textField(SettingText which) const
+{
+    const auto it = m_textEdits.find(which);
+    return it == m_textEdits.end() ? nullptr : it->second;
+}
+
+std::vector<QWidget *> SettingsPanel::backgrounds() const
+{
+    std::vector<QWidget *> all{m_captionBand, m_closeBand, m_body};
+    all.insert(all.end(), m_frames.begin(), m_frames.end());
+    return all;
+}
+
 void SettingsPanel::layOut(const QSize &inner)
 {
     setGeometry(0, 0, inner.width(), inner.height());
@@ -321,9 +334,9 @@ void SettingsPanel::resizeEvent(QResizeEvent *event)
 {
     const int w = event->size().width();
     const int h = event->size().height();
-    captionBand->setGeometry(0, 0, w, Mm(CaptionHeightMm));
-    closeBand->move(w - closeBand->width(), 0);
-    closeBand->raise();
-    const int bandHeight = captionBand->height();
-    body->move((w - body->width()) / 2, (h - bandHeight - body->height()) / 2 + bandHeight);
+    m_captionBand->setGeometry(0, 0, w, Mm(CaptionHeightMm));
+    m_closeBand->move(w - m_closeBand->width(), 0);
+    m_closeBand->raise();
+    const int bandHeight = m_captionBand->height();
+    m_body->move((w - m_body->width()) / 2, (h - bandHeight - m_body->height()) / 2 + bandHeight);
 }

@@ -1,6 +1,6 @@
 #include "app/shell/AppDesktop.h"
 
-#include "app/shell/AppIcon.h"
+#include "app/common/AppIcon.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,7 +1,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/slip/RegistrationLabel.h"
 
-#include "app/shell/AppIcon.h"
+#include "app/common/AppIcon.h"
 #include "app/exchange/GroupPrintBand.h"
 #include "app/exchange/CompanionExchange.h"
 #include "app/exchange/CompanionLauncher.h"
@@ -13,24 +13,27 @@
 #include "app/exchange/GroupPrinting.h"
 #include "app/printing/PrintService.h"
 #include "app/printing/SealBox.h"
-#include "app/shell/CommandTable.h"
-#include "app/shell/DocumentGuard.h"
+#include "app/common/CommandTable.h"
+#include "app/history/DocumentGuard.h"
 #include "app/printing/SealMenu.h"
+#include "storage/SlipFileReader.h"
 #include "storage/DataPaths.h"
 #include "app/catalogue/CatalogueFrame.h"
-#include "app/shell/HoverMask.h"
-#include "app/shell/CommandButton.h"
+#include "app/common/HoverMask.h"
+#include "app/common/CommandButton.h"
 #include "app/history/OpenPanel.h"
 #include "app/parties/IssuerRecordCommands.h"
 #include "app/parties/PartyPanel.h"
 #include "app/receipt/ReceiptCommands.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/settings/SettingsPanel.h"
 #include "settings/SettingsModel.h"
 #include "app/slip/SlipSheet.h"
 #include "app/slip/SlipEntry.h"
 #include "app/slip/SlipSheetBinding.h"
 #include "app/history/SlipFileActions.h"
+#include "app/history/SlipFileCommands.h"
+#include "app/shell/HelpCommands.h"
 #include "app/exchange/SlipExportCommands.h"
 #include "app/printing/SlipPrintCommands.h"
 #include "app/shell/ToolbarBand.h"
@@ -73,6 +76,7 @@ MainWindow::MainWindow(const QStringList &arguments, QWidget *parent)
     m_editor = new SlipEditor(this);
     m_settings = new SettingsModel(this);
     m_commands = new CommandTable(this);
+    RegisterHelpCommands(*m_commands);
     m_commands->setBeforeEach([this] {
         m_hover->hideCurrent();
         // The buttons take no focus, so a date still being typed has not been left: it is settled here,
@@ -131,45 +135,47 @@ void MainWindow::buildRegions()
     auto *historyLayout = new QVBoxLayout(m_openPanel->historyArea);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->addWidget(m_historyPanel);
-    connect(m_historyPanel, &HistoryPanel::openRequested, this, [this] { runCommand(Command::OpenChosenSlip); });
+    connect(m_historyPanel, &HistoryPanel::openRequested, this, [this] {
+        m_commands->run(Command::OpenChosenSlip, CommandTrigger{CommandSource::Key, Qt::NoModifier, Qt::NoButton});
+    });
     m_groupLists = new GroupLists(m_editor, this);
-    m_groupLists->setConfirmReplace([this] { return m_guard->confirmDiscardChanges(); });
     m_totalsPanel = new TotalsPanel(this);
     m_partyPanel = new PartyPanel(this);
     m_settingsPanel = new SettingsPanel(*m_settings, this);
     connect(m_settings, &SettingsModel::registrationNumberChanged, this,
-            [this](const QString &number) { RegistrationLabel::show(m_slipSheet->registrationLabel, number); });
+            [this](const QString &number) { RegistrationLabel::show(m_slipSheet->registrationLabel(), number); });
     connect(m_settingsPanel, &SettingsPanel::ruleColoursChosen, this, &MainWindow::ApplyRuleColour);
 
     m_hover = new HoverHighlighter(this);
     for (QWidget *background :
          {static_cast<QWidget *>(this), static_cast<QWidget *>(m_toolbar), static_cast<QWidget *>(m_slipSheet),
-          static_cast<QWidget *>(m_openPanel), static_cast<QWidget *>(m_settingsPanel->closeBand),
-          static_cast<QWidget *>(m_settingsPanel->captionBand), static_cast<QWidget *>(m_settingsPanel->body),
+          static_cast<QWidget *>(m_openPanel),
           static_cast<QWidget *>(m_groupPrintBand), static_cast<QWidget *>(m_toolbar->versionLabel),
           static_cast<QWidget *>(m_totalsPanel), static_cast<QWidget *>(m_totalsPanel->customerSlipList),
           static_cast<QWidget *>(m_historyPanel->historyList->viewport())})
         m_hover->addBackground(background);
-    for (QGroupBox *frame : m_settingsPanel->frames)
-        m_hover->addBackground(frame);
+    for (QWidget *background : m_settingsPanel->backgrounds())
+        m_hover->addBackground(background);
     for (std::size_t i = 0; i < 2; ++i)
-        m_slipSheet->recordButtons[i]->installEventFilter(this);
+        m_slipSheet->recordButton(i)->installEventFilter(this);
 }
 
 void MainWindow::installCommandButtons()
 {
+    std::vector<CommandButton *> buttons;
     for (const auto &[command, button] : m_toolbar->images())
-        m_commands->addButton(button);
+        buttons.push_back(button);
     for (CommandButton *button : m_slipSheet->images())
-        m_commands->addButton(button);
+        buttons.push_back(button);
     for (const auto &[command, button] : m_openPanel->images())
-        m_commands->addButton(button);
+        buttons.push_back(button);
     for (const auto &[command, button] : m_totalsPanel->images())
+        buttons.push_back(button);
+    buttons.insert(buttons.end(), {m_settingsPanel->closeButton(), m_partyPanel->closeButton, m_groupPrintBand->startButton});
+    for (CommandButton *button : buttons) {
         m_commands->addButton(button);
-    m_commands->addButton(m_settingsPanel->closeButton);
-    m_commands->addButton(m_partyPanel->closeButton);
-    m_commands->addButton(m_groupPrintBand->startButton);
-    connect(m_commands, &CommandTable::buttonHovered, this, [this](CommandButton *button) { m_hover->showForButton(button); });
+        m_hover->addButton(button);
+    }
 }
 
 void MainWindow::buildCommands()
@@ -178,6 +184,10 @@ void MainWindow::buildCommands()
     // The seal stands on the slip sheet, above its fields; a slip read from its file brings its issuer's seal.
     m_seal = new SealBox(m_slipSheet);
     connect(m_slipFiles, &SlipFileActions::slipOpened, m_seal, &SealBox::SelectIssuerSeal);
+    connect(m_slipFiles, &SlipFileActions::slipOpened, this, [this] {
+        if (const QStringList fields = UserDefinedCharacterFields(m_editor->document()); !fields.isEmpty())
+            prompts().notify(UserDefinedCharacterNotice(fields), PromptIcon::Information);
+    });
     m_slipPrinting = new SlipPrintCommands(*m_commands, *m_editor, *m_slipFiles, *m_settings, *m_printService, *m_seal,
                                            this);
     // The window writes its settings first, then the default seal goes back to its file.
@@ -185,18 +195,18 @@ void MainWindow::buildCommands()
     m_receiptCommands = new ReceiptCommands(*m_commands, *m_editor, *m_settings, *m_printService, *m_seal,
                                           [this]() -> ReceiptWindow & { return ensureReceiptWindow(); }, this);
     new SlipExportCommands(*m_commands, *m_editor, *m_slipSheet, this);
-    new IssuerRecordCommands(*m_editor, *m_slipSheet, *m_partyPanel, *m_settings, *m_seal, this);
+    new IssuerRecordCommands(*m_commands, *m_editor, *m_slipSheet, *m_partyPanel, *m_settings, *m_seal, this);
     m_companions = new CompanionExchange(*m_commands, *m_editor, *m_slipSheet, *m_settings, *m_groupLists, *m_guard, this);
     connect(m_companions, &CompanionExchange::handOverArriving, m_settingsPanel, &QWidget::hide);
     connect(m_companions, &CompanionExchange::totalExpected, this, [this](qint32 total) { m_expectedTotal = total; });
     connect(m_companions, &CompanionExchange::continuousPrintModeEntered, this, &MainWindow::showContinuousPrintMode);
     connect(m_companions, &CompanionExchange::groupPrintRequested, this, &MainWindow::printGroup);
-    // Typing without the mouse: Enter order, arrow keys, F5 numbering, selection on focus.
-    m_entry = new SlipEntry(*m_editor, *m_slipSheet, this);
-    m_entry->setNumbering([this](Qt::KeyboardModifiers modifiers) { m_slipFiles->assignSlipNumber(modifiers); });
+    new SlipFileCommands(*m_commands, *m_editor, *m_slipFiles, *m_guard, *m_openPanel, *m_slipSheet, this);
+    // Typing without the mouse: Enter order, arrow keys, selection on focus.
+    m_entry = new SlipEntry(*m_commands, *m_editor, *m_slipSheet, this);
     connect(m_entry, &SlipEntry::dateFocused, this, [this] { m_settingsPanel->hide(); });
     m_catalogue = new CatalogueCommands(*m_editor, *m_slipSheet, *m_entry, *m_settings, *m_printService,
-                                      m_settingsPanel->catalogueArea, this);
+                                      m_settingsPanel->catalogueArea(), this);
     connect(m_entry, &SlipEntry::productNameFocused, this, &MainWindow::scrollRowIntoView);
 }
 
@@ -207,9 +217,9 @@ ReceiptWindow &MainWindow::ensureReceiptWindow()
     return *m_receiptWindow;
 }
 
-void MainWindow::printGroup(int mode)
+void MainWindow::printGroup(GroupPrintOrder order)
 {
-    PrintGroup(mode, *m_editor, *m_groupLists, *m_slipFiles, *m_printService, *m_slipPrinting);
+    PrintGroup(order, *m_editor, *m_groupLists, *m_slipFiles, *m_printService, *m_slipPrinting);
 }
 
 void MainWindow::writeBackSeal()
@@ -239,14 +249,9 @@ void MainWindow::wireCopies()
     for (int k = 0; k < 3; ++k) {
         connect(m_toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
             m_editor->setLayout(static_cast<RowLayout>(k));
-            m_slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
+            m_slipSheet->dateField()->setFocus(Qt::OtherFocusReason);
         });
     }
-}
-
-void MainWindow::setCommand(Command command, CommandAction action)
-{
-    m_commands->set(command, std::move(action));
 }
 
 void MainWindow::runCommand(Command command, Qt::KeyboardModifiers modifiers)
@@ -256,38 +261,12 @@ void MainWindow::runCommand(Command command, Qt::KeyboardModifiers modifiers)
 
 void MainWindow::installWindowCommands()
 {
-    setCommand(Command::NewSlip, [this](Qt::KeyboardModifiers) {
-        if (!m_guard->confirmDiscardChanges())
-            return;
-        m_editor->NewSlip();
-        m_editor->markClean();
-    });
-    setCommand(Command::OpenSettings, [this](Qt::KeyboardModifiers) { OpenSettingsPanel(); });
-    setCommand(Command::CloseSettings, [this](Qt::KeyboardModifiers) { CloseSettingsPanel(); });
-    setCommand(Command::ShowOpenPanel, [this](Qt::KeyboardModifiers) {
-        m_openPanel->show();
-        m_openPanel->raise();
-    });
-    setCommand(Command::CloseOpenPanel, [this](Qt::KeyboardModifiers) { m_openPanel->hide(); });
-    setCommand(Command::TodaysDate, [this](Qt::KeyboardModifiers) {
-        m_editor->setDateToday();
-        m_slipSheet->slipDateEdit->setFocus(Qt::OtherFocusReason);
-    });
-    setCommand(Command::OpenManual, [](Qt::KeyboardModifiers) { OpenManual(ProgramFolder()); });
-    setCommand(Command::OpenHomePage,
-               [this](Qt::KeyboardModifiers) { openAddress(MakerHomePage()); });
-    setCommand(Command::ClosePartyPanel, [this](Qt::KeyboardModifiers) { m_partyPanel->hide(); });
-    // The slip file commands.
-    setCommand(Command::DeleteSlip, [this](Qt::KeyboardModifiers) { m_slipFiles->deleteSelectedSlip(); });
-    setCommand(Command::OpenChosenSlip, [this](Qt::KeyboardModifiers) {
-        if (m_guard->openChosenSlip(QStringLiteral("開く")))
-            m_openPanel->hide();
-    });
-    setCommand(Command::NextSlipNumber, [this](Qt::KeyboardModifiers modifiers) {
-        m_slipFiles->assignSlipNumber(modifiers);
-        m_slipSheet->slipNumberEdit->setFocus(Qt::OtherFocusReason);
-    });
-    setCommand(Command::SaveSlip, [this](Qt::KeyboardModifiers) { m_slipFiles->saveSlip(true); });
+    // The settings panel is laid out by the window, so the window opens and closes it.
+    m_commands->add({Command::OpenSettings, QStringLiteral("設定"), QStringLiteral("設定"), CommandPictures::gear},
+                    [this](const CommandTrigger &) { OpenSettingsPanel(); });
+    m_commands->add({Command::CloseSettings, QStringLiteral("閉じる"), QStringLiteral("閉じる"),
+                     CommandPictures::closeCross, HoverArea::SettingsCaption},
+                    [this](const CommandTrigger &) { CloseSettingsPanel(); });
 }
 
 void MainWindow::OpenSettingsPanel()
@@ -315,7 +294,7 @@ void MainWindow::CloseSettingsPanel()
 
 void MainWindow::RebuildSlipKinds()
 {
-    QComboBox *combo = m_slipSheet->slipKindCombo;
+    QComboBox *combo = m_slipSheet->kindField();
     const QString current = combo->currentText();
     combo->clear();
     combo->addItems(SlipKindList(m_settings->text(SettingText::SlipKindNames)));
@@ -349,8 +328,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseMove) {
         for (std::size_t i = 0; i < 2; ++i) {
-            if (watched == m_slipSheet->recordButtons[i])
-                m_hover->showForRecordButton(static_cast<int>(i), m_slipSheet->recordButtons[i]);
+            if (watched == m_slipSheet->recordButton(i))
+                m_hover->showForRecordButton(static_cast<int>(i), m_slipSheet->recordButton(i));
         }
     }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()

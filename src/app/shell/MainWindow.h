@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Command.h"
+#include "app/common/Command.h"
 #include "core/SlipDocument.h"
 
 #include <QPointer>
@@ -44,6 +44,7 @@ class ToolbarBand;
 class TotalsPanel;
 struct LabelFile;
 struct SettingsFile;
+enum class GroupPrintOrder;
 
 // The main window: the slip editor and the hub of the program. It holds the toolbar band, the slip sheet
 // with its scroll bar and the panels, wires them to one another and runs the commands of its buttons.
@@ -88,9 +89,7 @@ public:
     qint32 expectedTotal() const { return m_expectedTotal; }
     void setExpectedTotal(qint32 total) { m_expectedTotal = total; }
 
-    // The commands of the window and its subsystems; a command without an action does nothing.
-    using CommandAction = std::function<void(Qt::KeyboardModifiers)>;
-    void setCommand(Command command, CommandAction action);
+    // Runs a command of the window through its command table, as code does (the tests drive the window so).
     void runCommand(Command command, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The services the window hands to its commands.
     CommandTable &commands() { return *m_commands; }
@@ -164,7 +163,7 @@ private:
     CatalogueCommands *m_catalogue = nullptr;
     // The receipt: the slip's hand-over and the receipt window's print command.
     ReceiptCommands *m_receiptCommands = nullptr;
-    // The hidden recipient lists memberList and sentOrderList of continuous printing.
+    // The recipients of continuous printing.
     GroupLists *m_groupLists = nullptr;
     // The companion exchange: hand-overs to and from the companions, their keys, continuous printing.
     CompanionExchange *m_companions = nullptr;
@@ -181,10 +180,9 @@ private:
     void installCommandButtons();
     void scrollRowIntoView(int row);
     void showContinuousPrintMode();
-    void printGroup(int mode);
+    void printGroup(GroupPrintOrder order);
     void writeBackSeal();
     ReceiptWindow &ensureReceiptWindow();
-    void openAddress(const QString &address);
     bool anotherCopyRunning();
     void writeSettingsAtShutdown();
     void writeSettingsWhenChanged();

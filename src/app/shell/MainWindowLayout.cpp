@@ -2,7 +2,7 @@
 
 #include "app/exchange/GroupPrintBand.h"
 #include "app/exchange/GroupLists.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/slip/SlipSheet.h"
 #include "app/shell/ToolbarBand.h"
@@ -116,7 +116,7 @@ void MainWindow::scrollRowIntoView(int row)
     QScrollBar *bar = m_sheetScrollBar;
     if (bar->isHidden())
         return;
-    const QLineEdit *name = m_slipSheet->productNameEdits[static_cast<std::size_t>(row)];
+    const QLineEdit *name = m_slipSheet->rowField(RowField::ProductName, row);
     const double rowTop = PxToMm(m_slipSheet->y() + name->y());
     const double bandTop = PxToMm(m_toolbar->height());
     const double bandBottom = PxToMm(height());
@@ -135,7 +135,7 @@ void MainWindow::showContinuousPrintMode()
     const GroupLists &groups = *m_groupLists;
     m_toolbar->groupPrintCaption->setText(QStringLiteral("　連続印刷モード：") +
                                        QFileInfo(groups.groupFolder()).fileName() + QStringLiteral("（") +
-                                       QString::number(groups.memberList->count()) +
+                                       QString::number(groups.members().size()) +
                                        QStringLiteral("件）　宛先はグループの登録から順に差し込まれます"));
     m_toolbar->groupPrintCaption->show();
     m_toolbar->groupPrintCaption->raise();
@@ -155,11 +155,11 @@ void MainWindow::showContinuousPrintMode()
                        static_cast<QWidget *>(m_toolbar->rowLayoutButtons[2]),
                        static_cast<QWidget *>(m_toolbar->copyBoxes[0]),
                        static_cast<QWidget *>(m_toolbar->copyBoxes[1]),
-                       static_cast<QWidget *>(m_slipSheet->taxModeButtons[0]),
-                       static_cast<QWidget *>(m_slipSheet->taxModeButtons[1])})
+                       static_cast<QWidget *>(m_slipSheet->taxModeButton(0)),
+                       static_cast<QWidget *>(m_slipSheet->taxModeButton(1))})
         PaintBackground(w, face);
     for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i) {
         m_editor->setPartyLine(i, QString());
-        m_slipSheet->partyLineEdits[static_cast<std::size_t>(i)]->hide();
+        m_slipSheet->partyField(i)->hide();
     }
 }

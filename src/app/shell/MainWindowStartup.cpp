@@ -1,6 +1,7 @@
 #include "app/shell/MainWindow.h"
+#include "app/common/CommandTable.h"
 
-#include "app/shell/AppInfo.h"
+#include "app/common/AppInfo.h"
 #include "app/billing/BillingCommands.h"
 #include "app/exchange/GroupPrintBand.h"
 #include "app/exchange/CompanionExchange.h"
@@ -10,14 +11,14 @@
 #include "app/history/OpenPanel.h"
 #include "app/parties/PartyPanel.h"
 #include "app/slip/RegistrationLabel.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "app/printing/SealBox.h"
 #include "app/settings/SettingsPanel.h"
 #include "app/printing/PrintService.h"
 #include "settings/SettingsModel.h"
 #include "app/printing/SlipPrintCommands.h"
 #include "app/receipt/ReceiptCommands.h"
-#include "app/shell/DocumentGuard.h"
+#include "app/history/DocumentGuard.h"
 #include "core/LineBreaks.h"
 #include "app/history/SlipFileActions.h"
 #include "app/slip/SlipSheet.h"
@@ -113,13 +114,14 @@ void MainWindow::createDocumentWindows()
     // persist between openings; every window shows the rates' captions.
     m_invoiceWindow = new InvoiceWindow(this);
     m_receiptWindow = new ReceiptWindow(this);
+    m_commands->addButton(m_receiptWindow->printButton);
     const TaxRates rates = m_editor->taxRates();
     const QString rate0 = RateCaption(rates[0]);
     const QString rate1 = RateCaption(rates[1]);
-    for (QLabel *label : {m_slipSheet->captions[SlipSlot::FirstRate], m_totalsPanel->captions[TotalsPanel::FirstRateSlot], m_invoiceWindow->captions[InvoiceSlot::FirstRate],
+    for (QLabel *label : {m_slipSheet->caption(SlipSlot::FirstRate), m_totalsPanel->captions[TotalsPanel::FirstRateSlot], m_invoiceWindow->captions[InvoiceSlot::FirstRate],
                           m_receiptWindow->captions[ReceiptWindow::FirstRateSlot]})
         label->setText(rate0);
-    for (QLabel *label : {m_slipSheet->captions[SlipSlot::SecondRate], m_totalsPanel->captions[TotalsPanel::SecondRateSlot], m_invoiceWindow->captions[InvoiceSlot::SecondRate],
+    for (QLabel *label : {m_slipSheet->caption(SlipSlot::SecondRate), m_totalsPanel->captions[TotalsPanel::SecondRateSlot], m_invoiceWindow->captions[InvoiceSlot::SecondRate],
                           m_receiptWindow->captions[ReceiptWindow::SecondRateSlot]})
         label->setText(rate1);
     new BillingCommands(*m_commands, *m_editor, *m_slipFiles, *m_guard, *m_openPanel, *m_totalsPanel, *m_invoiceWindow,
@@ -146,7 +148,7 @@ void MainWindow::hidePanels()
     m_groupPrintOverlay->move(0, 0);
     m_toolbar->groupPrintCaption->move(0, Mm(14.817));
     for (int i = 0; i < SlipRowCount; ++i)
-        m_slipSheet->rowNumberLabels[static_cast<std::size_t>(i)]->setText(QString::number(i + 1));
+        m_slipSheet->rowNumberLabel(i)->setText(QString::number(i + 1));
 }
 
 void MainWindow::prepareDataTree()
@@ -169,7 +171,7 @@ void MainWindow::prepareDataTree()
 void MainWindow::loadSlipKinds()
 {
     // The fixed slip kinds, then those of "伝票名.txt"; the first is selected.
-    QComboBox *kinds = m_slipSheet->slipKindCombo;
+    QComboBox *kinds = m_slipSheet->kindField();
     kinds->clear();
     kinds->addItems(FixedSlipKinds());
     kinds->addItems(LoadSlipNameFile(ProgramDriveRoot(), ProgramFolder()));
@@ -224,7 +226,7 @@ SettingsFile MainWindow::CollectSettings() const
     const SlipDocument &doc = m_editor->document();
     SettingsFile s;
     s.Party = doc.Party;
-    s.SlipKind = m_slipSheet->slipKindCombo->currentText();
+    s.SlipKind = m_slipSheet->kindField()->currentText();
     m_settings->writeTo(s);
     s.SpareSettingsLine = m_spareSettingsBytes;
     s.TaxOption = doc.TaxMode;
@@ -245,7 +247,7 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     // held them.
     for (int i = 0; i < PartyLineCount; ++i)
         m_editor->setPartyLine(i, s.Party[i]);
-    m_slipSheet->slipKindCombo->setEditText(s.SlipKind);
+    m_slipSheet->kindField()->setEditText(s.SlipKind);
     m_editor->setSlipKind(s.SlipKind);
     m_spareSettingsBytes = s.SpareSettingsLine;
     m_editor->setTaxMode(s.TaxOption);
@@ -257,7 +259,7 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     m_editor->setLayout(s.Layout);
     m_editor->setHonorific(s.Honorific);
     m_settings->readFrom(s);
-    RegistrationLabel::show(m_slipSheet->registrationLabel, m_settings->registrationNumber());
+    RegistrationLabel::show(m_slipSheet->registrationLabel(), m_settings->registrationNumber());
     if (ruleColourRead)
         ApplyRuleColour();
     if (rebuildKinds)
@@ -277,18 +279,18 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
         const auto k = static_cast<std::size_t>(o.index);
         switch (o.target) {
         case LabelTarget::MainCaption:
-            if (k < m_slipSheet->captions.size() && m_slipSheet->captions[k])
-                m_slipSheet->captions[k]->setText(o.text);
+            if (QLabel *caption = m_slipSheet->caption(k))
+                caption->setText(o.text);
             break;
         case LabelTarget::TaxOption:
-            if (k < m_slipSheet->taxModeButtons.size())
-                m_slipSheet->taxModeButtons[k]->setText(o.text);
+            if (k < 2)
+                m_slipSheet->taxModeButton(static_cast<int>(k))->setText(o.text);
             break;
         case LabelTarget::CurrencyMark:
             SetCurrencyMark(o.text);
             break;
         case LabelTarget::Honorific:
-            m_slipSheet->honorificCombo->setEditText(o.text);
+            m_slipSheet->honorificField()->setEditText(o.text);
             m_editor->setHonorific(o.text);
             break;
         case LabelTarget::InvoiceCaption:
@@ -302,25 +304,10 @@ void MainWindow::ApplyLabelFile(const LabelFile &labels)
 void MainWindow::ApplyTypefaceMarker()
 {
     m_typefacesSwitched = true;
-    const QString issuerFace = m_slipSheet->partyLineEdits[PartyBlock::IssuerFirst]->font().family();
-    const QString kindFace = m_slipSheet->slipKindCombo->font().family();
-    auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
-    for (std::size_t i = 0; i < 5; ++i) {
-        face(m_slipSheet->partyLineEdits[i], issuerFace);
-        face(m_invoiceWindow->partyLineEdits[i], issuerFace);
-    }
-    face(m_slipSheet->messageEdit, issuerFace);
-    face(m_invoiceWindow->messageEdit, issuerFace);
-    for (std::size_t i = 0; i < SlipRowCount; ++i)
-        for (QWidget *w : {m_slipSheet->productNameEdits[i], m_slipSheet->quantityEdits[i], m_slipSheet->unitPriceEdits[i],
-                           m_slipSheet->amountFieldEdits[i], m_slipSheet->remarksEdits[i]})
-            face(w, kindFace);
-    for (std::size_t j = 0; j < TotalsRowCount; ++j)
-        for (QWidget *w : {m_slipSheet->baseFields[j], m_slipSheet->taxFields[j], m_slipSheet->grossFields[j]})
-            face(w, kindFace);
-    for (QWidget *w : m_invoiceWindow->amountEdits)
-        face(w, kindFace);
-    face(m_invoiceWindow->detailTable, kindFace);
+    // The faces are the slip sheet's: the issuer lines' and the slip kind's. Each window switches its own fields.
+    const SwitchedFaces faces = m_slipSheet->markerFaces();
+    m_slipSheet->switchFaces(faces);
+    m_invoiceWindow->switchFaces(faces);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -414,9 +401,6 @@ void MainWindow::writeSettingsAtShutdown()
     emit shutDown();
 }
 
-void MainWindow::openAddress(const QString &address)
-{
-    shell().openUrl(address);
 }
 
 bool MainWindow::anotherCopyRunning()

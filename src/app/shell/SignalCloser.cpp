@@ -1,6 +1,6 @@
 #include "app/shell/SignalCloser.h"
 
-#include "app/shell/MessageBoxPrompt.h"
+#include "app/common/MessageBoxPrompt.h"
 
 #include <QApplication>
 #include <QDialog>

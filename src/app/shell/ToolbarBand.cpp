@@ -1,37 +1,42 @@
 #include "app/shell/ToolbarBand.h"
 
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
 
+#include <iterator>
+
 namespace {
 
-struct ToolbarImage
-{
-    Command command;
-    const char16_t *caption;
-    const char16_t *tooltip;
+// The toolbar's command buttons from left to right. Their captions, pictures and tool tips are in the
+// descriptions of the commands (registered by the objects that do the work); only the places are here.
+//
+// Adding or removing a command here moves everything right of the buttons: the band is laid out in fixed
+// millimetres, each button 11.0 mm wide with 0.5 mm between, from 1.5 mm; then the copy boxes (13.5 mm)
+// and the row-layout options (36 mm wide), 1.0 mm after the last button. With the twelve buttons the options
+// end at 190.0 mm, inside the band's designed width of 193.2 mm; a 13th button would push them to 201.5 mm,
+// past the band's edge (the static_assert below stops that build). Room for another button has to come
+// from narrower buttons or from moving the options.
+constexpr Command ToolbarCommands[] = {
+    Command::NewSlip,           Command::ShowOpenPanel,    Command::SaveSlip,        Command::Print,
+    Command::ExportText,        Command::ExportCsv,        Command::MoneyTransferForm, Command::SendToAccounting,
+    Command::OpenAddressBook,   Command::OpenSettings,     Command::OpenManual,      Command::OpenHomePage,
 };
 
-// The order of the images from left to right.
-constexpr ToolbarImage ToolbarImages[] = {
-    {Command::NewSlip, u"新規", u"新規"},
-    {Command::ShowOpenPanel, u"開く", u"開く"},
-    {Command::SaveSlip, u"保存", u"保存"},
-    {Command::Print, u"印刷", u"印刷"},
-    {Command::ExportText, u"テキスト", u"メモ帳：テキストファイル出力"},
-    {Command::ExportCsv, u"CSV", u"エクセル：CSV出力"},
-    {Command::MoneyTransferForm, u"振替", u"郵便振替払込取扱票　印刷"},
-    {Command::SendToAccounting, u"記帳", u"記帳"},
-    {Command::OpenAddressBook, u"取引先", u"取引先の保存、呼び出し"},
-    {Command::OpenSettings, u"設定", u"設定"},
-    {Command::OpenManual, u"説明書", u"説明書"},
-    {Command::OpenHomePage, u"HP", u"Qavo Worksホームページへアクセスします"},
-};
+constexpr double FirstButtonLeft = 1.5;
+constexpr double ButtonWidth = 11.0;
+constexpr double ButtonGap = 0.5;
+constexpr double CopiesGap = 1.0;
+constexpr double CopiesWidth = 13.5;
+constexpr double OptionsWidth = 36.0;
+constexpr double DesignedWidth = 193.2;
+constexpr double OptionsRight = FirstButtonLeft + std::size(ToolbarCommands) * (ButtonWidth + ButtonGap) + CopiesGap
+                                + CopiesWidth + OptionsWidth;
+static_assert(OptionsRight <= DesignedWidth, "the row-layout options would stand past the toolbar band's edge");
 
 } // namespace
 
@@ -41,15 +46,13 @@ ToolbarBand::ToolbarBand(QWidget *parent)
     setObjectName(QStringLiteral("toolbar"));
     PaintBackground(this, BgrColor(0x0080FF80));
 
-    const double imageWidth = 11.0;
-    double left = 1.5;
-    for (const ToolbarImage &entry : ToolbarImages) {
-        addCommandButton(this, entry.command, QString::fromUtf16(entry.caption),
-                         QString::fromUtf16(entry.tooltip), left, 1.0, imageWidth, 13.0);
-        left += imageWidth + 0.5;
+    double left = FirstButtonLeft;
+    for (Command command : ToolbarCommands) {
+        addCommandButton(this, command, left, 1.0, ButtonWidth, 13.0);
+        left += ButtonWidth + ButtonGap;
     }
 
-    const double copiesLeft = left + 1.0;
+    const double copiesLeft = left + CopiesGap;
     const QString copyCaptions[3] = {QStringLiteral("控１"), QStringLiteral("控２"), QStringLiteral("控３")};
     for (int i = 0; i < 3; ++i) {
         copyBoxes[static_cast<std::size_t>(i)] = new QCheckBox(copyCaptions[i], this);
@@ -57,14 +60,14 @@ ToolbarBand::ToolbarBand(QWidget *parent)
         PlaceMm(copyBoxes[static_cast<std::size_t>(i)], copiesLeft, 1.0 + 4.4 * i, 13.0, 4.4);
     }
 
-    const double optionsLeft = copiesLeft + 13.5;
+    const double optionsLeft = copiesLeft + CopiesWidth;
     const QString layoutCaptions[3] = {QStringLiteral("7行（A4紙半面）"), QStringLiteral("28行（A4紙全面）"),
                                        QStringLiteral("7行（A4紙1/3）")};
     auto *group = new QButtonGroup(this);
     for (int k = 0; k < 3; ++k) {
         auto *option = new QRadioButton(layoutCaptions[k], this);
         option->setObjectName(QStringLiteral("rowLayoutButton%1").arg(k));
-        PlaceMm(option, optionsLeft, 1.0 + 4.4 * k, 36.0, 4.4);
+        PlaceMm(option, optionsLeft, 1.0 + 4.4 * k, OptionsWidth, 4.4);
         group->addButton(option, k);
         rowLayoutButtons[static_cast<std::size_t>(k)] = option;
     }
@@ -87,7 +90,7 @@ ToolbarBand::ToolbarBand(QWidget *parent)
     for (QRadioButton *option : rowLayoutButtons)
         option->setFont(small);
 
-    setInnerWidth(Mm(193.2));
+    setInnerWidth(Mm(DesignedWidth));
 }
 
 void ToolbarBand::setInnerWidth(int width)

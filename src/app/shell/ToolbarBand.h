@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/PanelButtons.h"
+#include "app/common/PanelButtons.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "app/shell/AppDesktop.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/MainWindow.h"
-#include "app/shell/MessageBoxPrompt.h"
+#include "app/common/MessageBoxPrompt.h"
 #include "app/shell/SignalCloser.h"
 #include "core/Prompt.h"
 #include "platform/Shell.h"

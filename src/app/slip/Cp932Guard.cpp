@@ -17,11 +17,20 @@ Cp932Validator::Cp932Validator(QObject *parent)
 {
 }
 
-QValidator::State Cp932Validator::validate(QString &input, int &) const
+QValidator::State Cp932Validator::validate(QString &input, int &pos) const
 {
     const QString bad = FirstUnencodable(input);
-    if (bad.isEmpty())
+    if (bad.isEmpty()) {
+        // A user-defined character (外字) just typed is kept, but it prints as "〓": said at once.
+        if (pos > 0 && pos <= input.size() && IsUserDefinedCharacter(input.at(pos - 1))) {
+            const QString character = input.at(pos - 1);
+            QTimer::singleShot(0, [character] {
+                prompts().notify(QStringLiteral("「%1」は外字（利用者定義文字）です。印刷すると「〓」になります。").arg(character),
+                                 PromptIcon::Information);
+            });
+        }
         return Acceptable;
+    }
     NotifyUnencodable(bad);
     return Invalid;
 }

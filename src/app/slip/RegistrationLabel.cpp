@@ -1,7 +1,7 @@
 #include "app/slip/RegistrationLabel.h"
 
 #include "app/slip/FormFonts.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/SlipFormGeometry.h"
 
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "app/slip/SlipEntry.h"
 
-#include "app/shell/ScreenUnits.h"
+#include "app/common/ScreenUnits.h"
+#include "app/common/CommandTable.h"
 #include "app/slip/SlipSheet.h"
 #include "core/SlipEditor.h"
 #include "storage/SlipFileName.h"
@@ -15,17 +16,6 @@
 #include <QApplication>
 #include <QTimer>
 
-namespace {
-
-std::size_t at(int i)
-{
-    return static_cast<std::size_t>(i);
-}
-
-// The message field keeps its resting top in its tag, as text (millimetres).
-
-} // namespace
-
 int ShiftState(Qt::KeyboardModifiers modifiers)
 {
     int state = 0;
@@ -38,24 +28,32 @@ int ShiftState(Qt::KeyboardModifiers modifiers)
     return state;
 }
 
-SlipEntry::SlipEntry(SlipEditor &editor, SlipSheet &sheet, QObject *parent)
-    : QObject(parent), m_editor(editor), m_sheet(sheet)
+SlipEntry::SlipEntry(CommandTable &commands, SlipEditor &editor, SlipSheet &sheet, QObject *parent)
+    : QObject(parent), m_commands(commands), m_editor(editor), m_sheet(sheet)
 {
     SlipSheet &s = m_sheet;
-    watch(s.slipDateEdit, {EntryKind::Day, 0});
-    watch(s.slipKindCombo, {EntryKind::SlipKind, 0});
-    watch(s.slipNumberEdit, {EntryKind::SlipNumber, 0});
+    QLineEdit *dateField = s.dateField();
+    SlipEditor *slip = &editor;
+    commands.add({Command::TodaysDate, QString(), QStringLiteral("伝票No取得"), CommandPictures::calendar,
+                  HoverArea::SlipSheet},
+                 [slip, dateField](const CommandTrigger &) {
+                     slip->setDateToday();
+                     dateField->setFocus(Qt::OtherFocusReason);
+                 });
+    watch(s.dateField(), {EntryKind::Day, 0});
+    watch(s.kindField(), {EntryKind::SlipKind, 0});
+    watch(s.numberField(), {EntryKind::SlipNumber, 0});
     for (int i = 0; i < PartyLineCount; ++i)
-        watch(s.partyLineEdits[at(i)], {EntryKind::Party, i});
-    watch(s.honorificCombo, {EntryKind::Honorific, 0});
+        watch(s.partyField(i), {EntryKind::Party, i});
+    watch(s.honorificField(), {EntryKind::Honorific, 0});
     for (int i = 0; i < SlipRowCount; ++i) {
-        watch(s.productNameEdits[at(i)], {EntryKind::ProductName, i});
-        watch(s.quantityEdits[at(i)], {EntryKind::Quantity, i});
-        watch(s.unitPriceEdits[at(i)], {EntryKind::UnitPrice, i});
-        watch(s.amountFieldEdits[at(i)], {EntryKind::Amount, i});
-        watch(s.remarksEdits[at(i)], {EntryKind::Remarks, i});
+        watch(s.rowField(RowField::ProductName, i), {EntryKind::ProductName, i});
+        watch(s.rowField(RowField::Quantity, i), {EntryKind::Quantity, i});
+        watch(s.rowField(RowField::UnitPrice, i), {EntryKind::UnitPrice, i});
+        watch(s.rowField(RowField::Amount, i), {EntryKind::Amount, i});
+        watch(s.rowField(RowField::Remarks, i), {EntryKind::Remarks, i});
     }
-    watch(s.messageEdit, {EntryKind::Message, 0});
+    watch(s.messageField(), {EntryKind::Message, 0});
     // Without a window manager a dialog may open without taking the focus from the message, which would
     // then stay enlarged over the totals: every modal window shown or hidden is watched as well.
     qApp->installEventFilter(this);
@@ -85,17 +83,17 @@ QWidget *SlipEntry::widgetFor(EntryField field) const
     const int i = field.index;
     const bool row = i >= 0 && i < SlipRowCount;
     switch (field.kind) {
-    case EntryKind::Day: return s.slipDateEdit;
-    case EntryKind::SlipKind: return s.slipKindCombo;
-    case EntryKind::SlipNumber: return s.slipNumberEdit;
-    case EntryKind::Party: return i >= 0 && i < PartyLineCount ? s.partyLineEdits[at(i)] : nullptr;
-    case EntryKind::Honorific: return s.honorificCombo;
-    case EntryKind::ProductName: return row ? s.productNameEdits[at(i)] : nullptr;
-    case EntryKind::Quantity: return row ? s.quantityEdits[at(i)] : nullptr;
-    case EntryKind::UnitPrice: return row ? s.unitPriceEdits[at(i)] : nullptr;
-    case EntryKind::Amount: return row ? s.amountFieldEdits[at(i)] : nullptr;
-    case EntryKind::Remarks: return row ? s.remarksEdits[at(i)] : nullptr;
-    case EntryKind::Message: return s.messageEdit;
+    case EntryKind::Day: return s.dateField();
+    case EntryKind::SlipKind: return s.kindField();
+    case EntryKind::SlipNumber: return s.numberField();
+    case EntryKind::Party: return i >= 0 && i < PartyLineCount ? s.partyField(i) : nullptr;
+    case EntryKind::Honorific: return s.honorificField();
+    case EntryKind::ProductName: return row ? s.rowField(RowField::ProductName, i) : nullptr;
+    case EntryKind::Quantity: return row ? s.rowField(RowField::Quantity, i) : nullptr;
+    case EntryKind::UnitPrice: return row ? s.rowField(RowField::UnitPrice, i) : nullptr;
+    case EntryKind::Amount: return row ? s.rowField(RowField::Amount, i) : nullptr;
+    case EntryKind::Remarks: return row ? s.rowField(RowField::Remarks, i) : nullptr;
+    case EntryKind::Message: return s.messageField();
     case EntryKind::Total: return nullptr;
     }
     return nullptr;
@@ -105,10 +103,10 @@ bool SlipEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
-        if (window->isWindow() && window->isModal() && !window->isAncestorOf(m_sheet.messageEdit)) {
+        if (window->isWindow() && window->isModal() && !window->isAncestorOf(m_sheet.messageField())) {
             if (event->type() == QEvent::Show)
                 shrinkMessage();
-            else if (m_sheet.messageEdit && m_sheet.messageEdit->window()->focusWidget() == m_sheet.messageEdit)
+            else if (m_sheet.messageField() && m_sheet.messageField()->window()->focusWidget() == m_sheet.messageField())
                 enlargeMessage(); // the focus goes back to the message
         }
     }
@@ -129,11 +127,11 @@ bool SlipEntry::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonDblClick:
         if (field.kind == EntryKind::Day) {
-            m_editor.setDateToday();
+            m_commands.run(Command::TodaysDate, CommandTrigger{CommandSource::Key, Qt::NoModifier, Qt::NoButton});
             return true;
         }
         if (field.kind == EntryKind::SlipNumber) {
-            assignSlipNumber(Qt::NoModifier);
+            m_commands.run(Command::NextSlipNumber, CommandTrigger{CommandSource::Key, Qt::NoModifier, Qt::NoButton});
             return true;
         }
         break;
@@ -173,12 +171,6 @@ bool SlipEntry::keyPressed(EntryField field, int key, Qt::KeyboardModifiers modi
     }
     if (field.kind == EntryKind::SlipNumber && (up || down)) {
         m_editor.stepSlipNumber(down);
-        return true;
-    }
-    if (key == Qt::Key_F5
-        && (field.kind == EntryKind::SlipNumber
-            || (field.kind == EntryKind::Party && field.index == PartyBlock::CustomerName))) {
-        assignSlipNumber(modifiers);
         return true;
     }
     return false;
@@ -221,22 +213,10 @@ void SlipEntry::focusOut(EntryField field, Qt::FocusReason reason)
     }
 }
 
-void SlipEntry::assignSlipNumber(Qt::KeyboardModifiers modifiers)
-{
-    if (m_numbering) {
-        m_numbering(modifiers);
-        return;
-    }
-    const int shift = ShiftState(modifiers);
-    const QStringList names = m_historyNames ? m_historyNames() : QStringList();
-    const QString customer = CustomerCommaRewritten(m_editor.document().Party[PartyBlock::CustomerName]);
-    m_editor.setPartyLine(PartyBlock::CustomerName, customer);
-    m_editor.setSlipNumber(NextSlipNumber(names, customer, shift));
-}
 
 void SlipEntry::enlargeMessage()
 {
-    QPlainTextEdit *mss = m_sheet.messageEdit;
+    QPlainTextEdit *mss = m_sheet.messageField();
     if (!mss || m_messageEnlarged)
         return;
     m_messageEnlarged = true;
@@ -249,7 +229,7 @@ void SlipEntry::enlargeMessage()
 
 void SlipEntry::shrinkMessage()
 {
-    QPlainTextEdit *mss = m_sheet.messageEdit;
+    QPlainTextEdit *mss = m_sheet.messageField();
     if (!mss || !m_messageEnlarged)
         return;
     m_messageEnlarged = false;

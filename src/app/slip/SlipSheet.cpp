@@ -2,8 +2,8 @@
 
 #include "app/slip/RegistrationLabel.h"
 #include "app/slip/FormFonts.h"
-#include "app/shell/CommandButton.h"
-#include "app/shell/ScreenUnits.h"
+#include "app/common/CommandButton.h"
+#include "app/common/ScreenUnits.h"
 #include "print/forms/SlipFormGeometry.h"
 
 #include <QCheckBox>
@@ -66,77 +66,74 @@ SlipSheet::SlipSheet(QWidget *parent)
 void SlipSheet::buildHeader()
 {
     const SlipFormFonts fonts = SlipFormFonts::designed();
-    for (std::size_t i = 0; i < captions.size(); ++i) {
+    for (std::size_t i = 0; i < m_captions.size(); ++i) {
         if (!G::Caption(static_cast<int>(i), m_layout).valid)
             continue; // the form has no label with index 12
-        captions[i] = new QLabel(this);
-        captions[i]->setObjectName(QStringLiteral("caption%1").arg(i));
-        captions[i]->setFont(FormFont(fonts.label));
+        m_captions[i] = new QLabel(this);
+        m_captions[i]->setObjectName(QStringLiteral("caption%1").arg(i));
+        m_captions[i]->setFont(FormFont(fonts.label));
         if (G::Caption(static_cast<int>(i), m_layout).align == FieldAlign::Center)
-            captions[i]->setAlignment(Qt::AlignCenter);
+            m_captions[i]->setAlignment(Qt::AlignCenter);
     }
-    captions[SlipSlot::SlipNumber]->setText(QStringLiteral("伝票No"));
-    PlaceBox(captions[SlipSlot::SlipNumber], G::Caption(SlipSlot::SlipNumber, m_layout));
-    captions[SlipSlot::SlipNumber]->hide(); // printed, but on screen the slip-number button stands in its place
+    m_captions[SlipSlot::SlipNumber]->setText(QStringLiteral("伝票No"));
+    PlaceBox(m_captions[SlipSlot::SlipNumber], G::Caption(SlipSlot::SlipNumber, m_layout));
+    m_captions[SlipSlot::SlipNumber]->hide(); // printed, but on screen the slip-number button stands in its place
 
-    m_slipNumberButton = new CommandButton(Command::NextSlipNumber, QString(), this);
-    m_slipNumberButton->setToolTip(QStringLiteral("伝票No取得"));
+    m_slipNumberButton = new CommandButton(Command::NextSlipNumber, this);
     PlaceMm(m_slipNumberButton, 12.700, 1.300, 10.0, 5.8);
 
-    slipNumberEdit = makeField(this, QStringLiteral("slipNumberEdit"), FormFont(fonts.slipNumber));
-    slipNumberEdit->setMaxLength(6);
-    PlaceBox(slipNumberEdit, G::SlipNumber());
+    m_slipNumberEdit = makeField(this, QStringLiteral("slipNumberEdit"), FormFont(fonts.slipNumber));
+    m_slipNumberEdit->setMaxLength(6);
+    PlaceBox(m_slipNumberEdit, G::SlipNumber());
 
-    slipKindCombo = new QComboBox(this);
-    slipKindCombo->setObjectName(QStringLiteral("slipKindCombo"));
-    slipKindCombo->setEditable(true);
-    slipKindCombo->setInsertPolicy(QComboBox::NoInsert);
-    setComboFont(slipKindCombo, FormFont(fonts.slipKind));
+    m_slipKindCombo = new QComboBox(this);
+    m_slipKindCombo->setObjectName(QStringLiteral("slipKindCombo"));
+    m_slipKindCombo->setEditable(true);
+    m_slipKindCombo->setInsertPolicy(QComboBox::NoInsert);
+    setComboFont(m_slipKindCombo, FormFont(fonts.slipKind));
     FieldBox kind = G::SlipKind();
-    PlaceMm(slipKindCombo, kind.left, kind.top - 0.8, kind.width, kind.height + 1.2);
+    PlaceMm(m_slipKindCombo, kind.left, kind.top - 0.8, kind.width, kind.height + 1.2);
 
-    m_todayButton = new CommandButton(Command::TodaysDate, QString(), this);
-    m_todayButton->setToolTip(QStringLiteral("伝票No取得"));
+    m_todayButton = new CommandButton(Command::TodaysDate, this);
     PlaceMm(m_todayButton, 119.200, 1.400, 5.4, 5.4);
 
-    slipDateEdit = makeField(this, QStringLiteral("slipDateEdit"), FormFont(fonts.slipDate));
-    PlaceBox(slipDateEdit, G::SlipDate());
+    m_slipDateEdit = makeField(this, QStringLiteral("slipDateEdit"), FormFont(fonts.slipDate));
+    PlaceBox(m_slipDateEdit, G::SlipDate());
 
-    // Header band headerBand behind the column captions; the captions are laid over it.
-    headerBand = new QWidget(this);
-    headerBand->setObjectName(QStringLiteral("headerBand"));
-    PlaceMm(headerBand, F::TableLeft, F::BandTop, F::TableRight - G::PaperShift - F::TableLeft, F::BandBottom - F::BandTop);
+    // Header band m_headerBand behind the column m_captions; the m_captions are laid over it.
+    m_headerBand = new QWidget(this);
+    m_headerBand->setObjectName(QStringLiteral("headerBand"));
+    PlaceMm(m_headerBand, F::TableLeft, F::BandTop, F::TableRight - G::PaperShift - F::TableLeft, F::BandBottom - F::BandTop);
 
     const QString headers[5] = {QStringLiteral("品　　　　名"), QStringLiteral("数　量"), QStringLiteral("単　価"),
                                 QStringLiteral("金　　額"), QStringLiteral("備　　考")};
     for (std::size_t i = 0; i < 5; ++i) {
-        captions[i]->setText(headers[i]);
+        m_captions[i]->setText(headers[i]);
         QFont bold = FormFont(fonts.label);
         bold.setBold(true);
-        captions[i]->setFont(bold);
-        PlaceBox(captions[i], G::Caption(static_cast<int>(i), m_layout));
-        captions[i]->raise();
+        m_captions[i]->setFont(bold);
+        PlaceBox(m_captions[i], G::Caption(static_cast<int>(i), m_layout));
+        m_captions[i]->raise();
     }
-    PlaceBox(captions[SlipSlot::RightEdge], G::Caption(SlipSlot::RightEdge, m_layout));
-    captions[SlipSlot::RightEdge]->hide(); // the right edge marker of the table; it holds no text
+    PlaceBox(m_captions[SlipSlot::RightEdge], G::Caption(SlipSlot::RightEdge, m_layout));
+    m_captions[SlipSlot::RightEdge]->hide(); // the right edge marker of the table; it holds no text
 }
 
 void SlipSheet::buildParty()
 {
     const SlipFormFonts fonts = SlipFormFonts::designed();
-    captions[SlipSlot::PostalMark]->setText(QStringLiteral("〒"));
-    PlaceBox(captions[SlipSlot::PostalMark], G::Caption(SlipSlot::PostalMark, m_layout));
-    captions[SlipSlot::PostalMark]->hide(); // printed; on screen the postal-code search button shows the mark
+    m_captions[SlipSlot::PostalMark]->setText(QStringLiteral("〒"));
+    PlaceBox(m_captions[SlipSlot::PostalMark], G::Caption(SlipSlot::PostalMark, m_layout));
+    m_captions[SlipSlot::PostalMark]->hide(); // printed; on screen the postal-code search button shows the mark
 
-    m_postalCodeButton = new CommandButton(Command::SearchPostalCode, QString(), this);
-    m_postalCodeButton->setToolTip(QStringLiteral("Zipfin"));
+    m_postalCodeButton = new CommandButton(Command::SearchPostalCode, this);
     PlaceMm(m_postalCodeButton, 12.000, 10.200, 4.8, 4.8);
 
     for (int i = 0; i < PartyLineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         QLineEdit *edit = makeField(this, QStringLiteral("partyLine%1").arg(i), FormFont(fonts.party[k]));
         edit->setProperty("party", true);
-        partyLineEdits[k] = edit;
+        m_partyLineEdits[k] = edit;
         FieldBox box = G::Party(i);
         if (i == PartyBlock::CustomerName)
             box.width -= 17.0; // the honorific follows the name
@@ -144,29 +141,29 @@ void SlipSheet::buildParty()
     }
 
     // On screen the sheet ends at the issuer lines' right, so the number stands above them.
-    registrationLabel = RegistrationLabel::create(this, G::Party(PartyBlock::IssuerFirst).left, 8.5,
+    m_registrationLabel = RegistrationLabel::create(this, G::Party(PartyBlock::IssuerFirst).left, 8.5,
                                              G::IssuerLineWidth, false);
 
-    honorificCombo = new QComboBox(this);
-    honorificCombo->setObjectName(QStringLiteral("honorificCombo"));
-    honorificCombo->setEditable(true);
-    honorificCombo->setInsertPolicy(QComboBox::NoInsert);
-    setComboFont(honorificCombo, FormFont(fonts.party[3]));
-    honorificCombo->addItems(Honorifics());
+    m_honorificCombo = new QComboBox(this);
+    m_honorificCombo->setObjectName(QStringLiteral("honorificCombo"));
+    m_honorificCombo->setEditable(true);
+    m_honorificCombo->setInsertPolicy(QComboBox::NoInsert);
+    setComboFont(m_honorificCombo, FormFont(fonts.party[3]));
+    m_honorificCombo->addItems(Honorifics());
     const FieldBox name = G::Party(PartyBlock::CustomerName);
-    PlaceMm(honorificCombo, name.left + name.width - 16.0, name.top, 16.0, name.height);
+    PlaceMm(m_honorificCombo, name.left + name.width - 16.0, name.top, 16.0, name.height);
 
     // The two small party-record buttons right of the issuer block: upper recalls, lower saves.
     const QString tips[2] = {QStringLiteral("納品元の保存"), QStringLiteral("納品元の呼び出し")};
     const double buttonTop[2] = {22.600, 13.000};
     for (std::size_t i = 0; i < 2; ++i) {
-        recordButtons[i] = new QPushButton(this);
-        recordButtons[i]->setObjectName(QStringLiteral("recordButton%1").arg(i));
-        recordButtons[i]->setToolTip(tips[i]);
-        recordButtons[i]->setText(i == 0 ? QStringLiteral("保") : QStringLiteral("呼"));
-        recordButtons[i]->setFont(FormFont(FormPGothic(), 8));
-        recordButtons[i]->setFocusPolicy(Qt::NoFocus);
-        PlaceMm(recordButtons[i], 155.500, buttonTop[i], 8.0, 8.0);
+        m_recordButtons[i] = new QPushButton(this);
+        m_recordButtons[i]->setObjectName(QStringLiteral("recordButton%1").arg(i));
+        m_recordButtons[i]->setToolTip(tips[i]);
+        m_recordButtons[i]->setText(i == 0 ? QStringLiteral("保") : QStringLiteral("呼"));
+        m_recordButtons[i]->setFont(FormFont(FormPGothic(), 8));
+        m_recordButtons[i]->setFocusPolicy(Qt::NoFocus);
+        PlaceMm(m_recordButtons[i], 155.500, buttonTop[i], 8.0, 8.0);
     }
 }
 
@@ -174,15 +171,15 @@ void SlipSheet::applyRuleColour(quint32 ruleColour, quint32 whiteRuleTextColor)
 {
     m_ruleColour = ruleColour & 0xFFFFFF;
     m_whiteRuleTextColor = whiteRuleTextColor & 0xFFFFFF;
-    // headerBand keeps the band's colour in its palette; the sheet paints the band under the rules (see
-    // paintEvent), so headerBand itself stays transparent.
-    PaintBackground(headerBand, BgrColor(m_ruleColour));
-    headerBand->setAutoFillBackground(false);
+    // m_headerBand keeps the band's colour in its palette; the sheet paints the band under the rules (see
+    // paintEvent), so m_headerBand itself stays transparent.
+    PaintBackground(m_headerBand, BgrColor(m_ruleColour));
+    m_headerBand->setAutoFillBackground(false);
     const QColor headerText = m_ruleColour == 0xFFFFFF ? BgrColor(m_whiteRuleTextColor) : QColor(Qt::white);
     for (std::size_t i = 0; i < 5; ++i) {
-        QPalette palette = captions[i]->palette();
+        QPalette palette = m_captions[i]->palette();
         palette.setColor(QPalette::WindowText, headerText);
-        captions[i]->setPalette(palette);
+        m_captions[i]->setPalette(palette);
     }
     update();
 }
@@ -207,7 +204,7 @@ void SlipSheet::paintEvent(QPaintEvent *)
     for (double x : F::ColumnRules)
         painter.drawLine(Mm(x - G::PaperShift), Mm(F::BandTop), Mm(x - G::PaperShift), Mm(bottom));
 
-    // Totals box (the captions stand above it) with its rules, and the box of the tax options beside it.
+    // Totals box (the m_captions stand above it) with its rules, and the box of the tax options beside it.
     const double d = G::TotalsOffset(m_layout);
     const double top = 197.600 + d;
     const double boxBottom = 214.100 + d;
@@ -221,4 +218,45 @@ void SlipSheet::paintEvent(QPaintEvent *)
     painter.drawRect(MmRect(139.300, 202.400 + d, 161.500 - 139.300, boxBottom - (202.400 + d)));
     // The rule under the rows.
     painter.drawLine(Mm(F::TableLeft), Mm(193.675 + d), Mm(right), Mm(193.675 + d));
+}
+
+SwitchedFaces SlipSheet::markerFaces() const
+{
+    return {m_partyLineEdits[PartyBlock::IssuerFirst]->font().family(), m_slipKindCombo->font().family()};
+}
+
+void SlipSheet::switchFaces(const SwitchedFaces &faces)
+{
+    auto face = [](QWidget *w, const QString &family) { w->setFont(WithFamily(w->font(), family)); };
+    for (int i = 0; i <= PartyBlock::CustomerLastLine; ++i)
+        face(m_partyLineEdits[static_cast<std::size_t>(i)], faces.issuer);
+    face(m_messageEdit, faces.issuer);
+    for (std::size_t i = 0; i < SlipRowCount; ++i)
+        for (QWidget *w : {m_productNameEdits[i], m_quantityEdits[i], m_unitPriceEdits[i], m_amountFieldEdits[i], m_remarksEdits[i]})
+            face(w, faces.kind);
+    for (std::size_t j = 0; j < TotalsRowCount; ++j)
+        for (QWidget *w : {m_baseFields[j], m_taxFields[j], m_grossFields[j]})
+            face(w, faces.kind);
+}
+
+QLineEdit *SlipSheet::rowField(RowField field, int row) const
+{
+    switch (field) {
+    case RowField::ProductName: return m_productNameEdits[at(row)];
+    case RowField::Quantity: return m_quantityEdits[at(row)];
+    case RowField::UnitPrice: return m_unitPriceEdits[at(row)];
+    case RowField::Amount: return m_amountFieldEdits[at(row)];
+    case RowField::Remarks: return m_remarksEdits[at(row)];
+    }
+    return nullptr;
+}
+
+QLineEdit *SlipSheet::totalsField(TotalsField field, int row) const
+{
+    switch (field) {
+    case TotalsField::Base: return m_baseFields[at(row)];
+    case TotalsField::Tax: return m_taxFields[at(row)];
+    case TotalsField::Gross: return m_grossFields[at(row)];
+    }
+    return nullptr;
 }

@@ -77,9 +77,9 @@ SlipSheetBinding::SlipSheetBinding(SlipEditor &editor, SlipSheet &sheet, QObject
         emit sheetReshaped();
     });
     connect(&m_editor, &SlipEditor::taxRatesChanged, this, [this] {
-        m_sheet.captions[SlipSlot::FirstRate]->setText(m_editor.totalsCaption(0));
-        m_sheet.captions[SlipSlot::SecondRate]->setText(m_editor.totalsCaption(1));
-        m_sheet.captions[SlipSlot::ReducedRateNote]->setText(m_editor.reducedRateNote());
+        m_sheet.caption(SlipSlot::FirstRate)->setText(m_editor.totalsCaption(0));
+        m_sheet.caption(SlipSlot::SecondRate)->setText(m_editor.totalsCaption(1));
+        m_sheet.caption(SlipSlot::ReducedRateNote)->setText(m_editor.reducedRateNote());
     });
     showDocument();
 }
@@ -95,63 +95,63 @@ void SlipSheetBinding::connectTyping()
         };
     };
 
-    for (QLineEdit *edit : s.partyLineEdits)
-        GuardCp932(edit);
     for (int i = 0; i < PartyLineCount; ++i)
-        connect(s.partyLineEdits[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
+        GuardCp932(s.partyField(i));
+    for (int i = 0; i < PartyLineCount; ++i)
+        connect(s.partyField(i), &QLineEdit::textEdited, this,
                 guarded([&e, i](const QString &text) { e.setPartyLine(i, text); }));
-    GuardCp932(s.slipNumberEdit);
-    connect(s.slipNumberEdit, &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.setSlipNumber(t); }));
-    GuardCp932(s.slipDateEdit);
-    connect(s.slipDateEdit, &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.typeSlipDate(t); }));
+    GuardCp932(s.numberField());
+    connect(s.numberField(), &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.setSlipNumber(t); }));
+    GuardCp932(s.dateField());
+    connect(s.dateField(), &QLineEdit::textEdited, this, guarded([&e](const QString &t) { e.typeSlipDate(t); }));
 
-    for (QComboBox *combo : {s.slipKindCombo, s.honorificCombo})
+    for (QComboBox *combo : {s.kindField(), s.honorificField()})
         GuardCp932(combo);
-    connect(s.slipKindCombo->lineEdit(), &QLineEdit::textEdited, this,
+    connect(s.kindField()->lineEdit(), &QLineEdit::textEdited, this,
             guarded([&e](const QString &t) { e.setSlipKind(t); }));
-    connect(s.slipKindCombo, &QComboBox::activated, this,
-            guarded([&e, &s](int) { e.setSlipKind(s.slipKindCombo->currentText()); }));
-    connect(s.honorificCombo->lineEdit(), &QLineEdit::textEdited, this,
+    connect(s.kindField(), &QComboBox::activated, this,
+            guarded([&e, &s](int) { e.setSlipKind(s.kindField()->currentText()); }));
+    connect(s.honorificField()->lineEdit(), &QLineEdit::textEdited, this,
             guarded([&e](const QString &t) { e.setHonorific(t); }));
-    connect(s.honorificCombo, &QComboBox::activated, this,
-            guarded([&e, &s](int) { e.setHonorific(s.honorificCombo->currentText()); }));
+    connect(s.honorificField(), &QComboBox::activated, this,
+            guarded([&e, &s](int) { e.setHonorific(s.honorificField()->currentText()); }));
 
-    GuardCp932(s.messageEdit);
-    connect(s.messageEdit, &QPlainTextEdit::textChanged, this,
-            guarded([&e, &s] { e.setMessage(ToDocumentText(s.messageEdit->toPlainText())); }));
+    GuardCp932(s.messageField());
+    connect(s.messageField(), &QPlainTextEdit::textChanged, this,
+            guarded([&e, &s] { e.setMessage(ToDocumentText(s.messageField()->toPlainText())); }));
 
     for (int i = 0; i < SlipRowCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        for (QLineEdit *edit : {s.productNameEdits[k], s.quantityEdits[k], s.unitPriceEdits[k], s.amountFieldEdits[k], s.remarksEdits[k]})
+        for (QLineEdit *edit : {s.rowField(RowField::ProductName, k), s.rowField(RowField::Quantity, k), s.rowField(RowField::UnitPrice, k), s.rowField(RowField::Amount, k), s.rowField(RowField::Remarks, k)})
             GuardCp932(edit);
-        connect(s.productNameEdits[k], &QLineEdit::textEdited, this,
+        connect(s.rowField(RowField::ProductName, k), &QLineEdit::textEdited, this,
                 guarded([&e, i](const QString &t) { e.setProductName(i, t); }));
-        connect(s.quantityEdits[k], &QLineEdit::textEdited, this,
-                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setQuantity(i, t), s.quantityEdits[k]); }));
-        connect(s.unitPriceEdits[k], &QLineEdit::textEdited, this,
-                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setUnitPrice(i, t), s.unitPriceEdits[k]); }));
-        connect(s.amountFieldEdits[k], &QLineEdit::textEdited, this,
-                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setAmount(i, t), s.amountFieldEdits[k]); }));
-        connect(s.remarksEdits[k], &QLineEdit::textEdited, this,
+        connect(s.rowField(RowField::Quantity, k), &QLineEdit::textEdited, this,
+                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setQuantity(i, t), s.rowField(RowField::Quantity, k)); }));
+        connect(s.rowField(RowField::UnitPrice, k), &QLineEdit::textEdited, this,
+                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setUnitPrice(i, t), s.rowField(RowField::UnitPrice, k)); }));
+        connect(s.rowField(RowField::Amount, k), &QLineEdit::textEdited, this,
+                guarded([&e, &s, i, k](const QString &t) { caretToEndIf(e.setAmount(i, t), s.rowField(RowField::Amount, k)); }));
+        connect(s.rowField(RowField::Remarks, k), &QLineEdit::textEdited, this,
                 guarded([&e, i](const QString &t) { e.setRemarks(i, t); }));
-        connect(s.reducedRateBoxes[k], &QCheckBox::clicked, this,
+        connect(s.reducedRateBox(k), &QCheckBox::clicked, this,
                 guarded([&e, i](bool checked) { e.setReducedRate(i, checked ? 1 : 0); }));
     }
 
     for (int j = 0; j < TotalsRowCount; ++j) {
         const auto k = static_cast<std::size_t>(j);
-        for (QLineEdit *edit : {s.baseFields[k], s.taxFields[k], s.grossFields[k]})
+        for (QLineEdit *edit : {s.totalsField(TotalsField::Base, k), s.totalsField(TotalsField::Tax, k), s.totalsField(TotalsField::Gross, k)})
             GuardCp932(edit);
-        connect(s.baseFields[k], &QLineEdit::textEdited, this,
-                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setBase(j, t), s.baseFields[k]); }));
-        connect(s.taxFields[k], &QLineEdit::textEdited, this,
-                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setTax(j, t), s.taxFields[k]); }));
-        connect(s.grossFields[k], &QLineEdit::textEdited, this,
-                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setGross(j, t), s.grossFields[k]); }));
+        connect(s.totalsField(TotalsField::Base, k), &QLineEdit::textEdited, this,
+                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setBase(j, t), s.totalsField(TotalsField::Base, k)); }));
+        connect(s.totalsField(TotalsField::Tax, k), &QLineEdit::textEdited, this,
+                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setTax(j, t), s.totalsField(TotalsField::Tax, k)); }));
+        connect(s.totalsField(TotalsField::Gross, k), &QLineEdit::textEdited, this,
+                guarded([&e, &s, j, k](const QString &t) { caretToEndIf(e.setGross(j, t), s.totalsField(TotalsField::Gross, k)); }));
     }
 
     for (int m = 0; m < 2; ++m)
-        connect(s.taxModeButtons[static_cast<std::size_t>(m)], &QRadioButton::clicked, this,
+        connect(s.taxModeButton(m), &QRadioButton::clicked, this,
                 guarded([&e, m](bool) { e.setTaxMode(static_cast<::TaxMode>(m)); }));
 }
 
@@ -175,35 +175,35 @@ void SlipSheetBinding::showField(SlipField field, int index)
     m_showing = true;
     switch (field) {
     case SlipField::SlipKind:
-        if (s.slipKindCombo->currentText() != d.SlipKind)
-            s.slipKindCombo->setEditText(d.SlipKind);
+        if (s.kindField()->currentText() != d.SlipKind)
+            s.kindField()->setEditText(d.SlipKind);
         break;
-    case SlipField::SlipNumber: setLine(s.slipNumberEdit, d.SlipNumber); break;
-    case SlipField::SlipDate: setLine(s.slipDateEdit, d.SlipDate); break;
+    case SlipField::SlipNumber: setLine(s.numberField(), d.SlipNumber); break;
+    case SlipField::SlipDate: setLine(s.dateField(), d.SlipDate); break;
     case SlipField::Honorific:
-        if (s.honorificCombo->currentText() != d.Honorific) {
-            const int at = s.honorificCombo->findText(d.Honorific);
+        if (s.honorificField()->currentText() != d.Honorific) {
+            const int at = s.honorificField()->findText(d.Honorific);
             if (at >= 0)
-                s.honorificCombo->setCurrentIndex(at);
-            s.honorificCombo->setEditText(d.Honorific);
+                s.honorificField()->setCurrentIndex(at);
+            s.honorificField()->setEditText(d.Honorific);
         }
         break;
-    case SlipField::PartyLine: setLine(s.partyLineEdits[k], d.Party[index]); break;
-    case SlipField::ProductName: setLine(s.productNameEdits[k], d.row(index).ProductName); break;
-    case SlipField::Quantity: setLine(s.quantityEdits[k], d.row(index).Quantity); break;
-    case SlipField::UnitPrice: setLine(s.unitPriceEdits[k], d.row(index).UnitPrice); break;
-    case SlipField::Amount: setLine(s.amountFieldEdits[k], d.row(index).Amount); break;
-    case SlipField::Remarks: setLine(s.remarksEdits[k], d.row(index).Remarks); break;
-    case SlipField::ReducedRate: s.reducedRateBoxes[k]->setChecked(d.row(index).ReducedRate != 0); break;
-    case SlipField::Base: setLine(s.baseFields[k], d.totals(index).Base); break;
-    case SlipField::Tax: setLine(s.taxFields[k], d.totals(index).Tax); break;
-    case SlipField::Gross: setLine(s.grossFields[k], d.totals(index).Gross); break;
+    case SlipField::PartyLine: setLine(s.partyField(k), d.Party[index]); break;
+    case SlipField::ProductName: setLine(s.rowField(RowField::ProductName, k), d.row(index).ProductName); break;
+    case SlipField::Quantity: setLine(s.rowField(RowField::Quantity, k), d.row(index).Quantity); break;
+    case SlipField::UnitPrice: setLine(s.rowField(RowField::UnitPrice, k), d.row(index).UnitPrice); break;
+    case SlipField::Amount: setLine(s.rowField(RowField::Amount, k), d.row(index).Amount); break;
+    case SlipField::Remarks: setLine(s.rowField(RowField::Remarks, k), d.row(index).Remarks); break;
+    case SlipField::ReducedRate: s.reducedRateBox(k)->setChecked(d.row(index).ReducedRate != 0); break;
+    case SlipField::Base: setLine(s.totalsField(TotalsField::Base, k), d.totals(index).Base); break;
+    case SlipField::Tax: setLine(s.totalsField(TotalsField::Tax, k), d.totals(index).Tax); break;
+    case SlipField::Gross: setLine(s.totalsField(TotalsField::Gross, k), d.totals(index).Gross); break;
     case SlipField::Message:
-        if (ToDocumentText(s.messageEdit->toPlainText()) != d.Message)
-            s.messageEdit->setPlainText(ToBoxText(d.Message));
+        if (ToDocumentText(s.messageField()->toPlainText()) != d.Message)
+            s.messageField()->setPlainText(ToBoxText(d.Message));
         break;
     case SlipField::TaxMode:
-        s.taxModeButtons[static_cast<std::size_t>(d.TaxMode)]->setChecked(true);
+        s.taxModeButton(static_cast<int>(d.TaxMode))->setChecked(true);
         break;
     case SlipField::Layout:
         showRegime();
@@ -215,7 +215,7 @@ void SlipSheetBinding::showField(SlipField field, int index)
 
 void SlipSheetBinding::showRegime()
 {
-    m_sheet.captions[SlipSlot::ReducedRateNote]->setText(m_editor.reducedRateNote());
+    m_sheet.caption(SlipSlot::ReducedRateNote)->setText(m_editor.reducedRateNote());
     m_sheet.applyLayout(m_editor.document().Layout, m_editor.twoRatesShown());
 }
 

@@ -2,7 +2,7 @@
 // groups it prints one slip each for.
 
 #include "addressbook/CompanionFiles.h"
-#include "app/shell/MessageBoxPrompt.h"
+#include "app/common/MessageBoxPrompt.h"
 #include "companions/CompanionSupport.h"
 #include "companions/addressbook/AddressBookWindow.h"
 #include "core/Prompt.h"

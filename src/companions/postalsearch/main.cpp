@@ -1,7 +1,7 @@
 // The postal-code search that the slip program starts with its caption (and, optionally, ">>>" and a
 // postal code), answering with the chosen code and address.
 
-#include "app/shell/MessageBoxPrompt.h"
+#include "app/common/MessageBoxPrompt.h"
 #include "companions/postalsearch/PostalSearchWindow.h"
 #include "core/Prompt.h"
 

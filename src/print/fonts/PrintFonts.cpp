@@ -1,6 +1,6 @@
 #include "print/fonts/PrintFonts.h"
 
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 #include "print/fonts/PrintFaceFiles.h"
 #include "print/fonts/ShapedLine.h"
 

@@ -1,6 +1,6 @@
 #include "print/forms/QualifiedMarks.h"
 
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 #include "print/surfaces/PageSurface.h"
 #include "print/forms/SlipFormGeometry.h"
 

@@ -1,6 +1,6 @@
 #include "print/forms/SealGeometry.h"
 
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 
 #include <algorithm>
 

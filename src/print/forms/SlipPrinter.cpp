@@ -3,7 +3,7 @@
 #include "core/Numbers.h"
 #include "core/SlipDates.h"
 #include "core/SlipDocument.h"
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 #include "print/surfaces/PageSurface.h"
 #include "print/fonts/PrintFonts.h"
 #include "print/forms/QualifiedMarks.h"

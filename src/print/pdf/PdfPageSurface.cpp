@@ -1,6 +1,6 @@
 #include "print/pdf/PdfPageSurface.h"
 
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 #include "print/fonts/PrintFonts.h"
 
 #include <QDateTime>

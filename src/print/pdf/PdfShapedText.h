@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/fonts/TextLayout.h"
 #include "print/pdf/PdfFontSet.h"
 
 #include <QFont>
@@ -11,10 +12,9 @@
 #include <vector>
 
 class PdfFileWriter;
-class QPaintDevice;
 
-// Texts are shaped by Qt as on a page of 1200 dots per inch, the resolution of the PDF printer's pages.
-constexpr int PdfLayoutResolution = 1200;
+// The PDF printer's pages have the resolution texts are laid out at.
+constexpr int PdfLayoutResolution = TextLayoutResolution;
 
 // One run of glyphs of a text in one face, positions (device dots) from the start of the text on its
 // baseline.
@@ -36,12 +36,6 @@ struct PdfGlyphRun
     };
     QList<ActualText> actualTexts;
 };
-
-// A text laid out by Qt as one line without wrapping at the device's resolution, as a painter on the
-// page lays it out: its glyph runs, positions from the start of the text on its baseline.
-QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font);
-// The same on a given device (a printer), at its resolution.
-QList<QGlyphRun> LayOutWithQt(const QString &text, const QFont &font, const QPaintDevice *device);
 
 // A text shaped as one line without wrapping in a font (ShapeLine, at 1200 dots per inch), split into runs
 // by the face that draws each glyph. The glyphs are registered in the document's fonts, each with the

@@ -1,7 +1,8 @@
 #include "print/surfaces/PageSurface.h"
 
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 #include "print/fonts/PrintFonts.h"
+#include "storage/Cp932.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +75,10 @@ PageSurface::PlacedText PageSurface::placeText(const QString &text)
     double y = CurrentY;
     for (const QString &l : splitLines(text)) {
         placed.hasText = placed.hasText || !l.isEmpty();
+        // A user-defined character (外字) has no glyph in any face: it prints as "〓", never as another
+        // face's private-use glyph.
         for (const Segment &seg : tabbedSegments(l, startX))
-            placed.pieces.append({seg.x, y, seg.text});
+            placed.pieces.append({seg.x, y, WithUserDefinedMarked(seg.text)});
         y += line;
     }
     CurrentX = 0;

@@ -1,7 +1,7 @@
 #include "print/surfaces/QtPageSurface.h"
 
-#include "print/surfaces/Millimetres.h"
-#include "print/pdf/PdfShapedText.h"
+#include "core/Millimetres.h"
+#include "print/fonts/TextLayout.h"
 #include "print/fonts/PrintFaceFiles.h"
 #include "print/fonts/PrintFonts.h"
 #include "print/fonts/ShapedLine.h"

@@ -161,6 +161,9 @@ bool readSlipFile(const QString &path, SlipDocument &filed)
     }
     if (!acceptSlipText(path)) return false;
     ReplaceUndecodable(filed);
+    if (const QStringList fields = UserDefinedCharacterFields(filed); !fields.isEmpty())
+        err() << "pelmo-batch: " << path << ": warning: user-defined characters (外字) in "
+              << fields.join(QStringLiteral("、")) << "; each prints as 〓" << Qt::endl;
     return true;
 }
 

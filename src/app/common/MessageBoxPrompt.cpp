@@ -1,4 +1,4 @@
-#include "app/shell/MessageBoxPrompt.h"
+#include "app/common/MessageBoxPrompt.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/shell/AppIcon.h"
+#include "app/common/AppIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

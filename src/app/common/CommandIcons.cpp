@@ -1,4 +1,4 @@
-#include "app/shell/CommandIcons.h"
+#include "app/common/CommandIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -99,6 +99,44 @@ void boldText(QPainter &p, int pixelSize, const QColor &color, const QRectF &box
     p.setFont(f);
     p.setPen(color);
     p.drawText(box, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+namespace CommandPictures {
+
+// Closing a panel: a red cross on a pale square.
+void closeCross(QPainter &p)
+{
+    cross(p);
+}
+
+// Back and forward: a blue arrow to the left, a green one to the right.
+void backArrow(QPainter &p)
+{
+    arrow(p, false);
+}
+
+void forwardArrow(QPainter &p)
+{
+    arrow(p, true);
+}
+
+// Printing: a printer with a sheet.
+void printing(QPainter &p)
+{
+    printer(p);
+}
+
+// Opening: a folder; opening the chosen slip: a folder with an arrow out of it.
+void openFolder(QPainter &p)
+{
+    folder(p, false);
+}
+
+void openChosenFolder(QPainter &p)
+{
+    folder(p, true);
 }
 
 // New slip: a blank page with a star.
@@ -319,44 +357,9 @@ void plainSquare(QPainter &p)
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 3, 3);
 }
 
-void drawSymbol(QPainter &p, Command command)
-{
-    p.setPen(QPen(Ink, 1.2));
-    switch (command) {
-    case Command::NewSlip: return newSlip(p);
-    case Command::MoneyTransferForm: return transferForm(p);
-    case Command::SendToAccounting: return ledger(p);
-    case Command::OpenAddressBook: return addressCard(p);
-    case Command::OpenSettings: return gear(p);
-    case Command::CloseSettings:
-    case Command::CloseOpenPanel:
-    case Command::ClosePartyPanel: return cross(p);
-    case Command::SearchPostalCode: return postalSearch(p);
-    case Command::ExportText: return notePad(p);
-    case Command::ShowOpenPanel: return folder(p, false);
-    case Command::DeleteSlip: return wasteBin(p);
-    case Command::Print: return printer(p);
-    case Command::OpenChosenSlip: return folder(p, true);
-    case Command::NextSlipNumber: return numberBadge(p);
-    case Command::TodaysDate: return calendar(p);
-    case Command::OpenManual: return manualBook(p);
-    case Command::OpenHomePage: return globe(p);
-    case Command::ExportCsv: return gridSheet(p);
-    case Command::SaveSlip: return disk(p);
-    case Command::OpenTotals: return sigma(p);
-    case Command::CloseTotals: return arrow(p, false);
-    case Command::HandOverToInvoice: return arrow(p, true);
-    case Command::SelectAllSlips: return checkedList(p);
-    case Command::ResetOwedAmount: return zeroDisc(p);
-    case Command::MakeReceipt: return sealedSlip(p);
-    case Command::StartGroupPrint: return printerWithStack(p);
-    }
-    plainSquare(p);
-}
+} // namespace CommandPictures
 
-} // namespace
-
-void PaintCommandIcon(QPainter &painter, Command command, const QRect &area, const QString &caption,
+void PaintCommandIcon(QPainter &painter, CommandPicture picture, const QRect &area, const QString &caption,
                     const QColor &captionColor)
 {
     painter.save();
@@ -376,6 +379,7 @@ void PaintCommandIcon(QPainter &painter, Command command, const QRect &area, con
                         iconArea.top() + (iconArea.height() - side) / 2.0, side, side);
     painter.translate(square.topLeft());
     painter.scale(side / 24.0, side / 24.0);
-    drawSymbol(painter, command);
+    painter.setPen(QPen(Ink, 1.2));
+    (picture ? picture : CommandPictures::plainSquare)(painter);
     painter.restore();
 }

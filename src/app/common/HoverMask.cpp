@@ -1,6 +1,6 @@
-#include "app/shell/HoverMask.h"
+#include "app/common/HoverMask.h"
 
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -37,28 +37,6 @@ HoverHighlighter::HoverHighlighter(QObject *parent)
 {
 }
 
-HoverArea HoverHighlighter::areaOf(Command command)
-{
-    switch (command) {
-    case Command::CloseOpenPanel: case Command::DeleteSlip: case Command::OpenChosenSlip: case Command::OpenTotals:
-        return HoverArea::OpenPanel;
-    case Command::CloseSettings:
-        return HoverArea::SettingsCaption;
-    case Command::CloseTotals: case Command::HandOverToInvoice: case Command::SelectAllSlips:
-    case Command::ResetOwedAmount:
-        return HoverArea::TotalsPanel;
-    case Command::StartGroupPrint:
-        return HoverArea::GroupPrintBand;
-    case Command::ClosePartyPanel:
-        return HoverArea::PartyPanel;
-    case Command::SearchPostalCode: case Command::NextSlipNumber: case Command::TodaysDate:
-    case Command::MakeReceipt:
-        return HoverArea::SlipSheet;
-    default:
-        return HoverArea::Toolbar;
-    }
-}
-
 HoverMask *HoverHighlighter::mask(HoverArea area) const
 {
     const auto it = m_masks.find(area);
@@ -81,9 +59,15 @@ HoverMask *HoverHighlighter::maskIn(HoverArea area, QWidget *container)
     return m;
 }
 
+void HoverHighlighter::addButton(CommandButton *button)
+{
+    connect(button, &CommandButton::hovered, this, [this, button] { showForButton(button); });
+    connect(button, &CommandButton::released, this, &HoverHighlighter::hideCurrent);
+}
+
 void HoverHighlighter::showForButton(CommandButton *button)
 {
-    showMaskOver(areaOf(button->command()), button);
+    showMaskOver(button->hoverArea(), button);
 }
 
 void HoverHighlighter::showMaskOver(HoverArea area, QWidget *widget)

@@ -1,6 +1,6 @@
-#include "app/shell/DocumentGuard.h"
+#include "app/history/DocumentGuard.h"
 
-#include "app/shell/AppInfo.h"
+#include "app/common/AppInfo.h"
 #include "app/history/SlipFileActions.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"

@@ -1,3 +1,3 @@
-#include "print/surfaces/Millimetres.h"
+#include "core/Millimetres.h"
 
 static_assert(PointsToMm(72.0) == 25.4);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Command.h"
+#include "app/common/HoverArea.h"
 
 #include <QObject>
 #include <QWidget>
@@ -9,19 +9,6 @@
 
 class CommandButton;
 
-// The areas of a window that have a hover highlight of their own. A window shows at most one highlight per
-// area; the party-record buttons have one each.
-enum class HoverArea {
-    Toolbar,          // the toolbar band (and the only highlight of the invoice and receipt windows)
-    OpenPanel,
-    SettingsCaption,
-    TotalsPanel,
-    GroupPrintBand,
-    PartyPanel,
-    SlipSheet,
-    SaveRecordButton, // the party-record buttons beside the issuer block
-    RecallRecordButton,
-};
 
 // One hover highlight: a rectangle laid over a button whose colour is combined with what lies below by a
 // bitwise AND, so the button shows tinted. It lets every mouse event through.
@@ -53,11 +40,11 @@ class HoverHighlighter : public QObject
 public:
     explicit HoverHighlighter(QObject *parent = nullptr);
 
-    // The area whose mask lies over the button of this command.
-    static HoverArea areaOf(Command command);
-
     HoverArea currentArea = HoverArea::Toolbar;
 
+    // The button's hover highlights in this highlighter (the button's hover area, from its command's
+    // description); a click on it hides the highlight.
+    void addButton(CommandButton *button);
     void showForButton(CommandButton *button);
     // Shows the area's mask over a widget, with the widget's size and place (windows with masks of their own).
     void showMaskOver(HoverArea area, QWidget *widget);

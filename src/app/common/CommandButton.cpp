@@ -1,19 +1,27 @@
-#include "app/shell/CommandButton.h"
+#include "app/common/CommandButton.h"
 
-#include "app/shell/CommandIcons.h"
+#include "app/common/CommandIcons.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-CommandButton::CommandButton(Command command, const QString &caption, QWidget *parent)
+CommandButton::CommandButton(Command command, QWidget *parent)
     : QWidget(parent)
     , m_command(command)
-    , m_caption(caption)
 {
     setObjectName(QStringLiteral("commandButton") + commandName(command));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover, false);
+}
+
+void CommandButton::describe(const CommandDescription &description)
+{
+    m_caption = description.caption;
+    m_picture = description.picture;
+    m_hoverArea = description.hoverArea;
+    setToolTip(description.toolTip);
+    update();
 }
 
 QSize CommandButton::sizeHint() const
@@ -28,7 +36,9 @@ void CommandButton::paintEvent(QPaintEvent *)
     QRect area = rect();
     if (m_pressed)
         area.translate(1, 1);
-    PaintCommandIcon(painter, m_command, area, m_caption, palette().color(QPalette::WindowText));
+    if (!isEnabled())
+        painter.setOpacity(0.4);
+    PaintCommandIcon(painter, m_picture, area, m_caption, palette().color(QPalette::WindowText));
 }
 
 void CommandButton::mousePressEvent(QMouseEvent *event)
@@ -46,8 +56,7 @@ void CommandButton::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     // The command runs on release of any button, as long as the pointer is still over the button.
     if (wasPressed && rect().contains(event->position().toPoint())) {
-        m_lastButton = event->button();
-        emit released(m_command, event->modifiers());
+        emit released(m_command, event->modifiers(), event->button());
     }
 }
 

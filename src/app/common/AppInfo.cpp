@@ -1,4 +1,4 @@
-#include "app/shell/AppInfo.h"
+#include "app/common/AppInfo.h"
 
 #include "storage/SettingsStartup.h"
 

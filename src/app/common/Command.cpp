@@ -1,4 +1,4 @@
-#include "app/shell/Command.h"
+#include "app/common/Command.h"
 
 #include <QMetaEnum>
 

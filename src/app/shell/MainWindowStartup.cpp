@@ -401,8 +401,6 @@ void MainWindow::writeSettingsAtShutdown()
     emit shutDown();
 }
 
-}
-
 bool MainWindow::anotherCopyRunning()
 {
     // One running copy per user, held for the whole run.

@@ -2,6 +2,7 @@
 #include "TestHome.h"
 
 #include "core/SlipDocument.h"
+#include "storage/Cp932.h"
 #include "storage/DataPaths.h"
 #include "storage/SettingsFile.h"
 #include "storage/SlipFileFormat.h"
@@ -63,6 +64,47 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("2000\t200\t2200\n300\t24\t324\n2300\t224\t2524\n"));
         QCOMPARE(bytes(path), before);
+    }
+
+    // The tax regime follows the slip date in every form the program reads as a date: recalc and the
+    // exports give a slip of ¥10,000 at each rate its two rates, and a date before 2019/10/01 (or no date)
+    // the one rate of the time.
+    void recalcAndExportFollowTheDate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("twoRates");
+        for (const char *date : {"2024/7/1", "2019/10/1", "2024-07-01", "2024.07.01", "令和6年7月1日", "R6/07/01",
+                                 "2024年7月1日", "令和元年10月1日", "２０２４／７／１"})
+            QTest::newRow(date) << QString::fromUtf8(date) << true;
+        for (const char *date : {"2019/9/30", "平成31年4月30日", "いつか"})
+            QTest::newRow(date) << QString::fromUtf8(date) << false;
+    }
+    void recalcAndExportFollowTheDate()
+    {
+        QFETCH(QString, date);
+        QFETCH(bool, twoRates);
+        SlipDocument doc = sampleSlip(RowLayout::HalfSheet7);
+        doc.SlipDate = date;
+        doc.row(0) = {QStringLiteral("りんご箱"), QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000"), {}, 0};
+        doc.row(1) = {QStringLiteral("お茶"), QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000"), {}, 1};
+        doc.totals(0) = {QStringLiteral("10000"), QStringLiteral("1000"), QStringLiteral("11000")};
+        doc.totals(1) = {QStringLiteral("10000"), QStringLiteral("800"), QStringLiteral("10800")};
+        doc.totals(2) = {QStringLiteral("20000"), QStringLiteral("1800"), QStringLiteral("21800")};
+        const QString path = writeSlip(QStringLiteral("dated"), doc);
+
+        const Run recalc = runTool({QStringLiteral("recalc"), path});
+        QCOMPARE(recalc.status, 0);
+        QCOMPARE(recalc.out, twoRates ? QStringLiteral("10000\t1000\t11000\n10000\t800\t10800\n20000\t1800\t21800\n")
+                                      : QStringLiteral("0\t0\t0\n20000\t1600\t21600\n20000\t1600\t21600\n"));
+
+        const QString out = QDir::home().filePath(QStringLiteral("dated.csv"));
+        const Run exported = runTool({QStringLiteral("export"), QStringLiteral("csv"), path, QStringLiteral("-o"), out});
+        QCOMPARE(exported.status, 0);
+        const QString csv = DecodeCp932(bytes(out)).text;
+        // Two rates: the reduced-rate mark and a totals line per rate; one rate: the one tax line at 8 %.
+        QCOMPARE(csv.contains(QStringLiteral("お茶※")), twoRates);
+        QCOMPARE(csv.contains(QStringLiteral(",10000,800,10800\r\n")), twoRates);
+        QCOMPARE(csv.contains(QStringLiteral("(税率8%)")), !twoRates);
     }
 
     void badSlipFiles_data()

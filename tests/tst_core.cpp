@@ -187,7 +187,9 @@ private slots:
                                         << L({u"0", u"0", u"0", u"2000", u"160", u"2160", u"2000", u"160", u"2160"});
         QTest::newRow("date not a number is one rate") << QStringLiteral("令和元年") << ex << false << L({u"1000"})
                                         << L({u"0", u"0", u"0", u"1000", u"80", u"1080", u"1000", u"80", u"1080"});
-        QTest::newRow("unpadded date is one rate") << QStringLiteral("2019/10/1") << in << false << L({u"1080"})
+        QTest::newRow("unpadded date has two rates") << QStringLiteral("2019/10/1") << in << false << L({u"1080"})
+                                        << L({u"982", u"98", u"1080", u"0", u"0", u"0", u"982", u"98", u"1080"});
+        QTest::newRow("era date before the start is one rate") << QStringLiteral("平成31年4月30日") << in << false << L({u"1080"})
                                         << L({u"0", u"0", u"0", u"1000", u"80", u"1080", u"1000", u"80", u"1080"});
         QTest::newRow("text amounts read as leading number") << TwoRateDate << ex << false << L({u"12.5kg", u"abc", u"1,000"})
                                         << L({u"13", u"1", u"14", u"0", u"0", u"0", u"13", u"1", u"14"});
@@ -285,50 +287,49 @@ private slots:
     void triggers_data()
     {
         QTest::addColumn<int>("action");
-        QTest::addColumn<int>("gate");
+        QTest::addColumn<Gate>("gate");
         QTest::addColumn<bool>("recalculates");
-        const char *names[] = {"taxRoundingOption(0)", "taxRoundingOption(1)", "tax mode", "reduced mark", "quantity", "unit price",
+        const char *names[] = {"exclusive tax rounding", "tax mode", "reduced mark", "quantity", "unit price",
                                "amount typed", "amount key released", "date", "remarks", "message", "total typed"};
-        const bool open[] = {true, true, true, true, true, true, false, true, true, false, false, false};
-        const bool loading[] = {true, true, false, false, false, false, false, false, false, false, false, false};
-        for (int a = 0; a < 12; ++a) {
-            QTest::addRow("%s, gate 1", names[a]) << a << int(Gate::Running) << open[a];
-            QTest::addRow("%s, gate 0", names[a]) << a << int(Gate::StartingUp) << open[a];
-            QTest::addRow("%s, gate 9", names[a]) << a << int(Gate::Loading) << loading[a];
+        const bool open[] = {true, true, true, true, true, false, true, true, false, false, false};
+        const bool loading[] = {true, false, false, false, false, false, false, false, false, false, false};
+        for (int a = 0; a < 11; ++a) {
+            QTest::addRow("%s, running", names[a]) << a << Gate::Running << open[a];
+            QTest::addRow("%s, starting up", names[a]) << a << Gate::StartingUp << open[a];
+            QTest::addRow("%s, loading", names[a]) << a << Gate::Loading << loading[a];
         }
     }
     void triggers()
     {
         QFETCH(int, action);
-        QFETCH(int, gate);
+        QFETCH(Gate, gate);
         QFETCH(bool, recalculates);
         SlipEditor editor;
         editor.setSlipDate(TwoRateDate);
         editor.setTaxMode(TaxMode::Inclusive);
         editor.setAmount(0, QStringLiteral("1100"));
-        editor.setRecalcGate(static_cast<std::uint8_t>(gate));
+        editor.setRecalcGate(gate);
         editor.setBase(2, QStringLiteral("X"));
         switch (action) {
-        case 0: editor.setTaxRoundingOption(0, true); break;
-        case 1: editor.setTaxRoundingOption(1, true); break;
-        case 2: editor.setTaxMode(TaxMode::Exclusive); break;
-        case 3: editor.setReducedRate(1, 1); break;
-        case 4: editor.setQuantity(1, QStringLiteral("2")); break;
-        case 5: editor.setUnitPrice(1, QStringLiteral("2")); break;
-        case 6: editor.setAmount(1, QStringLiteral("5")); break;
-        case 7: editor.amountKeyReleased(0); break;
-        case 8: editor.setSlipDate(QStringLiteral("2019/10/02")); break;
-        case 9: editor.setRemarks(0, QStringLiteral("r")); break;
-        case 10: editor.setMessage(QStringLiteral("m")); break;
-        case 11: editor.setTax(2, QStringLiteral("5")); break;
+        case 0: editor.setRoundsExclusiveTax(true); break;
+        case 1: editor.setTaxMode(TaxMode::Exclusive); break;
+        case 2: editor.setReducedRate(1, 1); break;
+        case 3: editor.setQuantity(1, QStringLiteral("2")); break;
+        case 4: editor.setUnitPrice(1, QStringLiteral("2")); break;
+        case 5: editor.setAmount(1, QStringLiteral("5")); break;
+        case 6: editor.amountKeyReleased(0); break;
+        case 7: editor.setSlipDate(QStringLiteral("2019/10/02")); break;
+        case 8: editor.setRemarks(0, QStringLiteral("r")); break;
+        case 9: editor.setMessage(QStringLiteral("m")); break;
+        case 10: editor.setTax(2, QStringLiteral("5")); break;
         }
         QCOMPARE(editor.document().totals(2).Base != QStringLiteral("X"), recalculates);
         if (recalculates)
             QVERIFY(!editor.document().totals(2).Gross.isEmpty());
         // The row amount follows quantity and price whatever the gate.
-        if (action == 4 || action == 5)
+        if (action == 3 || action == 4)
             QCOMPARE(editor.document().row(1).Amount, QStringLiteral("0"));
-        QCOMPARE(editor.RecalcGate(), std::uint8_t(gate));
+        QCOMPARE(editor.RecalcGate(), gate);
     }
 
     void dateRegime()
@@ -366,14 +367,14 @@ private slots:
 
     void layoutSwitch_data()
     {
-        QTest::addColumn<int>("gate");
+        QTest::addColumn<Gate>("gate");
         QTest::addColumn<bool>("emptied");
-        QTest::newRow("typing") << int(Gate::Running) << true;
-        QTest::newRow("file load") << int(Gate::Loading) << false;
+        QTest::newRow("typing") << Gate::Running << true;
+        QTest::newRow("file load") << Gate::Loading << false;
     }
     void layoutSwitch()
     {
-        QFETCH(int, gate);
+        QFETCH(Gate, gate);
         QFETCH(bool, emptied);
         SlipEditor editor;
         editor.setRecalcGate(Gate::Running);
@@ -388,7 +389,7 @@ private slots:
         editor.amountKeyReleased(9);
         QCOMPARE(editor.document().totals(2).Base, QStringLiteral("1100"));
 
-        editor.setRecalcGate(static_cast<std::uint8_t>(gate));
+        editor.setRecalcGate(gate);
         QSignalSpy layout(&editor, &SlipEditor::layoutApplied);
         editor.setLayout(RowLayout::ThirdSheet7);
         QCOMPARE(layout.count(), 1);

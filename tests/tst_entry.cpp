@@ -138,12 +138,14 @@ private slots:
         QCOMPARE(editor.document().SlipDate, QStringLiteral("いつか"));
     }
 
-    // Leaving the date field with 2019/10/1 rewrites it and switches to two rates.
+    // Typing 2019/10/1 over a one-rate date keeps the regime until the field is left; leaving rewrites the
+    // date and switches to two rates.
     void reformatSwitchesRegime()
     {
         SlipEditor editor;
         editor.setRecalcGate(Gate::Running);
-        editor.setSlipDate(QStringLiteral("2019/10/1"));
+        editor.setSlipDate(QStringLiteral("2019/09/30"));
+        editor.typeSlipDate(QStringLiteral("2019/10/1"));
         QVERIFY(!editor.twoRatesShown());
         editor.reformatDate();
         QCOMPARE(editor.document().SlipDate, QStringLiteral("2019/10/01"));

@@ -215,6 +215,9 @@ private slots:
         QTest::newRow("beyond 16 bits") << "110000" << true << "2020/01/01" << qint64(100000);
         QTest::newRow("tax included: unchanged") << "1100" << false << "2019/10/01" << qint64(1100);
         QTest::newRow("full-width date of the two rates") << "1100" << true << "２０２４／０７／０１" << qint64(1000);
+        QTest::newRow("first day not padded") << "1100" << true << "2019/10/1" << qint64(1000);
+        QTest::newRow("era date of the two rates") << "1100" << true << "令和元年10月1日" << qint64(1000);
+        QTest::newRow("era date before") << "1100" << true << "平成31年4月30日" << qint64(1019);
     }
     void netShippingFee()
     {

@@ -266,7 +266,7 @@ void TestMainWindow::settingsSurviveRestart()
     QCOMPARE(again->slipSheet()->kindField()->count(), 7);
     QCOMPARE(again->slipSheet()->kindField()->itemText(6), QStringLiteral("納品書兼受領書"));
     QCOMPARE(again->slipSheet()->headerBand()->palette().color(QPalette::Window), QColor(0, 0x80, 0));
-    QVERIFY(again->editor().taxRoundingOption(0));
+    QVERIFY(again->editor().roundsExclusiveTax());
     QVERIFY(m_prompt.messages.isEmpty());
 }
 

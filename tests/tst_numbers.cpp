@@ -75,30 +75,6 @@ private slots:
         QCOMPARE(PlainNumberText(value), text);
     }
 
-    void dateKey_data()
-    {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<int>("key"); // -1 = none
-        QTest::addColumn<bool>("twoRates");
-        QTest::newRow("day before") << QStringLiteral("2019/09/30") << 20190930 << false;
-        QTest::newRow("first day") << QStringLiteral("2019/10/01") << 20191001 << true;
-        QTest::newRow("not padded") << QStringLiteral("2019/10/1") << 2019101 << false;
-        QTest::newRow("full width") << QStringLiteral("２０２４／０７／０１") << 20240701 << true;
-        QTest::newRow("full width, ideographic space") << QStringLiteral("　２０１９／０９／３０") << 20190930 << false;
-        QTest::newRow("half and full mixed") << QStringLiteral("2019／10/０1") << 20191001 << true;
-        QTest::newRow("not a number") << QStringLiteral("令和元年") << -1 << false;
-        QTest::newRow("empty") << QString() << -1 << false;
-        QTest::newRow("too large for 32 bits") << QStringLiteral("20191001999") << -1 << false;
-    }
-    void dateKey()
-    {
-        QFETCH(QString, date);
-        QFETCH(int, key);
-        QFETCH(bool, twoRates);
-        const auto k = DateKey(date);
-        QCOMPARE(k.has_value() ? *k : -1, key);
-        QCOMPARE(TwoRateRegime(date), twoRates);
-    }
 };
 
 PELMO_TEST_GUILESS_MAIN(TestNumbers)

@@ -163,7 +163,9 @@ private slots:
         // 7 row rules + 4 column rules, then the totals rules and 3 totals column rules.
         QTest::newRow("one rate") << QStringLiteral("2019/09/30") << 1 << 7 + 4 + 1 + 3;
         QTest::newRow("two rates") << QStringLiteral("2019/10/01") << 3 << 7 + 4 + 3 + 3;
-        QTest::newRow("date not a number") << QStringLiteral("2019/1O/01") << 0 << 7 + 4;
+        QTest::newRow("two rates, era date") << QStringLiteral("令和元年10月1日") << 3 << 7 + 4 + 3 + 3;
+        QTest::newRow("two rates, not padded") << QStringLiteral("2019/10/1") << 3 << 7 + 4 + 3 + 3;
+        QTest::newRow("date not a date") << QStringLiteral("2019/1O/01") << 0 << 7 + 4;
     }
 
     void totalsRulesByRegime()
@@ -177,7 +179,7 @@ private slots:
         QCOMPARE(ofKind(rec, Kind::Box).size(), rowRules ? 3 : 2); // table, totals box, side box
         // The texts follow all the same.
         QVERIFY(rec.findText(QStringLiteral("000123")));
-        const bool twoRate = date == QStringLiteral("2019/10/01");
+        const bool twoRate = rowRules == 3;
         QCOMPARE(rec.findText(QStringLiteral("※")) != nullptr, twoRate);
         QCOMPARE(rec.findText(QStringLiteral("10%対象")) != nullptr, twoRate);
         QCOMPARE(rec.findText(QStringLiteral("※軽減税率(8%)適用商品")) != nullptr, twoRate);

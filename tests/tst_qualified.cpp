@@ -248,6 +248,34 @@ private slots:
     }
 
     // An invoice without detail lines and a receipt without proviso or tax breakdown.
+    // The check applies from 2023/10/01 on, the date read in any form it is written in; a date that does not
+    // read as a date is checked, and listed as missing.
+    void checkFollowsTheDate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<bool>("dateMissing");
+        QTest::newRow("first day") << QStringLiteral("2023/10/01") << true << false;
+        QTest::newRow("first day not padded") << QStringLiteral("2023/10/1") << true << false;
+        QTest::newRow("era") << QStringLiteral("令和5年10月1日") << true << false;
+        QTest::newRow("kanji") << QStringLiteral("2024年7月1日") << true << false;
+        QTest::newRow("day before, era letter") << QStringLiteral("R5/9/30") << false << false;
+        QTest::newRow("day before, hyphens") << QStringLiteral("2023-09-30") << false << false;
+        QTest::newRow("not a date") << QStringLiteral("いつか") << true << true;
+        QTest::newRow("empty") << QString() << true << true;
+    }
+    void checkFollowsTheDate()
+    {
+        QFETCH(QString, date);
+        QFETCH(bool, applies);
+        QFETCH(bool, dateMissing);
+        SlipDocument slip = SampleSlip(RowLayout::HalfSheet7, date);
+        const QualifiedFacts facts =
+            QualifiedFactsOfSlip(slip, DefaultSlipLabelCaptions(), QStringLiteral("T7010705000725"));
+        QCOMPARE(QualifiedCheckApplies(facts), applies);
+        QCOMPARE(MissingQualifiedItems(facts).join(u'|').contains(QStringLiteral("取引の日付")), dateMissing);
+    }
+
     void completenessInvoiceAndReceipt()
     {
         CombinedInvoice invoice;
@@ -399,6 +427,7 @@ private slots:
         slip.SlipNumber = QStringLiteral("123"); // as typed: kept as the slip file numbers it
         QCOMPARE(ArchiveEntryOfSlip(slip).number, QStringLiteral("000123"));
         QCOMPARE(ArchiveDateKey(QStringLiteral("2026/1/5")), QStringLiteral("20260105"));
+        QCOMPARE(ArchiveDateKey(QStringLiteral("令和8年1月5日")), QStringLiteral("20260105"));
         QVERIFY(ArchiveDateKey(QStringLiteral("12月")).isEmpty());
     }
 
@@ -477,7 +506,14 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out.count(u'\n'), 1);
         QVERIFY(run.out.contains(QStringLiteral("20250401_佐藤工業_8000_領収証.pdf")));
+        // The period in any form a date is written.
+        const QString limited = run.out;
+        run = runTool({QStringLiteral("archive"), QStringLiteral("--from"), QStringLiteral("2025/1/1"),
+                       QStringLiteral("--to"), QStringLiteral("令和7年4月30日"), QStringLiteral("--max"), QStringLiteral("8000")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, limited);
         QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--from"), QStringLiteral("2025")}).status, 2);
+        QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--to"), QStringLiteral("2025/2/30")}).status, 2);
         QCOMPARE(runTool({QStringLiteral("archive"), QStringLiteral("--verify")}).status, 0);
 
         // A changed file: read-only does not stop its owner, the index does.

@@ -352,7 +352,7 @@ void TestSettings::olderForms()
     QVERIFY(prompt.messages.isEmpty());
     QVERIFY(result.complete);
     QCOMPARE(result.stage, 9);
-    QCOMPARE(result.endedAfter115, lineCount == 115);
+    QCOMPARE(result.endedBeforeLayout, lineCount == 115);
     QCOMPARE(result.rebuildSlipKinds, lineCount > 115 && !expected.SlipKindNames.isEmpty());
     if (lineCount == 115)
         expected.SlipKindNames = QStringLiteral("from before"); // never reached: the box keeps its text

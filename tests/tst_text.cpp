@@ -145,6 +145,43 @@ private slots:
         QCOMPARE(ReformattedSlipDate(text), date.isValid() ? FormatSlipDate(date) : QStringLiteral("2020/04/01"));
     }
 
+    // Every rule that depends on a date reads it through the one reader: the tax regime follows the date in
+    // whatever form it was typed, filed or handed over.
+    void dateKeyAndRegime_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("key"); // -1 = none
+        QTest::addColumn<bool>("twoRates");
+        QTest::newRow("day before") << S("2019/09/30") << 20190930 << false;
+        QTest::newRow("first day") << S("2019/10/01") << 20191001 << true;
+        QTest::newRow("first day not padded") << S("2019/10/1") << 20191001 << true;
+        QTest::newRow("y/M/d") << S("2024/7/1") << 20240701 << true;
+        QTest::newRow("hyphens") << S("2024-07-01") << 20240701 << true;
+        QTest::newRow("dots") << S("2024.07.01") << 20240701 << true;
+        QTest::newRow("kanji") << S("2024年7月1日") << 20240701 << true;
+        QTest::newRow("reiwa") << S("令和6年7月1日") << 20240701 << true;
+        QTest::newRow("R6/07/01") << S("R6/07/01") << 20240701 << true;
+        QTest::newRow("reiwa gannen") << S("令和元年10月1日") << 20191001 << true;
+        QTest::newRow("last heisei day") << S("H31/4/30") << 20190430 << false;
+        QTest::newRow("compact") << S("20191001") << 20191001 << true;
+        QTest::newRow("full width") << S("２０２４／０７／０１") << 20240701 << true;
+        QTest::newRow("full width, ideographic space") << S("　２０１９／０９／３０") << 20190930 << false;
+        QTest::newRow("half and full mixed") << S("2019／10/０1") << 20191001 << true;
+        QTest::newRow("era alone") << S("令和元年") << -1 << false;
+        QTest::newRow("not a day") << S("2019/10/32") << -1 << false;
+        QTest::newRow("digits beyond a date") << S("20191001999") << -1 << false;
+        QTest::newRow("empty") << QString() << -1 << false;
+    }
+    void dateKeyAndRegime()
+    {
+        QFETCH(QString, date);
+        QFETCH(int, key);
+        QFETCH(bool, twoRates);
+        const auto k = DateKey(date);
+        QCOMPARE(k.has_value() ? *k : -1, key);
+        QCOMPARE(TwoRateRegime(date), twoRates);
+    }
+
     void dateStep_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,9 +1,12 @@
 #include "addressbook/CompanionFiles.h"
 
+#include "core/Prompt.h"
 #include "exchange/AddressHandOver.h"
+#include "exchange/CompanionKeys.h"
 #include "exchange/ExchangeFile.h"
 #include "storage/FileErrors.h"
 #include "storage/GroupList.h"
+#include "storage/SettingsStartup.h"
 #include "storage/SlipFileName.h"
 #include "storage/TextFile.h"
 
@@ -16,7 +19,7 @@
 
 QString SlipProgramTitle()
 {
-    return QStringLiteral("Pelmo[Qavo Worksアプリ]");
+    return AppTitle();
 }
 
 QString AddressBookTitle()
@@ -26,17 +29,17 @@ QString AddressBookTitle()
 
 QString AddressHandOverKey()
 {
-    return QStringLiteral("123_1");
+    return CompanionKeyMessage(CompanionKey::AddressHandOver);
 }
 
 QString PostalResultKey()
 {
-    return QStringLiteral("120_1");
+    return CompanionKeyMessage(CompanionKey::PostalCodeResult);
 }
 
 QString SlipProgramStartToken()
 {
-    return QStringLiteral("qapp5");
+    return CompanionStartToken();
 }
 
 QStringList AddressHandOverLines(const AddressRecord &r, int mode, const QString &groupNumber)

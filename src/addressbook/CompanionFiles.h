@@ -9,14 +9,16 @@
 // What the address book and the postal-code search write for the slip program and read from it, in its
 // exchange folder (CP932, CR LF, commas of a value written as "#$%&").
 
-// The window titles of the slip program and of the address book.
+// The window titles of the slip program (its AppTitle) and of the address book.
 QString SlipProgramTitle();  // "Pelmo[Qavo Worksアプリ]"
 QString AddressBookTitle();  // "Corvid[Qavo Worksアプリ]"
-// The key message that tells the slip program (or the address book) to take a hand-over: "123_1".
+// The key message that tells the slip program (or the address book) to take a hand-over: "123_1"
+// (CompanionKey::AddressHandOver).
 QString AddressHandOverKey();
-// The key message that tells the slip program to take the postal-code search result: "120_1".
+// The key message that tells the slip program to take the postal-code search result: "120_1"
+// (CompanionKey::PostalCodeResult).
 QString PostalResultKey();
-// The start token of the slip program for an address hand-over: "qapp5".
+// The start token of the slip program for an address hand-over: "qapp5" (CompanionStartToken).
 QString SlipProgramStartToken();
 
 // "add5.sys" handing one address (mode 0) or a group (mode 1 or 2) to the slip: mode, group number, the

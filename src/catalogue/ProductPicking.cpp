@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductCatalogue.h"
 #include "core/Numbers.h"
+#include "core/SlipDates.h"
 
 #include <algorithm>
 #include <cmath>

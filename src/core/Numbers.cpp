@@ -1,7 +1,5 @@
 #include "core/Numbers.h"
 
-#include "core/SlipText.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -147,25 +145,6 @@ QString PlainNumberText(double value)
     if (negative)
         out.insert(out.begin(), '-');
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
-}
-
-std::optional<std::int32_t> DateKey(const QString &slipDate)
-{
-    // A date typed with the input method in full-width mode ("２０２４／０７／０１") reads as its
-    // half-width twin.
-    QString digits = WideToNarrowAscii(slipDate);
-    digits.remove(u'/');
-    bool ok = false;
-    const int value = digits.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-bool TwoRateRegime(const QString &slipDate)
-{
-    const auto key = DateKey(slipDate);
-    return key && *key > ReducedRateStart - 1;
 }
 
 double RoundHalfEven(double value)

@@ -2,9 +2,6 @@
 
 #include <QString>
 
-#include <cstdint>
-#include <optional>
-
 // The half-width twin of a full-width digit, sign, decimal point, comma or exponent letter ("１" → "1",
 // "－" and "−" → "-", "．" → ".", "，" → ","); any other character unchanged.
 char16_t NarrowNumberChar(char16_t c);
@@ -17,16 +14,6 @@ double LeadingNumber(const QString &text);
 // The shortest decimal text of a value with at most 15 significant digits (rounded): no grouping, "." as
 // decimal mark, "-" for negatives, integers without a point, exponent form ("1E+15") from 1E+15 on.
 QString PlainNumberText(double value);
-
-// The first day of the two-rate regime, as a date key.
-constexpr std::int32_t ReducedRateStart = 20191001;
-
-// The slip date with every "/" removed, read as a 32-bit integer; none when it is not an integer. Full-width
-// digits, slashes and blanks read as their half-width twins.
-std::optional<std::int32_t> DateKey(const QString &slipDate);
-
-// A slip dated on or after the reduced-rate start has two tax rates.
-bool TwoRateRegime(const QString &slipDate);
 
 // Rounds to the nearest integer, an exact half to the even integer.
 double RoundHalfEven(double value);

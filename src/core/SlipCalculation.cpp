@@ -1,6 +1,7 @@
 #include "core/SlipCalculation.h"
 
 #include "core/Numbers.h"
+#include "core/SlipDates.h"
 
 #include <cmath>
 #include <limits>

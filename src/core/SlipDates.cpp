@@ -97,6 +97,20 @@ std::optional<QDate> ParseSlipDate(const QString &input)
     return std::nullopt;
 }
 
+std::optional<std::int32_t> DateKey(const QString &dateText)
+{
+    const auto date = ParseSlipDate(dateText);
+    if (!date)
+        return std::nullopt;
+    return static_cast<std::int32_t>(date->year() * 10000 + date->month() * 100 + date->day());
+}
+
+bool TwoRateRegime(const QString &slipDate)
+{
+    const auto key = DateKey(slipDate);
+    return key && *key >= ReducedRateStart;
+}
+
 QString FormatYymmdd(const QString &dateText)
 {
     const auto date = ParseSlipDate(dateText);

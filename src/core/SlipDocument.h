@@ -52,8 +52,10 @@ struct PartyBlock
     bool operator==(const PartyBlock &) const = default;
 
     static constexpr int CustomerPostalCode = 0;
+    static constexpr int CustomerAddress1 = 1;
+    static constexpr int CustomerAddress2 = 2;
     static constexpr int CustomerName = 3;
-    static constexpr int CustomerLastLine = 4;
+    static constexpr int CustomerLastLine = 4; // the telephone number
     static constexpr int IssuerFirst = 5;
     static constexpr int IssuerName = 8;
     static constexpr int IssuerLastLine = 9;

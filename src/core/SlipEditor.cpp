@@ -43,12 +43,11 @@ void SlipEditor::setTaxRates(const TaxRates &rates)
     emit taxRatesChanged();
 }
 
-void SlipEditor::setTaxRoundingOption(int k, bool checked)
+void SlipEditor::setRoundsExclusiveTax(bool round)
 {
-    if (k < 0 || k > 1 || m_taxRoundingOptions[at(k)] == checked)
+    if (m_roundExclusiveTax == round)
         return;
-    m_taxRoundingOptions[at(k)] = checked;
-    emit taxRoundingOptionChanged(k, checked);
+    m_roundExclusiveTax = round;
     Recalculate(); // whatever the gate
 }
 
@@ -242,7 +241,7 @@ void SlipEditor::setTaxMode(TaxMode mode)
 
 void SlipEditor::recalculateIfOpen()
 {
-    if (m_gate < Gate::Loading)
+    if (m_gate != Gate::Loading)
         Recalculate();
 }
 
@@ -251,7 +250,7 @@ void SlipEditor::Recalculate()
     // Totals are never computed for a date whose regime is not applied yet (a date still being typed).
     if (m_doc.SlipDate != m_settledDate)
         applyRegime();
-    const TotalsResult result = ComputeTotals(m_doc, m_rates, m_taxRoundingOptions[0]);
+    const TotalsResult result = ComputeTotals(m_doc, m_rates, m_roundExclusiveTax);
     if (result.overflow)
         prompts().ask(AppTitle(), TotalsWarning(), PromptIcon::Exclamation, PromptButtons::Ok);
     for (int k = 0; k < TotalsRowCount; ++k) {

@@ -43,13 +43,9 @@ constexpr int Tax = 9;
 constexpr int Gross = 14;
 } // namespace FieldLimit
 
-// RecalcGate values: start-up, running, and a slip being filled in bulk (no automatic recalculation and no
-// emptying of rows while it is Loading).
-namespace Gate {
-constexpr std::uint8_t StartingUp = 0;
-constexpr std::uint8_t Running = 1;
-constexpr std::uint8_t Loading = 9;
-} // namespace Gate
+// The recalculation gate: start-up, running, and a slip being filled in bulk (no automatic recalculation and
+// no emptying of rows while it is Loading).
+enum class Gate : std::uint8_t { StartingUp, Running, Loading };
 
 // The one place where the slip's events happen. Every setter is what a user's change of that field does: it
 // runs the field's change rule, then the rules that follow from it (row amount, tax regime, row layout,
@@ -68,18 +64,17 @@ public:
 
     const SlipDocument &document() const { return m_doc; }
 
-    // Automatic recalculation runs only while the gate is below Gate::Loading.
-    std::uint8_t RecalcGate() const { return m_gate; }
-    void setRecalcGate(std::uint8_t gate) { m_gate = gate; }
+    // Automatic recalculation runs unless the gate is Gate::Loading.
+    Gate RecalcGate() const { return m_gate; }
+    void setRecalcGate(Gate gate) { m_gate = gate; }
 
     const TaxRates &taxRates() const { return m_rates; }
     void setTaxRates(const TaxRates &rates);
 
-    // The tax-rounding options: option 0 rounds the exclusive tax half away from zero (else the fraction
-    // is cut off); option 1 has no box and is only kept and saved. A change of either recalculates,
-    // whatever the gate.
-    bool taxRoundingOption(int k) const { return m_taxRoundingOptions[static_cast<std::size_t>(k)]; }
-    void setTaxRoundingOption(int k, bool checked);
+    // Whether the exclusive tax is rounded half away from zero (else the fraction is cut off). A change
+    // recalculates, whatever the gate.
+    bool roundsExclusiveTax() const { return m_roundExclusiveTax; }
+    void setRoundsExclusiveTax(bool round);
 
     // --- the fields -----------------------------------------------------------------------------------
     void setSlipKind(const QString &text);
@@ -182,7 +177,6 @@ signals:
     void regimeApplied(bool twoRates);
     // Rows shown and totals block position follow the layout.
     void layoutApplied(RowLayout layout);
-    void taxRoundingOptionChanged(int k, bool checked);
     void taxRatesChanged();
 
 private:
@@ -198,8 +192,8 @@ private:
 
     SlipDocument m_doc;
     TaxRates m_rates;
-    std::array<bool, 2> m_taxRoundingOptions{false, false};
-    std::uint8_t m_gate = Gate::StartingUp;
+    bool m_roundExclusiveTax = false;
+    Gate m_gate = Gate::StartingUp;
     SlipDocument m_clean;
     bool m_forcedModified = false;
     QString m_filedName;

@@ -1,6 +1,7 @@
 #include "exchange/ParcelData.h"
 
 #include "core/Numbers.h"
+#include "core/SlipDates.h"
 #include "exchange/ExchangeFile.h"
 
 #include <cmath>
@@ -74,7 +75,7 @@ std::int64_t NetShippingFee(const QString &feeText, bool taxAdded, const QString
 {
     const double fee = LeadingNumber(feeText);
     if (!taxAdded) return static_cast<std::int64_t>(RoundHalfEven(fee));
-    const int rate = DateKey(slipDate).value_or(0) > 20191000 ? standardRate : reducedRate;
+    const int rate = TwoRateRegime(slipDate) ? standardRate : reducedRate;
     // The fee in hundredths of a yen, so the division below is exact for every fee a label can carry.
     constexpr double largest = 9e15;
     const double hundredths = std::round(fee * 100.0);

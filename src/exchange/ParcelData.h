@@ -51,8 +51,8 @@ ParcelGift ReadParcelGift(const QString &path);
 
 // The shipping row's unit price: with tax added, the fee including tax divided by (1 + rate/100) in exact
 // whole-number arithmetic (100 × fee / (100 + rate)), rounded to a whole number with halves to the even
-// neighbour; the rate is the standard rate from the two-rate regime's first day (2019/10/01) on and the
-// reduced rate before. With tax included, the fee's value unchanged. Fees of more than 15 digits or a
+// neighbour; the rate is the standard rate in the two-rate regime (a slip dated from 2019/10/01 on) and the
+// reduced rate otherwise. With tax included, the fee's value unchanged. Fees of more than 15 digits or a
 // fractional part beyond two decimals are taken rounded to hundredths.
 std::int64_t NetShippingFee(const QString &feeText, bool taxAdded, const QString &slipDate, int standardRate,
                             int reducedRate);

@@ -1,5 +1,6 @@
 #include "export/IssuedEntries.h"
 
+#include "core/SlipDates.h"
 #include "core/SlipDocument.h"
 #include "core/SlipText.h"
 #include "invoice/CombinedInvoice.h"
@@ -11,12 +12,8 @@
 
 QString ArchiveDateKey(const QString &shownDate)
 {
-    const QStringList parts = WideToNarrowAscii(shownDate.trimmed()).split(QLatin1Char('/'));
-    if (parts.size() != 3) return {};
-    bool y = false, m = false, d = false;
-    const QDate date(parts[0].toInt(&y), parts[1].toInt(&m), parts[2].toInt(&d));
-    if (!y || !m || !d || !date.isValid()) return {};
-    return date.toString(QStringLiteral("yyyyMMdd"));
+    const std::optional<QDate> date = ParseSlipDate(shownDate);
+    return date ? date->toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
 ArchiveEntry ArchiveEntryOfSlip(const SlipDocument &slip)
@@ -36,7 +33,7 @@ ArchiveEntry ArchiveEntryOfInvoice(const CombinedInvoice &invoice, const QString
     ArchiveEntry e;
     e.date = ArchiveDateKey(date);
     e.party = invoice.Party[PartyBlock::CustomerName];
-    e.amount = AmountDigits(invoice.Amounts[3]);
+    e.amount = AmountDigits(invoice.Amounts[InvoiceSlot::Billed]);
     e.kind = QStringLiteral("請求書");
     return e;
 }

@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "core/Numbers.h"
 #include "core/SlipDates.h"
+#include "core/SlipSlots.h"
 #include "export/CsvField.h"
 #include "storage/SlipFileName.h"
 
@@ -43,9 +44,9 @@ QStringList messageLines(const QString &message)
     return message.split(breaks);
 }
 
-const QString &cap(const ExportCaptions &c, int i)
+const QString &cap(const ExportCaptions &c, std::size_t slot)
 {
-    return c.label[static_cast<std::size_t>(i)];
+    return c.label[slot];
 }
 
 } // namespace
@@ -78,8 +79,9 @@ QStringList SlipTextLines(const SlipDocument &slip, const ExportCaptions &c)
     const PartyBlock &p = slip.Party;
     QStringList out;
     out << slip.SlipKind + QStringLiteral("   No.") + slip.SlipNumber << slip.SlipDate << QString();
-    out << postalLine(slip) << p[1] << p[2];
-    out << p[3] + QLatin1Char(' ') + honorific(slip) << p[4] << QString();
+    out << postalLine(slip) << p[PartyBlock::CustomerAddress1] << p[PartyBlock::CustomerAddress2];
+    out << p[PartyBlock::CustomerName] + QLatin1Char(' ') + honorific(slip) << p[PartyBlock::CustomerLastLine]
+        << QString();
     out << QStringLiteral("(品名) (数量) (単価) (金額) (備考)") << Rule;
     for (int i = 0; i < SlipRowCount; ++i) {
         const SlipRow &r = slip.row(i);
@@ -90,23 +92,25 @@ QStringList SlipTextLines(const SlipDocument &slip, const ExportCaptions &c)
     }
     out << QString();
     const TotalsRow &all = slip.totals(2);
+    using SlipSlot::ReducedRateNote, SlipSlot::BaseColumn, SlipSlot::TaxColumn, SlipSlot::GrossColumn,
+        SlipSlot::FirstRate, SlipSlot::Total;
     if (TwoRateRegime(slip.SlipDate)) {
-        out << cap(c, 6) << QString();
-        for (int k = 0; k < 2; ++k) {
-            const TotalsRow &t = slip.totals(k);
-            out << QLatin1Char('(') + cap(c, 14 + k) + QLatin1Char(')');
-            out << cap(c, 8) + QLatin1Char(' ') + plain(t.Base);
-            out << cap(c, 7) + QLatin1Char(' ') + plain(t.Tax);
-            out << cap(c, 9) + QStringLiteral(" \\") + plain(t.Gross) + QLatin1Char('-');
+        out << cap(c, ReducedRateNote) << QString();
+        for (std::size_t k = 0; k < 2; ++k) {
+            const TotalsRow &t = slip.Totals[k];
+            out << QLatin1Char('(') + cap(c, FirstRate + k) + QLatin1Char(')');
+            out << cap(c, BaseColumn) + QLatin1Char(' ') + plain(t.Base);
+            out << cap(c, TaxColumn) + QLatin1Char(' ') + plain(t.Tax);
+            out << cap(c, GrossColumn) + QStringLiteral(" \\") + plain(t.Gross) + QLatin1Char('-');
         }
-        out << QLatin1Char('(') + cap(c, 16) + QLatin1Char(')');
-        out << cap(c, 8) + QLatin1Char(' ') + plain(all.Base);
-        out << cap(c, 7) + QLatin1Char(' ') + plain(all.Tax);
+        out << QLatin1Char('(') + cap(c, Total) + QLatin1Char(')');
+        out << cap(c, BaseColumn) + QLatin1Char(' ') + plain(all.Base);
+        out << cap(c, TaxColumn) + QLatin1Char(' ') + plain(all.Tax);
     } else {
-        out << cap(c, 8) + QLatin1Char(' ') + plain(all.Base);
-        out << cap(c, 7) + QLatin1Char(' ') + plain(all.Tax) + QStringLiteral(" (税率8%)");
+        out << cap(c, BaseColumn) + QLatin1Char(' ') + plain(all.Base);
+        out << cap(c, TaxColumn) + QLatin1Char(' ') + plain(all.Tax) + QStringLiteral(" (税率8%)");
     }
-    out << cap(c, 9) + QStringLiteral(" \\") + plain(all.Gross) + QLatin1Char('-');
+    out << cap(c, GrossColumn) + QStringLiteral(" \\") + plain(all.Gross) + QLatin1Char('-');
     out << Rule << TaxModeLine(slip, c.exclusiveTaxCaption) << QString();
     out << messageLines(slip.Message);
     return out;
@@ -118,11 +122,16 @@ QStringList SlipCsvLines(const SlipDocument &slip, const ExportCaptions &c)
     QStringList out;
     out << CsvLine({slip.SlipKind, QStringLiteral("   No."), slip.SlipNumber}) << CsvField(slip.SlipDate)
         << QString();
-    out << CsvField(postalLine(slip)) << CsvField(p[1]) << CsvField(p[2]);
-    out << CsvLine({p[3], QLatin1Char(' ') + honorific(slip)}) << CsvField(p[4]) << QString();
+    out << CsvField(postalLine(slip)) << CsvField(p[PartyBlock::CustomerAddress1])
+        << CsvField(p[PartyBlock::CustomerAddress2]);
+    out << CsvLine({p[PartyBlock::CustomerName], QLatin1Char(' ') + honorific(slip)})
+        << CsvField(p[PartyBlock::CustomerLastLine]) << QString();
+    using SlipSlot::ReducedRateNote, SlipSlot::BaseColumn, SlipSlot::TaxColumn, SlipSlot::GrossColumn,
+        SlipSlot::FirstRate;
     QStringList captions;
-    for (int i = 0; i < 5; ++i)
-        captions << QLatin1Char('(') + cap(c, i) + QLatin1Char(')');
+    for (std::size_t slot : {SlipSlot::ProductName, SlipSlot::Quantity, SlipSlot::UnitPrice, SlipSlot::Amount,
+                             SlipSlot::Remarks})
+        captions << QLatin1Char('(') + cap(c, slot) + QLatin1Char(')');
     out << CsvLine(captions) << QString();
     for (int i = 0; i < SlipRowCount; ++i) {
         const SlipRow &r = slip.row(i);
@@ -132,17 +141,17 @@ QStringList SlipCsvLines(const SlipDocument &slip, const ExportCaptions &c)
     out << QString();
     const TotalsRow &all = slip.totals(2);
     if (TwoRateRegime(slip.SlipDate)) {
-        out << CsvField(cap(c, 6)) << QString();
-        out << CsvLine({QString(), cap(c, 8), cap(c, 7), cap(c, 9)});
-        for (int k = 0; k < 3; ++k) {
-            const TotalsRow &t = slip.totals(k);
-            out << CsvLine({QLatin1Char('(') + cap(c, 14 + k) + QLatin1Char(')'), plain(t.Base), plain(t.Tax),
+        out << CsvField(cap(c, ReducedRateNote)) << QString();
+        out << CsvLine({QString(), cap(c, BaseColumn), cap(c, TaxColumn), cap(c, GrossColumn)});
+        for (std::size_t k = 0; k < TotalsRowCount; ++k) {
+            const TotalsRow &t = slip.Totals[k];
+            out << CsvLine({QLatin1Char('(') + cap(c, FirstRate + k) + QLatin1Char(')'), plain(t.Base), plain(t.Tax),
                             plain(t.Gross)});
         }
     } else {
-        out << CsvLine({QString(), QString(), cap(c, 8), plain(all.Base)});
-        out << CsvLine({QString(), QString(), cap(c, 7), plain(all.Tax), QStringLiteral(" (税率8%)")});
-        out << CsvLine({QString(), QString(), cap(c, 9), plain(all.Gross)});
+        out << CsvLine({QString(), QString(), cap(c, BaseColumn), plain(all.Base)});
+        out << CsvLine({QString(), QString(), cap(c, TaxColumn), plain(all.Tax), QStringLiteral(" (税率8%)")});
+        out << CsvLine({QString(), QString(), cap(c, GrossColumn), plain(all.Gross)});
     }
     out << QString() << TaxModeLine(slip, c.exclusiveTaxCaption) << QString();
     for (const QString &line : messageLines(slip.Message))

@@ -14,8 +14,8 @@
 // The captions the export reads from the slip form.
 struct ExportCaptions
 {
-    // The captions of the slip form, slots 0-16: 0-4 the column captions, 6 the reduced-rate note, 7-9
-    // the totals column captions (消費税額, 本体, 税込), 14-16 the totals row captions.
+    // The captions of the slip form by their slots (SlipSlot): the column captions, the reduced-rate note,
+    // the totals column captions (消費税額, 本体, 税込) and the totals row captions.
     std::array<QString, 17> label;
     // The caption of the tax-added button; when it is empty the tax-mode line stays empty.
     QString exclusiveTaxCaption;

@@ -12,19 +12,20 @@ int CombinedInvoice::monthNumber() const
 
 std::array<QString, InvoiceLabelCount> CombinedInvoice::DefaultInvoiceCaptions(const TaxRates &rates)
 {
+    using namespace InvoiceSlot;
     std::array<QString, InvoiceLabelCount> c;
-    c[0] = QStringLiteral("繰越額");
-    c[1] = QStringLiteral("今回お買上額(税込)");
-    c[2] = QStringLiteral("(うち消費税)");
-    c[3] = QStringLiteral("今回ご請求額");
-    c[5] = QStringLiteral("締分");
-    c[6] = QStringLiteral("〒");
-    c[7] = QStringLiteral("消費税額");
-    c[8] = QStringLiteral("本　 体");
-    c[9] = QStringLiteral("税　 込");
-    c[14] = RateCaption(rates[0]);
-    c[15] = RateCaption(rates[1]);
-    c[16] = QStringLiteral("合　 計");
+    c[CarriedForward] = QStringLiteral("繰越額");
+    c[Purchases] = QStringLiteral("今回お買上額(税込)");
+    c[TaxOfWhich] = QStringLiteral("(うち消費税)");
+    c[Billed] = QStringLiteral("今回ご請求額");
+    c[ClosingMonth] = QStringLiteral("締分");
+    c[PostalMark] = QStringLiteral("〒");
+    c[TaxColumn] = QStringLiteral("消費税額");
+    c[BaseColumn] = QStringLiteral("本　 体");
+    c[GrossColumn] = QStringLiteral("税　 込");
+    c[FirstRate] = RateCaption(rates[0]);
+    c[SecondRate] = RateCaption(rates[1]);
+    c[Total] = QStringLiteral("合　 計");
     return c;
 }
 

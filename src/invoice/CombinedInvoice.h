@@ -35,7 +35,9 @@ struct CombinedInvoice
     InvoiceTaxBasis TaxBasis = InvoiceTaxBasis::Slips; // whose tax the invoice states
     PartyBlock Party;                             // party lines: customer 0..4, issuer 5..9
     QString Honorific = QStringLiteral("様");     // the honorific
-    std::array<QString, 4> Amounts;               // carried forward, purchases, tax, billed
+    // Carried forward, purchases, tax, billed: each at the slot of its caption (InvoiceSlot::CarriedForward
+    // to InvoiceSlot::Billed).
+    std::array<QString, 4> Amounts;
     std::array<TotalsRow, TotalsRowCount> Totals; // the breakdown: base, tax, gross of rows 0..2
     std::array<QString, InvoiceLabelCount> Captions = DefaultInvoiceCaptions(); // caption slots 0-16
     QString Message;        // the message, lines separated by CR LF

@@ -43,7 +43,8 @@ QString plain(const QString &text)
 
 QString InvoiceCsvName(const CombinedInvoice &invoice, const QDate &today)
 {
-    const QString head = invoice.Title + QLatin1Char(' ') + invoice.Month + invoice.Captions[5] + QLatin1Char(' ');
+    const QString head = invoice.Title + QLatin1Char(' ') + invoice.Month + invoice.Captions[InvoiceSlot::ClosingMonth] +
+                         QLatin1Char(' ');
     auto compose = [&](const QString &customer) -> QString {
         QString base = WidenUnsafeText(head + customer);
         base.replace(QStringLiteral("，"), QStringLiteral("、"));
@@ -60,12 +61,14 @@ QString InvoiceCsvName(const CombinedInvoice &invoice, const QDate &today)
 
 QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today)
 {
+    using namespace InvoiceSlot;
     const PartyBlock &p = invoice.Party;
     const auto &c = invoice.Captions;
+    const auto &a = invoice.Amounts;
     QStringList lines;
     // The period and the issue date follow the fields older files had on these lines, when the invoice has
     // them.
-    QStringList first{invoice.Title, invoice.Month, c[5]};
+    QStringList first{invoice.Title, invoice.Month, c[ClosingMonth]};
     if (!invoice.Period.isEmpty()) first << invoice.Period;
     lines << joined(first);
     const std::optional<QDate> issued = ParseSlipDate(invoice.IssueDate);
@@ -73,26 +76,26 @@ QStringList InvoiceCsvLines(const CombinedInvoice &invoice, const QDate &today)
     if (!invoice.IssueDate.isEmpty()) second << QStringLiteral("発行日") << invoice.IssueDate;
     lines << joined(second);
     lines << QString();
-    QString postal = p[0];
+    QString postal = p[PartyBlock::CustomerPostalCode];
     if (postal.startsWith(QStringLiteral("〒"))) postal.remove(0, 1);
     lines << field(QStringLiteral("〒") + postal);
-    lines << field(p[1]) << field(p[2]);
+    lines << field(p[PartyBlock::CustomerAddress1]) << field(p[PartyBlock::CustomerAddress2]);
     const QString honorific = invoice.Honorific.isEmpty() ? QStringLiteral("様") : invoice.Honorific;
-    lines << joined({p[3], QStringLiteral(" ") + honorific});
-    lines << field(p[4]);
+    lines << joined({p[PartyBlock::CustomerName], QStringLiteral(" ") + honorific});
+    lines << field(p[PartyBlock::CustomerLastLine]);
     lines << QString();
-    lines << joined({c[0], c[1], c[2], c[3]});
-    lines << joined({invoice.Amounts[0], invoice.Amounts[1], invoice.Amounts[2], invoice.Amounts[3]}) +
-                 QLatin1Char(',');
+    lines << joined({c[CarriedForward], c[Purchases], c[TaxOfWhich], c[Billed]});
+    lines << joined({a[CarriedForward], a[Purchases], a[TaxOfWhich], a[Billed]}) + QLatin1Char(',');
     lines << QString();
-    lines << QLatin1Char(',') + joined({c[8], c[7], c[9]});
+    lines << QLatin1Char(',') + joined({c[BaseColumn], c[TaxColumn], c[GrossColumn]});
+    // The breakdown's rows: the first rate, the second rate, the total, each under its caption.
     for (std::size_t r = 0; r < TotalsRowCount; ++r) {
         const TotalsRow &t = invoice.Totals[r];
         lines << joined(
-            {QLatin1Char('(') + c[14 + r] + QLatin1Char(')'), plain(t.Base), plain(t.Tax), plain(t.Gross)});
+            {QLatin1Char('(') + c[FirstRate + r] + QLatin1Char(')'), plain(t.Base), plain(t.Tax), plain(t.Gross)});
     }
     lines << QString();
-    lines << QStringLiteral(",,") + field(c[10]);
+    lines << QStringLiteral(",,") + field(c[ReducedRateNote]);
     // Every column of the detail lines has its heading; the mark column, untitled in the grid, is named.
     QStringList headings;
     for (std::size_t k = 0; k < 7; ++k) {

@@ -17,11 +17,13 @@ QString SlipNumberListText(const QStringList &selected)
 
 QString HandOverToInvoice(CombinedInvoice &invoice, const InvoiceHandOverInput &input)
 {
-    invoice.Amounts[1] = input.sums[2].Gross;
-    invoice.Amounts[2] = input.sums[2].Tax;
+    using namespace InvoiceSlot;
+    std::array<QString, 4> &amounts = invoice.Amounts;
+    amounts[Purchases] = input.sums[2].Gross;
+    amounts[TaxOfWhich] = input.sums[2].Tax;
     invoice.Totals = input.sums;
-    invoice.Amounts[0] = input.owed;
-    invoice.Amounts[3] = BilledAmount(invoice.Amounts[0], invoice.Amounts[1]);
+    amounts[CarriedForward] = input.owed;
+    amounts[Billed] = BilledAmount(amounts[CarriedForward], amounts[Purchases]);
 
     if (!input.selected.isEmpty()) {
         PartyBlock customer = invoice.Party;
@@ -36,7 +38,7 @@ QString HandOverToInvoice(CombinedInvoice &invoice, const InvoiceHandOverInput &
     }
     invoice.IssueDate = FormatSlipDate(input.today);
     invoice.TaxBasis = input.taxBasis;
-    invoice.Captions[10] = ReducedRateCaption(input.rates, input.period ? input.period->year : input.today.year(),
+    invoice.Captions[ReducedRateNote] = ReducedRateCaption(input.rates, input.period ? input.period->year : input.today.year(),
                                               invoice.monthNumber());
     for (int i = PartyBlock::IssuerFirst; i <= PartyBlock::IssuerLastLine; ++i)
         invoice.Party[i] = input.issuer[i];

@@ -1,7 +1,7 @@
 #include "parties/QualifiedCheck.h"
 
-#include "core/Numbers.h"
 #include "core/Prompt.h"
+#include "core/SlipDates.h"
 #include "invoice/CombinedInvoice.h"
 #include "parties/RegistrationNumber.h"
 #include "receipt/ReceiptDocument.h"
@@ -10,7 +10,7 @@ bool QualifiedCheckApplies(const QualifiedFacts &f)
 {
     if (f.registrationNumber.trimmed().isEmpty()) return false;
     const std::optional<std::int32_t> key = DateKey(f.date);
-    return !key || *key <= 0 || *key >= QualifiedInvoiceStart;
+    return !key || *key >= QualifiedInvoiceStart;
 }
 
 QStringList MissingQualifiedItems(const QualifiedFacts &f)
@@ -20,8 +20,7 @@ QStringList MissingQualifiedItems(const QualifiedFacts &f)
         missing << QStringLiteral("発行者の氏名または名称（納品元の4行目）");
     if (!IsValidRegistrationNumber(f.registrationNumber))
         missing << QStringLiteral("正しい登録番号（検査数字が合いません: %1）").arg(f.registrationNumber);
-    const std::optional<std::int32_t> key = DateKey(f.date);
-    if (f.date.trimmed().isEmpty() || !key || *key <= 0) missing << QStringLiteral("取引の日付");
+    if (!DateKey(f.date)) missing << QStringLiteral("取引の日付");
     if (!f.simplified && f.recipient.trimmed().isEmpty())
         missing << QStringLiteral("宛名（お客様の氏名または名称）");
     if (f.items <= 0)
@@ -95,10 +94,11 @@ QualifiedFacts QualifiedFactsOfInvoice(const CombinedInvoice &invoice, const QSt
         ++f.items;
         f.reducedItems = f.reducedItems || !row[3].trimmed().isEmpty();
     }
-    f.reducedNoteShown = !invoice.Captions[10].isEmpty();
-    f.perRateShown = !invoice.Captions[7].isEmpty() && !invoice.Captions[8].isEmpty();
-    f.perRateTaxShown = !invoice.Captions[7].isEmpty();
-    f.ratesShown = !invoice.Captions[14].isEmpty() && !invoice.Captions[15].isEmpty();
+    const auto shown = [&invoice](std::size_t slot) { return !invoice.Captions[slot].isEmpty(); };
+    f.reducedNoteShown = shown(InvoiceSlot::ReducedRateNote);
+    f.perRateShown = shown(InvoiceSlot::TaxColumn) && shown(InvoiceSlot::BaseColumn);
+    f.perRateTaxShown = shown(InvoiceSlot::TaxColumn);
+    f.ratesShown = shown(InvoiceSlot::FirstRate) && shown(InvoiceSlot::SecondRate);
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/NumberFormat.h"
 #include "core/Numbers.h"
+#include "core/SlipDates.h"
 
 void ApplyHandOver(ReceiptDocument &receipt, const ReceiptHandOver &h)
 {
@@ -54,7 +55,7 @@ ReceiptHandOver ReceiptFromInvoice(const InvoiceReceiptSource &invoice)
     h.Honorific = invoice.Honorific;
     h.Amount = ReceiptAmountText(invoice.GrossTotal);
     h.Proviso = invoice.ClosingMonth + QStringLiteral("締分");
-    h.Date = Today().toString(QStringLiteral("yyyy/MM/dd"));
+    h.Date = FormatSlipDate(Today());
     h.Totals = invoice.Totals;
     return h;
 }

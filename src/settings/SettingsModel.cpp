@@ -168,6 +168,5 @@ void SettingsModel::writeTo(SettingsFile &s) const
 
 void SettingsModel::applyTaxRounding(SlipEditor &editor) const
 {
-    editor.setTaxRoundingOption(0, isOn(SettingFlag::RoundExclusiveTax));
-    editor.setTaxRoundingOption(1, isOn(SettingFlag::RoundBase));
+    editor.setRoundsExclusiveTax(isOn(SettingFlag::RoundExclusiveTax));
 }

@@ -92,7 +92,7 @@ public:
     InvoiceTaxBasis qualifiedDocument() const { return m_qualifiedDocument; }
     void setQualifiedDocument(InvoiceTaxBasis basis);
 
-    // The rounding switches as the slip editor's calculation follows them.
+    // The rounding of the exclusive tax, which the slip editor's calculation follows (RoundBase is only kept).
     void applyTaxRounding(SlipEditor &editor) const;
 
     // The settings file's lines that hold these settings, both ways.

@@ -243,7 +243,7 @@ struct SettingsReader
     {
         if (in.atEnd()) {
             s.Layout = RowLayout::HalfSheet7;
-            result.endedAfter115 = true;
+            result.endedBeforeLayout = true;
             return true;
         }
         QString line;
@@ -330,6 +330,7 @@ SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings)
             &SettingsReader::lineNumbersWindowColourAndSecondCopy, // 111-115
             &SettingsReader::layoutProvisoSlipNamesAndThirdCopy,   // 116-122
         };
+        static_assert(sizeof(stages) / sizeof(stages[0]) + 1 == SettingsReadComplete);
         result.stage = 1;
         bool ok = true;
         for (auto stage : stages) {
@@ -340,7 +341,7 @@ SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings)
             ++result.stage;
         }
         result.linesRead = in.position();
-        if (ok && !result.endedAfter115)
+        if (ok && !result.endedBeforeLayout)
             reader.qualifiedInvoiceLines();
         result.complete = ok;
         if (ok)

@@ -16,38 +16,19 @@
 // file exists. Texts keep their line breaks as CR LF, as the file means them; a QPlainTextEdit shows "\n",
 // so the window converts when it fills and reads its boxes.
 //
-// How the window applies a read file (in this order, which is the order of the file):
-//   Party           the party lines of the main window (customer 0-4, issuer 5-9).
-//   SlipKind        the text of the slip-kind box (need not be one of the listed kinds).
-//   PrintPosition   the print offsets: vertical, horizontal.
-//   PlainPrinting        the hidden "カラフル印刷しない" box.
-//   TaxOption       select that tax-mode button; its click handling runs (recalculation is held by the gate
-//                   during start-up).
-//   PrintCopies[0]   the copy box, set through the box's own handling (it mirrors to the toolbar's copy box
-//                   and keeps 控2/控3 consistent). Apply [0], [1], [2] in that order, each after the values
-//                   read before it, so that e.g. a stored 控2 ticks 控1 again as it did when the file was
-//                   read line by line.
-//   Message         the message box of the main window.
-//   OmitProductNumber, InvoiceMessage (the invoice window's message), InvoiceTitle (the invoice window's title),
-//   CopyNames[0..2] (copy names), PrintSlipNumberList, SendSlipData, TaxRounding[0..1] (their click handling runs),
-//   PrintLineNumbers: plain values.
-//   WindowState     0 normal, 2 maximised (a stored "minimised" is already read as normal).
-//   RuleColour      the ruled-line colour of the colour button; then the slip is recoloured when
-//                   result.ruleColourRead.
-//   Layout          select the row-layout button int(Layout); its click handling switches the rows.
-//   WhiteRuleTextColor  the application-wide value.
-//   ReceiptProvisoSource    the list index of the receipt proviso source (-1 = nothing selected).
-//   SlipKindNames     the slip-name box; then the slip-kind list is rebuilt when result.rebuildSlipKinds.
-//   OmitTelephoneLine     plain value.
-//   Honorific       the honorific of the main window (after the label file, only when not the default).
-//   SimplifiedInvoice  the settings panel's simplified-invoice box.
-//   ClosingDay, QualifiedDocument  the settings panel's closing-day and qualified-document choices (an
-//                   unknown value reads as the default).
-// After a complete read (result.complete): the slip is recoloured in the ruled-line colour, then the issuer's
-// seal is selected. After a failed read the seal is not selected in that run.
+// How the window applies a read file: the slip's own values (Party, SlipKind, TaxOption, Message, Layout,
+// Honorific) go to the slip editor, InvoiceMessage and InvoiceTitle to the invoice window, WindowState to the
+// main window (0 normal, 2 maximised; a stored "minimised" is already read as normal), and every other value
+// to the settings model (SettingsModel::readFrom), in the order of the file, so that a copy switch read later
+// follows the rule for the ones before it (a stored 控2 ticks 控1 again, as when the file was read line by
+// line). Then the slip is recoloured when result.ruleColourRead and the slip-kind list is rebuilt when
+// result.rebuildSlipKinds. After a complete read (result.complete) the slip is recoloured in the ruled-line
+// colour, then the issuer's seal is selected; after a failed read the seal is not selected in that run.
+// ClosingDay and QualifiedDocument: an unknown value reads as the default.
 //
-// At shutdown the window fills a SettingsFile from its controls (keeping SpareSettingsLine as read) and
-// calls WriteSettings, then writes the seal back ("!.bmp", when the seal picture shows that file).
+// At shutdown the window fills a SettingsFile from the slip editor, its windows and the settings model
+// (keeping SpareSettingsLine as read) and calls WriteSettings, then writes the seal back ("!.bmp", when the
+// seal picture shows that file).
 
 // A product name kept in the settings file by an older version (lines 15 to 94, forty pairs). The
 // catalogue registers each as a product (MigrateLegacyProducts), never over a registered one.
@@ -67,7 +48,7 @@ struct SettingsFile
     std::array<QString, 2> PrintPosition{QStringLiteral("0"), QStringLiteral("0")}; // 13, 14: print offsets
     QList<LegacyProduct> LegacyProducts;                // 15-94: only pairs that are not the filler; read only
     QByteArray SpareSettingsLine;                       // 96: the raw bytes, written back exactly as read
-    int PlainPrinting = 0;                                   // 98: "カラフル印刷しない" (hidden)
+    int PlainPrinting = 0;                                   // 98: "カラフル印刷しない" (kept, never shown)
     ::TaxMode TaxOption = ::TaxMode::Inclusive;         // 100: the tax mode
     std::array<int, 3> PrintCopies{1, 0, 0};             // 101, 114, 121: copy boxes 控１..控３ (0, 1, 2 greyed)
     QString Message;                                    // 102: the slip's message
@@ -75,9 +56,9 @@ struct SettingsFile
     QString InvoiceMessage;                             // 104: the invoice window's message
     QString InvoiceTitle = QStringLiteral("ご請求書");   // 105: the invoice window's title
     std::array<QString, 3> CopyNames;                   // 106, 115, 122: copy names
-    int PrintSlipNumberList = 0;                                  // 107: "対象伝票Noのリストも印刷する" (hidden)
+    int PrintSlipNumberList = 0;                                  // 107: "対象伝票Noのリストも印刷する" (kept, never shown)
     int SendSlipData = 0;                              // 108: send the slip's data along to the companions
-    std::array<int, 2> TaxRounding{0, 0};                   // 109, 110: rounding options
+    std::array<int, 2> TaxRounding{0, 0};                   // 109: round the exclusive tax; 110: kept, never shown
     int PrintLineNumbers = 0;                                   // 111: "行番号を印刷する"
     int WindowState = 0;                                // 112: 0 normal, 2 maximised
     int RuleColour = 0xC00000;                          // 113: the ruled-line colour, &H00BBGGRR
@@ -103,16 +84,22 @@ struct SettingsFile
 
 constexpr int SettingsLineCount = 137;
 
+// The stages of a read, the numbers its warning shows: the file could not be opened, then the eight groups
+// of lines in file order (1 to 8), then every group read.
+constexpr int SettingsNotOpened = 0;
+constexpr int SettingsReadComplete = 9;
+
 // What a read got to.
 struct SettingsReadResult
 {
-    int stage = 0;                 // 9 after a complete read; else the group of lines that failed, 1-8, the
-                                   // number the warning shows (0: not opened)
+    int stage = SettingsNotOpened; // SettingsReadComplete after a complete read; else the group of lines
+                                   // that failed, 1-8
     bool complete = false;         // every group read: recolour the slip, then select the issuer's seal
     int linesRead = 0;             // lines taken from the file before the read stopped
     bool ruleColourRead = false;   // line 113 was reached: recolour the slip right after applying it
     bool rebuildSlipKinds = false; // line 119 held names: rebuild the slip-kind list after the names are set
-    bool endedAfter115 = false;    // an older file without lines 116 on (layout set to HalfSheet7)
+    bool endedBeforeLayout = false; // an older file that ends with line 115, before the row layout of line
+                                    // 116 (layout set to HalfSheet7)
 };
 
 // Reads path into settings, line by line in eight groups of lines (stages 1 to 8). Each value read
@@ -123,12 +110,12 @@ struct SettingsReadResult
 // and the stage is returned. A file that ends exactly after line 115 is an older file, not a failure.
 SettingsReadResult ReadSettings(const QString &path, SettingsFile &settings);
 
-// Writes all 137 lines (CP932, CR LF, through a temporary file renamed over the old one). The forty legacy
-// product pairs are written as the filler: this version keeps products in the catalogue. Returns false when
-// nothing could be written (the old file is then untouched), with the system's reason in *error.
 // "設定ファイル読込みで、一部の旧バージョンの設定項目がリセットされます -" and the stage (1 to 9).
 QString SettingsReadWarning(int stage);
 
+// Writes all 137 lines (CP932, CR LF, through a temporary file renamed over the old one). The forty legacy
+// product pairs are written as the filler: this version keeps products in the catalogue. Returns false when
+// nothing could be written (the old file is then untouched), with the system's reason in *error.
 bool WriteSettings(const QString &path, const SettingsFile &settings, QString *error = nullptr);
 
 // The 137 lines as bytes, without line ends, as WriteSettings writes them.

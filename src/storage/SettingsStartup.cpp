@@ -2,11 +2,16 @@
 
 #include <QFileInfo>
 
+QString CompanionStartToken()
+{
+    return QStringLiteral("qapp5");
+}
+
 StartToken CommandLineToken(const QStringList &arguments)
 {
     if (arguments.size() != 1)
         return StartToken::None;
-    if (arguments.constFirst() == QStringLiteral("qapp5"))
+    if (arguments.constFirst() == CompanionStartToken())
         return StartToken::AddressHandOver;
     if (arguments.constFirst() == QStringLiteral("Parvex"))
         return StartToken::ParcelImport;

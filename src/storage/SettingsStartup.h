@@ -7,12 +7,16 @@
 
 // Small pieces of the start-up sequence that the main window calls in its order.
 
+// "qapp5": the token with which the programs of the family start one another. The slip program started with
+// it takes over the address companion's data; it starts the address book and the accounting companion with it.
+QString CompanionStartToken();
+
 // The command-line tokens by which companions start the program. The comparison is exact and
 // case-sensitive, and the token must be the whole command line: "qapp5 " or "QAPP5" or a second argument
 // make it ordinary, and an ordinary command line is ignored.
 enum class StartToken {
     None,   // anything else
-    AddressHandOver,  // "qapp5": take over the address companion's data
+    AddressHandOver,  // CompanionStartToken ("qapp5"): take over the address companion's data
     ParcelImport,    // "Parvex": the parcel import
 };
 

@@ -65,7 +65,7 @@ const char *const Usage =
     "  pelmo-batch export text SLIPFILE -o OUT.txt [--replace-unreadable]\n"
     "  pelmo-batch export csv SLIPFILE -o OUT.csv [--replace-unreadable]\n"
     "      Writes the slip as the text or CSV file the export commands write.\n"
-    "  pelmo-batch archive [--from yyyymmdd] [--to yyyymmdd] [--party TEXT] [--min N] [--max N]\n"
+    "  pelmo-batch archive [--from DATE] [--to DATE] [--party TEXT] [--min N] [--max N]\n"
     "  pelmo-batch archive --verify [--since CHECKPOINT]\n"
     "  pelmo-batch archive --checkpoint\n"
     "      Lists the kept PDFs of issued documents; checks the archive against its chained index and\n"

@@ -20,6 +20,7 @@
 #include "exchange/ZipfinResult.h"
 #include "platform/Shell.h"
 #include "storage/DataPaths.h"
+#include "storage/SettingsStartup.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -41,7 +42,7 @@ bool accountingWindowReady(const CompanionProgram &accounting)
 {
     if (CompanionWindowExists(accounting))
         return true;
-    StartCompanion(accounting, {QStringLiteral("qapp5")}, true);
+    StartCompanion(accounting, {CompanionStartToken()}, true);
     if (WaitForCompanionWindow(accounting))
         return true;
     TellCompanionDidNotAnswer(accounting);
@@ -182,7 +183,7 @@ void CompanionExchange::HandToAddressBook()
         OfferMissingCompanion(addressBook, AppMajorVersion());
         return;
     }
-    if (!CompanionWindowExists(addressBook)) StartCompanion(addressBook, {QStringLiteral("qapp5")});
+    if (!CompanionWindowExists(addressBook)) StartCompanion(addressBook, {CompanionStartToken()});
     if (!WaitForCompanionWindow(addressBook) || !SendKeyMessageToCompanion(addressBook, AddressHandOverKey()))
         TellCompanionDidNotAnswer(addressBook);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/CompanionKeys.h"
+
 #include <QKeyCombination>
 #include <QObject>
 #include <QString>
@@ -12,15 +14,6 @@ class SettingsModel;
 class SlipEditor;
 class SlipSheet;
 
-// The keys a companion presses in this program, by their virtual-key codes: the companions send them as
-// key messages "<code>_<shift>" ("123_1"), so the numbers are data.
-enum class CompanionKey : int {
-    PostalCodeResult = 120, // F9: the postal-code search has a result
-    ParcelSlip = 122,       // F11: the parcel companion has a slip
-    AddressHandOver = 123,  // F12: the address book hands addresses over
-};
-// The shift state of those messages: Shift alone.
-constexpr int CompanionShiftState = 1;
 // The key a key message names: a function key's virtual-key code (F1 = 112) and a shift state (bits: Shift 1,
 // Ctrl 2, Alt 4). Other codes give Qt::Key_unknown, which no command has.
 QKeyCombination CompanionKeyCombination(int keyCode, int shiftState);

@@ -40,17 +40,21 @@ void ReceiptWindow::wireFields()
 
 QWidget *ReceiptWindow::nextInEnterOrder(QObject *field) const
 {
-    for (std::size_t i : {0u, 1u, 2u, 5u, 6u, 7u, 8u})
-        if (field == partyLineEdits[i]) return partyLineEdits[i + 1];
-    if (field == partyLineEdits[3]) return honorificCombo;
-    if (field == honorificCombo) return partyLineEdits[4];
-    if (field == partyLineEdits[4]) return dateEdit;
+    const auto line = [this](int i) { return partyLineEdits[static_cast<std::size_t>(i)]; };
+    // Down the lines of each block; the customer's name goes on to the honorific, its last line to the date.
+    for (int i = 0; i < PartyLineCount - 1; ++i) {
+        if (i != PartyBlock::CustomerName && i != PartyBlock::CustomerLastLine && field == line(i))
+            return line(i + 1);
+    }
+    if (field == line(PartyBlock::CustomerName)) return honorificCombo;
+    if (field == honorificCombo) return line(PartyBlock::CustomerLastLine);
+    if (field == line(PartyBlock::CustomerLastLine)) return dateEdit;
     if (field == dateEdit) return amountPrefixCombo;
     if (field == amountPrefixCombo) return amountEdit;
     if (field == amountEdit) return amountSuffixCombo;
     if (field == amountSuffixCombo) return provisoEdit;
-    if (field == provisoEdit) return partyLineEdits[5]; // after the proviso come the issuer lines
-    if (field == partyLineEdits[9]) return partyLineEdits[0];
+    if (field == provisoEdit) return line(PartyBlock::IssuerFirst); // after the proviso come the issuer lines
+    if (field == line(PartyBlock::IssuerLastLine)) return line(PartyBlock::CustomerPostalCode);
     return nullptr;
 }
 

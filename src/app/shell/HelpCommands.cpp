@@ -1,6 +1,7 @@
 #include "app/shell/HelpCommands.h"
 
 #include "app/common/CommandTable.h"
+#include "app/exchange/CompanionLauncher.h"
 #include "platform/FileOpening.h"
 #include "platform/Shell.h"
 #include "storage/DataPaths.h"
@@ -11,5 +12,5 @@ void RegisterHelpCommands(CommandTable &commands)
                  [](const CommandTrigger &) { OpenManual(ProgramFolder()); });
     commands.add({Command::OpenHomePage, QStringLiteral("HP"), QStringLiteral("Qavo Worksホームページへアクセスします"),
                   CommandPictures::globe},
-                 [](const CommandTrigger &) { shell().openUrl(QStringLiteral("https://qavoworks.example/")); });
+                 [](const CommandTrigger &) { shell().openUrl(MakerHomePage()); });
 }

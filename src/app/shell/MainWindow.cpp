@@ -4,6 +4,7 @@
 #include "app/common/AppIcon.h"
 #include "app/exchange/GroupPrintBand.h"
 #include "app/exchange/CompanionExchange.h"
+#include "app/exchange/CompanionLauncher.h"
 #include "app/billing/InvoiceWindow.h"
 #include "app/receipt/ReceiptWindow.h"
 #include "app/exchange/GroupLists.h"
@@ -240,15 +241,11 @@ void MainWindow::wireCopies()
     }
     connect(m_settings, &SettingsModel::flagChanged, this, showCopies);
     showCopies();
-    // The rounding switches are the slip editor's: its calculation follows them, and a slip read from its
-    // file brings its own.
-    const SettingFlag rounding[2] = {SettingFlag::RoundExclusiveTax, SettingFlag::RoundBase};
-    connect(m_settings, &SettingsModel::flagChanged, this, [this, rounding](SettingFlag which) {
-        if (which == rounding[0] || which == rounding[1])
+    // The slip editor's calculation follows the setting that rounds the exclusive tax.
+    connect(m_settings, &SettingsModel::flagChanged, this, [this](SettingFlag which) {
+        if (which == SettingFlag::RoundExclusiveTax)
             m_settings->applyTaxRounding(*m_editor);
     });
-    connect(m_editor, &SlipEditor::taxRoundingOptionChanged, this,
-            [this, rounding](int k, bool checked) { m_settings->setOn(rounding[k], checked); });
     for (int k = 0; k < 3; ++k) {
         connect(m_toolbar->rowLayoutButtons[static_cast<std::size_t>(k)], &QRadioButton::clicked, this, [this, k] {
             m_editor->setLayout(static_cast<RowLayout>(k));
@@ -337,8 +334,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
-        // The window's message hook sees every wheel turn in the window once, wherever the pointer is; a
-        // turn that a field passes on to its parents is the same event and is not counted again.
+        // Every wheel turn in the window counts once for the sheet, wherever the pointer is; a turn that a
+        // field passes on to its parents is the same event and is not counted again.
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel != m_lastWheel || wheel->timestamp() != m_lastWheelTime) {
             m_lastWheel = wheel;

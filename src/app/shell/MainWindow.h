@@ -44,7 +44,6 @@ class ToolbarBand;
 class TotalsPanel;
 struct LabelFile;
 struct SettingsFile;
-enum class StartToken;
 enum class GroupPrintOrder;
 
 // The main window: the slip editor and the hub of the program. It holds the toolbar band, the slip sheet
@@ -111,8 +110,6 @@ public:
     void ApplySettings(const SettingsFile &settings, bool complete, bool ruleColourRead, bool rebuildKinds);
     // The label file's overrides applied to the captions (and the currency mark and the honorific).
     void ApplyLabelFile(const LabelFile &labels);
-    // The companion token the program was started with (acted on by the companion exchange).
-    StartToken startToken() const { return m_startToken; }
     // The typeface marker: customer lines and messages take the issuer's face, rows and totals the slip kind's.
     void ApplyTypefaceMarker();
     // True once the typeface marker switched the faces; the printout then uses the same faces.
@@ -186,7 +183,6 @@ private:
     void printGroup(GroupPrintOrder order);
     void writeBackSeal();
     ReceiptWindow &ensureReceiptWindow();
-    void openLocalFile(const QString &path);
     bool anotherCopyRunning();
     void writeSettingsAtShutdown();
     void writeSettingsWhenChanged();
@@ -211,7 +207,6 @@ private:
     SlipEntry *m_entry = nullptr;
     QByteArray m_spareSettingsBytes;
     std::unique_ptr<SingleInstance> m_instance;
-    StartToken m_startToken{};
     bool m_typefacesSwitched = false;
     bool m_loaded = false;
     bool m_shutDown = false;

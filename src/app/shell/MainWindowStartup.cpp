@@ -30,7 +30,6 @@
 #include "core/SlipEditor.h"
 #include "print/forms/SlipFormGeometry.h"
 #include "storage/DataPaths.h"
-#include "platform/FileOpening.h"
 #include "platform/KeyMessage.h"
 #include "storage/IssuedArchive.h"
 #include "storage/SafeWrite.h"
@@ -81,7 +80,7 @@ bool MainWindow::startUp()
     loadSlipKinds();
     ApplyRuleColour();
     m_settings->setProvisoSource(0); // the receipt's proviso starts empty
-    m_editor->setSlipDate(Today().toString(QStringLiteral("yyyy/MM/dd")));
+    m_editor->setDateToday();
     readSettingsFile();
     // The catalogue list, and the picker pointed at the same folder.
     m_catalogue->finishStartUp();
@@ -213,11 +212,11 @@ void MainWindow::applyLabelFileAndTypefaces()
 bool MainWindow::takeStartToken()
 {
     // A companion that started the program hands its data over at once; the exchange takes it.
-    m_startToken = CommandLineToken(m_arguments);
-    if (m_startToken == StartToken::AddressHandOver && !m_companions->TakeAddressHandOver(true))
+    const StartToken token = CommandLineToken(m_arguments);
+    if (token == StartToken::AddressHandOver && !m_companions->TakeAddressHandOver(true))
         return false;
     m_expectedTotal = 0;
-    if (m_startToken == StartToken::ParcelImport)
+    if (token == StartToken::ParcelImport)
         m_companions->ImportParcel(true);
     return true;
 }
@@ -268,9 +267,9 @@ void MainWindow::ApplySettings(const SettingsFile &s, bool complete, bool ruleCo
     if (complete) {
         ApplyRuleColour();
         // A seal file that cannot be read as a picture is reported like a settings file cut short (the
-        // warning of its last stage).
+        // warning of the stage after the last group of lines).
         if (!m_seal->SelectIssuerSeal())
-            prompts().notify(SettingsReadWarning(9), PromptIcon::Exclamation);
+            prompts().notify(SettingsReadWarning(SettingsReadComplete), PromptIcon::Exclamation);
     }
 }
 
@@ -402,11 +401,6 @@ void MainWindow::writeSettingsAtShutdown()
     if (m_receiptWindow)
         m_receiptWindow->hide();
     emit shutDown();
-}
-
-void MainWindow::openLocalFile(const QString &path)
-{
-    OpenFileOrTellPath(path);
 }
 
 bool MainWindow::anotherCopyRunning()

@@ -153,11 +153,11 @@ private:
             // The enlarged figures stand 0.8 mm higher, as on the slip and the receipt, so that they stay
             // inside their row.
             const double y = o.Y + BreakdownTop[r] + 1.5 - (narrow ? 0.8 : 0.0);
-            if (!inv.Captions[8].isEmpty())
+            if (!inv.Captions[InvoiceSlot::BaseColumn].isEmpty())
                 text(s, o.X + BreakdownLeft[0], y, RightAligned(TotalsFormat(row.Base), baseWidth));
-            if (!inv.Captions[7].isEmpty())
+            if (!inv.Captions[InvoiceSlot::TaxColumn].isEmpty())
                 text(s, o.X + BreakdownLeft[1], y, RightAligned(TotalsFormat(row.Tax), taxWidth));
-            if (!inv.Captions[9].isEmpty())
+            if (!inv.Captions[InvoiceSlot::GrossColumn].isEmpty())
                 text(s, o.X + BreakdownLeft[2], y,
                      RightAligned(mark + TotalsFormat(row.Gross), baseWidth) + QLatin1Char('-'));
         }

@@ -1,6 +1,7 @@
 #include "print/forms/SlipPageLayout.h"
 
 #include "core/Numbers.h"
+#include "core/SlipDates.h"
 #include "print/surfaces/PageSurface.h"
 #include "print/forms/SlipFormGeometry.h"
 #include "print/forms/SlipPrintOptions.h"
@@ -107,11 +108,11 @@ void DrawSlipFrame(PageSurface &surface, const SlipOrigin &origin, RowLayout lay
     const double bottom = F::TotalsBottom(layout);
     line(F::TotalsLeft, top, F::TotalsRight, bottom, ink, PageSurface::LineKind::Box);
 
-    const std::optional<std::int32_t> key = DateKey(slipDate);
-    if (!key)
+    // A date that does not read as a date ends the frame here.
+    if (!ParseSlipDate(slipDate))
         return;
     // f. totals row rules: three in the two-rate regime, else the one under the captions
-    const int rules = *key > ReducedRateStart - 1 ? 3 : 1;
+    const int rules = TwoRateRegime(slipDate) ? 3 : 1;
     for (int k = 0; k < rules; ++k) {
         const double y = F::TotalsRowRule(k, layout);
         line(F::TotalsLeft, y, F::TotalsRight, y, ink, PageSurface::LineKind::Line);

@@ -53,7 +53,7 @@ struct SlipOrigin
 SlipOrigin PlaceSlipCopy(PageSurface &surface, RowLayout layout, int copy, const SlipPrintOptions &options);
 
 // Draws the ruled frame of one copy: header band, table, row and column rules, totals box with its rules
-// and the side box. Outside the two-rate regime the totals box has one row rule. A date that is not a
-// number stops the frame after the totals box.
+// and the side box. Outside the two-rate regime the totals box has one row rule. A date that does
+// not read as a date stops the frame after the totals box.
 void DrawSlipFrame(PageSurface &surface, const SlipOrigin &origin, RowLayout layout, const QString &slipDate,
                    const SlipPrintOptions &options);

@@ -1,6 +1,7 @@
 #include "print/forms/SlipPrinter.h"
 
 #include "core/Numbers.h"
+#include "core/SlipDates.h"
 #include "core/SlipDocument.h"
 #include "core/Millimetres.h"
 #include "print/surfaces/PageSurface.h"

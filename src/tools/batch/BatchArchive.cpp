@@ -1,26 +1,27 @@
-// pelmo-batch archive [--from yyyymmdd] [--to yyyymmdd] [--party TEXT] [--min N] [--max N]: lists the kept
-// PDFs of issued documents that match. pelmo-batch archive --verify [--since CHECKPOINT] checks the archive
+// pelmo-batch archive [--from DATE] [--to DATE] [--party TEXT] [--min N] [--max N]: lists the kept PDFs of
+// issued documents that match. pelmo-batch archive --verify [--since CHECKPOINT] checks the archive
 // against its index and names every finding, then exits 1; pelmo-batch archive --checkpoint prints the
 // index's checkpoint.
 
 #include "tools/batch/BatchSlip.h"
 
 #include "core/Clock.h"
+#include "export/IssuedEntries.h"
 #include "storage/DataPaths.h"
 #include "storage/IssuedArchive.h"
 #include "storage/SettingsFile.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace {
 
 const char *const ArchiveUsage =
-    "Usage: pelmo-batch archive [--from yyyymmdd] [--to yyyymmdd] [--party TEXT] [--min N] [--max N]\n"
+    "Usage: pelmo-batch archive [--from DATE] [--to DATE] [--party TEXT] [--min N] [--max N]\n"
     "       pelmo-batch archive --verify [--since CHECKPOINT]\n"
     "       pelmo-batch archive --checkpoint\n"
     "  Lists the kept PDFs of issued documents (Pelmo_Data/電子保存) that match, one line each:\n"
-    "  date, counterparty, amount, kind, number and the file, separated by tabs.\n"
+    "  date, counterparty, amount, kind, number and the file, separated by tabs. DATE is written as a\n"
+    "  slip date may be (20240701, 2024/7/1, 令和6年7月1日, …).\n"
     "  --verify checks the index's chain, that every line's file is there with its SHA-256 and that\n"
     "  every kept file has its line; it names each finding and then exits 1. With --since it also\n"
     "  proves that the index up to the checkpoint is unchanged.\n"
@@ -30,12 +31,6 @@ int usage(const QString &problem)
 {
     batch::err() << "pelmo-batch: archive: " << problem << Qt::endl << Qt::endl << ArchiveUsage;
     return 2;
-}
-
-bool dateKey(const QString &text)
-{
-    static const QRegularExpression eight(QStringLiteral("^\\d{8}$"));
-    return eight.match(text).hasMatch();
 }
 
 int verify(const std::optional<ArchiveCheckpoint> &since)
@@ -108,8 +103,9 @@ int BatchArchiveCommand(const QStringList &args, int argc, char *argv[])
             since = ArchiveCheckpoint::fromText(value);
             if (!since) return usage(QStringLiteral("--since takes a checkpoint as printed by --checkpoint"));
         } else if (arg == QStringLiteral("--from") || arg == QStringLiteral("--to")) {
-            if (!dateKey(value)) return usage(arg + QStringLiteral(" takes a date as yyyymmdd"));
-            (arg == QStringLiteral("--from") ? filter.from : filter.to) = value;
+            const QString key = ArchiveDateKey(value);
+            if (key.isEmpty()) return usage(arg + QStringLiteral(" takes a date (20240701, 2024/7/1, …)"));
+            (arg == QStringLiteral("--from") ? filter.from : filter.to) = key;
         } else if (arg == QStringLiteral("--party")) {
             filter.party = value;
         } else {

@@ -1,8 +1,10 @@
-// The settings model and the document job without a window: what each switch value means, the rounding
-// the editor follows, and the job's steps (the qualified check as the settings say, a draw that stops,
-// keeping in the archive only when asked).
+// The settings model, the document job and the document guard without a window: what each switch value
+// means, the rounding the editor follows, the job's steps (the qualified check as the settings say, a draw
+// that stops, keeping in the archive only when asked), and the guard's questions and recovery file.
 #include "TestHome.h"
 
+#include "app/history/DocumentGuard.h"
+#include "app/history/SlipFileActions.h"
 #include "core/Prompt.h"
 #include "core/SlipEditor.h"
 #include "parties/QualifiedCheck.h"
@@ -13,6 +15,8 @@
 #include "storage/DataPaths.h"
 #include "storage/IssuedArchive.h"
 #include "storage/SettingsFile.h"
+#include "storage/SlipFile.h"
+#include "storage/SlipRecovery.h"
 
 #include <QDir>
 #include <QTest>
@@ -128,6 +132,51 @@ private slots:
         const QList<ArchiveEntry> index = ReadArchiveIndex(DataRoot());
         QCOMPARE(index.size(), 1);
         QCOMPARE(index[0].party, u"山田商店"_s);
+    }
+
+    // An unsaved slip is never lost: the guard asks before it is replaced (キャンセル stays, いいえ discards,
+    // はい files it), and a close without anyone to ask keeps it for the next start, which offers it back.
+    void guardAsksAndKeeps()
+    {
+        ScriptedPrompt prompt;
+        PromptGuard promptGuard(&prompt);
+        QVERIFY(QDir().mkpath(SlipFolder(DataRoot())));
+        QVERIFY(QDir().mkpath(AppDataDir()));
+        SlipEditor editor;
+        SlipFileActions slipFiles(&editor);
+        slipFiles.startUp(DataRoot());
+        editor.markClean(); // as start-up leaves the fresh slip
+        int closed = 0;
+        DocumentGuard guard(editor, slipFiles, [&closed] { ++closed; });
+        guard.setRunning(true);
+
+        QVERIFY(guard.confirmDiscardChanges()); // nothing typed: nothing asked
+        QVERIFY(prompt.messages.isEmpty());
+        editor.setPartyLine(PartyBlock::CustomerName, u"守田商店"_s);
+        editor.setSlipNumber(u"000001"_s);
+        prompt.answers = {PromptAnswer::Cancel};
+        QVERIFY(!guard.confirmDiscardChanges());
+        prompt.answers = {PromptAnswer::No};
+        QVERIFY(guard.confirmDiscardChanges());
+        QVERIFY(QDir(SlipFolder(DataRoot())).entryList(QDir::Files).isEmpty());
+        prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+        QVERIFY(guard.confirmDiscardChanges());
+        QCOMPARE(QDir(SlipFolder(DataRoot())).entryList(QDir::Files).size(), 1);
+
+        editor.setMessage(u"まだ保存していない"_s);
+        guard.closeWithoutAsking();
+        QCOMPARE(closed, 1);
+        QVERIFY(guard.closingUnattended());
+        QVERIFY(ReadRecoveryFile(AppDataDir()));
+
+        SlipEditor next;
+        SlipFileActions nextFiles(&next);
+        DocumentGuard nextGuard(next, nextFiles, [] {});
+        prompt.answers = {PromptAnswer::Yes};
+        nextGuard.offerRecoveredSlip();
+        QCOMPARE(next.document().Message, u"まだ保存していない"_s);
+        QVERIFY(next.isModified());
+        QVERIFY(!ReadRecoveryFile(AppDataDir()));
     }
 };
 

@@ -14,12 +14,7 @@
 
 namespace {
 
-struct Identity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const Identity &other) const { return device == other.device && inode == other.inode; }
-};
+using Identity = FileIdentity;
 
 std::optional<Identity> identityOf(const QString &path, struct stat *info = nullptr)
 {
@@ -52,18 +47,6 @@ QList<Identity> foldersAbove(const QString &path)
     return found;
 }
 
-// The place a name stands for, as the system resolves it: links followed, "." and ".." gone. A name
-// without a file is its resolved folder and its own name, which is where a file written under it lands.
-QString resolvedPath(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') +
-           info.fileName();
-}
-
 QStringList runtimeFolders()
 {
     QStringList folders;
@@ -74,6 +57,21 @@ QStringList runtimeFolders()
 }
 
 } // namespace
+
+std::optional<FileIdentity> IdentityOf(const QString &path)
+{
+    return identityOf(path);
+}
+
+QString ResolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') +
+           info.fileName();
+}
 
 QList<ProtectedPlace> ProtectedPlaces()
 {
@@ -113,7 +111,7 @@ bool IsProtectedOutput(const QString &path, QString *what)
 {
     // The folders above the name as spelled and above the file it reaches through links.
     QList<Identity> above = foldersAbove(path);
-    above += foldersAbove(resolvedPath(path));
+    above += foldersAbove(ResolvedPath(path));
     const std::optional<Identity> self = identityOf(path);
     for (const ProtectedPlace &place : ProtectedPlaces()) {
         bool hit = false;
@@ -163,9 +161,9 @@ OutputVerdict CheckOutput(const QString &output, const QStringList &inputs, cons
             }
         }
     }
-    const QString place = resolvedPath(output);
+    const QString place = ResolvedPath(output);
     for (const QString &other : earlier) {
-        if (resolvedPath(other) == place ||
+        if (ResolvedPath(other) == place ||
             (id && identityOf(other) == id)) {
             verdict.kind = OutputVerdict::SameAsOutput;
             verdict.reason = QStringLiteral("it is the same file as the output %1").arg(other);

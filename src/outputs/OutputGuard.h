@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include <sys/types.h>
+
 // Where an output of the program (a PDF, an export, a CSV) may go. No output replaces or lands among the
 // files Pelmo keeps: the settings folder, the data folder and everything below it, the address book's
 // folder, the runtime folder, and the hand-made files of the home folder (the data-folder path, label and
@@ -11,6 +15,20 @@
 // knows them (device and inode of the target's folder and of each folder above it, and of the target
 // itself), never by spelling: another path, a symbolic or hard link, a bind mount or another letter case on a
 // case-insensitive share all reach the same folder.
+// A file as the system knows it: the same device and inode is the same file, whatever the spelling.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &other) const = default;
+};
+// The file a name reaches (links followed), or none when there is no such file.
+std::optional<FileIdentity> IdentityOf(const QString &path);
+// The place a name stands for, as the system resolves it: links followed, "." and ".." gone. A name
+// without a file (or a link that leads nowhere) is its resolved folder and its own name, which is where a
+// file written under that name lands.
+QString ResolvedPath(const QString &path);
+
 struct ProtectedPlace
 {
     QString what; // "the settings folder", …

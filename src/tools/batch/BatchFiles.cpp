@@ -12,46 +12,10 @@
 #include <optional>
 #include <utility>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace batch {
 
 namespace {
-
-struct FileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity &other) const
-    {
-        return device == other.device && inode == other.inode;
-    }
-};
-
-// The file a name reaches (links followed), or none when there is no such file.
-std::optional<FileIdentity> identityOf(const QString &path, struct stat *info = nullptr)
-{
-    struct stat found
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &found) != 0) return std::nullopt;
-    if (info) *info = found;
-    return FileIdentity{found.st_dev, found.st_ino};
-}
-
-// The place a name stands for, as the system resolves it: links followed, "." and ".." gone. A name
-// without a file (or a link that leads nowhere) is its resolved folder and its own name, which is where a
-// file written under that name lands.
-QString resolvedPath(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') +
-           info.fileName();
-}
 
 void refuse(const QString &output, const QString &reason)
 {
@@ -68,12 +32,12 @@ QStringList eachFileOnce(const QStringList &names)
     QStringList missing; // resolved names of files that do not exist
     for (const QString &name : names) {
         QString first;
-        if (const std::optional<FileIdentity> id = identityOf(name)) {
+        if (const std::optional<FileIdentity> id = IdentityOf(name)) {
             for (const auto &[known, knownName] : files)
                 if (known == *id) first = knownName;
             if (first.isEmpty()) files.append({*id, name});
         } else {
-            const QString place = resolvedPath(name);
+            const QString place = ResolvedPath(name);
             const qsizetype at = missing.indexOf(place);
             if (at >= 0)
                 first = name;

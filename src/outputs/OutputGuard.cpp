@@ -1,6 +1,9 @@
 #include "outputs/OutputGuard.h"
 
 #include "storage/DataPaths.h"
+#include "storage/LabelFile.h"
+#include "storage/SettingsStartup.h"
+#include "storage/SlipNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -81,10 +84,11 @@ QList<ProtectedPlace> ProtectedPlaces()
         {QStringLiteral("the data folder"), root + DataFolderName(), true},
         {QStringLiteral("the address book's folder"), AddressBookFolder(root), true},
         {QStringLiteral("the settings file"), SettingsPath(), false},
-        {QStringLiteral("the data-folder path file"), ProgramDriveRoot() + QStringLiteral("qvpath.txt"), false},
-        {QStringLiteral("the label file"), ProgramDriveRoot() + QStringLiteral("pelmlbl.txt"), false},
-        {QStringLiteral("the typeface file"), ProgramDriveRoot() + QStringLiteral("pelmfont.txt"), false},
-        {QStringLiteral("the slip-name file"), ProgramFolder() + QStringLiteral("/伝票名.txt"), false},
+        {QStringLiteral("the data-folder path file"), ProgramDriveRoot() + DataFolderPointerFileName(), false},
+        {QStringLiteral("the label file"), ProgramDriveRoot() + LabelFileName(), false},
+        {QStringLiteral("the typeface file"), ProgramDriveRoot() + TypefaceMarkerFileName(), false},
+        {QStringLiteral("the slip-name file"), ProgramDriveRoot() + SlipNameFileName(), false},
+        {QStringLiteral("the slip-name file"), ProgramFolder() + QLatin1Char('/') + SlipNameFileName(), false},
     };
     for (const QString &folder : runtimeFolders())
         places.append({QStringLiteral("the runtime folder"), folder, true});

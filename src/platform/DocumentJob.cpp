@@ -28,14 +28,14 @@ bool DocumentJob::confirmComplete(const QList<QualifiedFacts> &documents) const
     return ConfirmQualifiedPrint(checked);
 }
 
-bool DocumentJob::keeping() const
+bool DocumentJob::keepsIssuedDocuments() const
 {
     return m_settings.isOn(SettingFlag::KeepIssuedPdfs);
 }
 
 bool DocumentJob::keepsPdf(const PrintOutput &output) const
 {
-    return keeping() && !output.pdfPath().isEmpty();
+    return keepsIssuedDocuments() && !output.pdfPath().isEmpty();
 }
 
 DocumentJob::Result DocumentJob::run(PrintOutput &output, const Draw &draw,

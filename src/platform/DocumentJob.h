@@ -30,6 +30,8 @@ public:
     bool confirmComplete(const QualifiedFacts &document) const;
     bool confirmComplete(const QList<QualifiedFacts> &documents) const;
 
+    // Whether issued documents are kept in the archive (the settings' 電子保存).
+    bool keepsIssuedDocuments() const;
     // Whether the PDFs this output writes are kept (keeping is on and the output is a PDF file).
     bool keepsPdf(const PrintOutput &output) const;
 
@@ -62,6 +64,5 @@ public:
     ArchiveResult keepSlip(const SlipDocument &slip, const SlipPrintOptions &options) const;
 
 private:
-    bool keeping() const;
     const SettingsModel &m_settings;
 };

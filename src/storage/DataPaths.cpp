@@ -78,9 +78,14 @@ QString DefaultProgramFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString DataFolderPointerFileName()
+{
+    return QStringLiteral("qvpath.txt");
+}
+
 QString ResolveDataRoot(const QString &programDriveRoot)
 {
-    const QString pointer = programDriveRoot + QStringLiteral("qvpath.txt");
+    const QString pointer = programDriveRoot + DataFolderPointerFileName();
     if (!QFileInfo::exists(pointer))
         return programDriveRoot;
     const HandMadeFile content = ReadHandMadeLines(pointer);

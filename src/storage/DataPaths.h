@@ -53,6 +53,8 @@ QString DefaultProgramFolder();
 // folder (the line is used unchanged, so a line without a trailing "/" joins names without a separator);
 // otherwise programDriveRoot. An empty line counts as naming no folder.
 QString ResolveDataRoot(const QString &programDriveRoot);
+// "qvpath.txt": the file in the home folder that names the data folder.
+QString DataFolderPointerFileName();
 // programFolder + "/pelm7.ini" when that file exists, else appDataDir + "/pelm7.ini".
 QString ResolveSettingsPath(const QString &programFolder, const QString &appDataDir);
 

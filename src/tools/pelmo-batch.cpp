@@ -191,7 +191,7 @@ int printPdf(const QStringList &slipPaths, const QString &outPath)
     if (slipPaths.size() == 1)
         entry = ArchiveEntryOfSlip(onlySlip);
     const int status = batch::printDocument(outPath, draw, entry);
-    if (status != 0 || slipPaths.size() == 1 || !batch::settings().isOn(SettingFlag::KeepIssuedPdfs))
+    if (status != 0 || slipPaths.size() == 1 || !job.keepsIssuedDocuments())
         return status;
     bool kept = true;
     for (const QString &path : slipPaths) {
